@@ -1,0 +1,49 @@
+# Helpers for registering tests, fuzz targets and benchmarks.
+
+find_package(GTest REQUIRED)
+
+# oberin_add_test(NAME src... [LIBS lib...] [LABELS label...])
+# LABELS "core" marks Qt-free suites that also run under ASan/UBSan; "threads" marks suites
+# that run under TSan.
+function(oberin_add_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE oberin_core GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+    oberin_target_defaults(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+# oberin_add_fuzz(NAME src... [CORPUS dir])
+# With OBERIN_FUZZ the target is a libFuzzer program; otherwise it is linked with a small driver
+# that replays the seed corpus, so the target always compiles and its seeds run as a test.
+function(oberin_add_fuzz name)
+    cmake_parse_arguments(ARG "" "CORPUS" "" ${ARGN})
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE oberin_core)
+    oberin_target_defaults(${name})
+    if(OBERIN_FUZZ)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        set_property(GLOBAL APPEND PROPERTY OBERIN_FUZZ_TARGETS ${name})
+        set_property(GLOBAL APPEND PROPERTY OBERIN_FUZZ_CORPORA "${ARG_CORPUS}")
+    else()
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
+        add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_CORPUS})
+        set_tests_properties(${name}_seeds PROPERTIES LABELS "core;fuzzseeds")
+    endif()
+endfunction()
+
+# oberin_add_benchmark(NAME src... [LIBS lib...])
+# Benchmarks are built with the normal build and registered as a quick smoke test
+# (label "bench"); their figures are read by running the program itself.
+function(oberin_add_benchmark name)
+    if(NOT OBERIN_BUILD_BENCHMARKS OR OBERIN_SANITIZE OR OBERIN_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    find_package(benchmark REQUIRED)
+    add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+    target_link_libraries(${name} PRIVATE oberin_core benchmark::benchmark ${ARG_LIBS})
+    oberin_target_defaults(${name})
+    add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.01)
+    set_tests_properties(${name}_smoke PROPERTIES LABELS "bench")
+endfunction()

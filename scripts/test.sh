@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build with CTest, then the Qt-free core under
+# ASan+UBSan with each fuzz target for a bounded time, then the threaded suites under TSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=${JOBS:-2}
+fuzz_seconds=${FUZZ_SECONDS:-30}
+export QT_QPA_PLATFORM=offscreen
+
+bash scripts/deps.sh
+
+echo "== build (gcc, warnings as errors)"
+cmake -S . -B build -G Ninja -DOBERIN_WERROR=ON
+cmake --build build -j "$jobs"
+echo "== tests"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== core under ASan+UBSan, with libFuzzer targets"
+cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DOBERIN_WERROR=ON -DOBERIN_BUILD_GUI=OFF \
+    -DOBERIN_SANITIZE=address,undefined -DOBERIN_FUZZ=ON
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" -L core
+
+while read -r target corpus; do
+    [ -n "$target" ] || continue
+    echo "== fuzz $target for ${fuzz_seconds}s"
+    work=$(mktemp -d)
+    seeds=()
+    [ -n "${corpus:-}" ] && [ -d "$corpus" ] && seeds=("$corpus")
+    "build-asan/bin/$target" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+        "$work" "${seeds[@]}" 2>&1 | tail -n 15
+    rm -rf "$work"
+done < build-asan/fuzz_targets.txt
+
+echo "== threaded suites under TSan"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=Debug -DOBERIN_WERROR=ON -DOBERIN_BUILD_GUI=OFF \
+    -DOBERIN_BUILD_BENCHMARKS=OFF -DOBERIN_SANITIZE=thread
+cmake --build build-tsan -j "$jobs"
+TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads \
+    --no-tests=ignore
+
+echo "== all tests passed"
