@@ -1,13 +1,81 @@
+#include <array>
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
+#include "cli/cli_command.h"
 #include "common/build_info.h"
+#include "common/debug_log.h"
+
+namespace oberin::cli {
+namespace {
+
+int runVersion(const GlobalOptions&, std::span<const std::string> args) {
+    if (!args.empty()) {
+        return 2;
+    }
+    std::printf("oberin-dspctl %s\n", kApplicationVersion);
+    return 0;
+}
+
+// Every sub-command, in the order the usage text lists them.
+constexpr std::array kCommands = {
+    CliCommand{"version", "", runVersion},
+};
+
+void printUsage() {
+    std::fprintf(stderr, "usage: oberin-dspctl [--simulate] [--log FILE] COMMAND [ARG...]\n");
+    std::fprintf(stderr, "commands:\n");
+    for (const CliCommand& c : kCommands) {
+        std::fprintf(stderr, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.usage.size()), c.usage.data());
+    }
+}
+
+}  // namespace
+}  // namespace oberin::cli
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("oberin-dspctl %s\n", oberin::kApplicationVersion);
-        return 0;
+    using namespace oberin::cli;
+    GlobalOptions options;
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--simulate") {
+            options.simulate = true;
+        } else if (arg == "--log" && i + 1 < argc) {
+            options.logFile = argv[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            printUsage();
+            return 2;
+        } else {
+            break;
+        }
     }
-    std::fprintf(stderr, "usage: oberin-dspctl --version\n");
+    if (i >= argc) {
+        printUsage();
+        return 2;
+    }
+    const std::string name = argv[i];
+    const std::vector<std::string> args(argv + i + 1, argv + argc);
+    for (const CliCommand& c : kCommands) {
+        if (c.name == name) {
+            if (!options.logFile.empty()) {
+                if (!oberin::debug_log::enable(options.logFile, false)) {
+                    std::fprintf(stderr, "cannot write the log file %s\n", options.logFile.c_str());
+                    return 1;
+                }
+            } else {
+                // The tool prints its results on standard output, so the log goes to the file only.
+                oberin::debug_log::enableFromSwitchFile(std::filesystem::current_path(), false);
+            }
+            const int rc = c.run(options, args);
+            if (rc == 2) {
+                printUsage();
+            }
+            return rc;
+        }
+    }
+    printUsage();
     return 2;
 }

@@ -10,7 +10,10 @@ function(oberin_add_test name)
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE oberin_core GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
     oberin_target_defaults(${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+    # Discovered tests take one label value, so the labels are joined; `ctest -L` matches a
+    # regular expression and still selects by each name.
+    string(REPLACE ";" "," labels "${ARG_LABELS}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
 endfunction()
 
 # oberin_add_fuzz(NAME src... [CORPUS dir])

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j "${JOBS:-2}"
-exec build/bin/oberin-dspctl --version
+exec build/bin/oberin-dspctl version

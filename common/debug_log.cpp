@@ -1,0 +1,163 @@
+#include "common/debug_log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cwchar>
+#include <memory>
+#include <mutex>
+
+namespace oberin::debug_log {
+namespace {
+
+constexpr std::size_t kBufferUnits = 1024;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+struct LogState {
+    std::mutex mutex;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    bool echo = true;
+    int counter = 0;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string toUtf8(const wchar_t* text) {
+    std::string out;
+    for (; *text != L'\0'; ++text) {
+        auto c = static_cast<char32_t>(*text);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            c = 0xFFFD;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+// Writes one formatted message; the caller holds no lock.
+void emit(const std::string& text) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    if (!s.file) {
+        return;
+    }
+    if (s.echo) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    std::fwrite(text.data(), 1, text.size(), s.file.get());
+    // Flushing after every eleventh message keeps the cost low while a crash loses little.
+    if (s.counter > 10) {
+        std::fflush(s.file.get());
+        if (s.echo) {
+            std::fflush(stdout);
+        }
+        s.counter = 0;
+    }
+    ++s.counter;
+}
+
+}  // namespace
+
+bool enable(const std::filesystem::path& file, bool echoToStdout) {
+    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file = std::move(f);
+    s.echo = echoToStdout;
+    s.counter = 0;
+    return s.file != nullptr;
+}
+
+bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(dir / "savelog.ini", ec);
+    // A switch file that exists but cannot be read (access denied) still counts as present.
+    const bool present = std::filesystem::exists(status) || ec == std::errc::permission_denied;
+    return present && enable(dir / "save.log", echoToStdout);
+}
+
+void disable() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file.reset();
+}
+
+bool enabled() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.file != nullptr;
+}
+
+void logA(const char* format, ...) {
+    if (!enabled()) {
+        return;
+    }
+    char buffer[kBufferUnits];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    emit(buffer);
+}
+
+void logW(const wchar_t* format, ...) {
+    if (!enabled()) {
+        return;
+    }
+    wchar_t buffer[kBufferUnits];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vswprintf(buffer, kBufferUnits, format, args);
+    va_end(args);
+    // vswprintf reports a cut message as failure and leaves the buffer unspecified; keep what
+    // fits, terminated, as the narrow form does.
+    if (n < 0) {
+        buffer[kBufferUnits - 1] = L'\0';
+    }
+    emit(toUtf8(buffer));
+}
+
+std::string formatTimeStamp(const std::tm& local, int millisecond) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%d.%02d.%02d %02d:%d:%d:%d\n", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  millisecond);
+    return buffer;
+}
+
+void logTimeStamp() {
+    if (!enabled()) {
+        return;
+    }
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch());
+    std::tm local{};
+    localtime_r(&t, &local);
+    emit(formatTimeStamp(local, static_cast<int>(ms.count() % 1000)));
+}
+
+}  // namespace oberin::debug_log

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdarg>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+namespace oberin {
+
+// The process-wide debug log. Silent until enabled; once enabled every line goes to standard
+// output and to the log file. Safe to call from every thread.
+//
+// The file is UTF-8 throughout: wide-format lines are converted before they are written, so a
+// log that mixes both kinds of line stays readable in any editor.
+namespace debug_log {
+
+// Switches the log on when the switch file ("savelog.ini") exists in `dir`, writing "save.log"
+// there. Returns whether the log is now on.
+bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout = true);
+
+// Switches the log on, writing `file` (created or truncated). Returns false when the file cannot
+// be created; the log then stays silent.
+bool enable(const std::filesystem::path& file, bool echoToStdout = true);
+
+// Closes the file and makes every further call silent.
+void disable();
+
+bool enabled();
+
+// printf-style; a message longer than 1023 units is cut.
+void logA(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void logW(const wchar_t* format, ...);
+
+// The local-time stamp line "Y.MM.DD HH:m:s:ms\n" (month, day and hour padded to two digits;
+// minute, second and millisecond not).
+std::string formatTimeStamp(const std::tm& local, int millisecond);
+void logTimeStamp();
+
+}  // namespace debug_log
+
+// Short names used throughout the code.
+#define OLOG(...) ::oberin::debug_log::logA(__VA_ARGS__)
+#define OLOGW(...) ::oberin::debug_log::logW(__VA_ARGS__)
+
+}  // namespace oberin

@@ -1,0 +1,110 @@
+#include "common/debug_log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace oberin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DebugLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("oberin_log_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        debug_log::disable();
+        fs::remove_all(dir_);
+    }
+    std::string readLog() {
+        debug_log::disable();  // closes and so flushes the file
+        std::ifstream in(dir_ / "save.log", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(DebugLogTest, WithoutSwitchFileNothingIsWritten) {
+    EXPECT_FALSE(debug_log::enableFromSwitchFile(dir_));
+    OLOG("hello %d\n", 1);
+    EXPECT_FALSE(fs::exists(dir_ / "save.log"));
+}
+
+TEST_F(DebugLogTest, SwitchFileStartsAFreshLogEachTime) {
+    std::ofstream(dir_ / "savelog.ini") << "ignored";
+    std::ofstream(dir_ / "save.log") << "from an earlier run\n";
+    ASSERT_TRUE(debug_log::enableFromSwitchFile(dir_));
+    OLOG("first %s\n", "line");
+    OLOGW(L"wide %ls %d\n", L"\u4e2d\u6587", 7);
+    EXPECT_EQ(readLog(), "first line\nwide \xe4\xb8\xad\xe6\x96\x87 7\n");
+}
+
+TEST_F(DebugLogTest, LongMessagesAreCutToTheBuffer) {
+    ASSERT_TRUE(debug_log::enable(dir_ / "save.log", false));
+    const std::string longText(3000, 'x');
+    OLOG("%s", longText.c_str());
+    OLOGW(L"%s", longText.c_str());
+    EXPECT_EQ(readLog(), std::string(1023, 'x') + std::string(1023, 'x'));
+}
+
+TEST(DebugLogStamp, PadsMonthDayAndHourOnly) {
+    struct Case {
+        int year, month, day, hour, minute, second, ms;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {2025, 4, 3, 14, 5, 7, 9, "2025.04.03 14:5:7:9\n"},
+        {2026, 12, 31, 0, 59, 59, 999, "2026.12.31 00:59:59:999\n"},
+    };
+    for (const Case& c : cases) {
+        std::tm t{};
+        t.tm_year = c.year - 1900;
+        t.tm_mon = c.month - 1;
+        t.tm_mday = c.day;
+        t.tm_hour = c.hour;
+        t.tm_min = c.minute;
+        t.tm_sec = c.second;
+        EXPECT_EQ(debug_log::formatTimeStamp(t, c.ms), c.expected);
+    }
+}
+
+TEST_F(DebugLogTest, LinesFromManyThreadsStayWhole) {
+    ASSERT_TRUE(debug_log::enable(dir_ / "save.log", false));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) {
+                OLOG("thread %d line %d end\n", t, i);
+            }
+        });
+    }
+    for (auto& th : threads) {
+        th.join();
+    }
+    std::istringstream lines(readLog());
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        int t = -1;
+        int i = -1;
+        char tail[8] = {};
+        ASSERT_EQ(std::sscanf(line.c_str(), "thread %d line %d %3s", &t, &i, tail), 3) << line;
+        EXPECT_STREQ(tail, "end");
+        ++count;
+    }
+    EXPECT_EQ(count, 2000);
+}
+
+}  // namespace
+}  // namespace oberin
