@@ -1,0 +1,85 @@
+#include "app/app_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QProcess>
+#include <QScreen>
+#include <cstdio>
+#include <cstring>
+
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/scale_setup.h"
+#include "app/shell_controls.h"
+#include "app/single_instance.h"
+#include "common/debug_log.h"
+#include "ui/skin.h"
+
+namespace oberin {
+namespace {
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void centreOnScreen(QWidget& w) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        w.move(avail.center() - QPoint(w.width() / 2, w.height() / 2));
+    }
+}
+
+}  // namespace
+
+int runApplication(int argc, char** argv) {
+    bool simulate = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--simulate") == 0) {
+            simulate = true;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::printf("usage: oberin-dsp [--simulate]\n");
+            return 0;
+        }
+    }
+    if (!hasDisplay()) {
+        std::fprintf(stderr,
+                     "oberin-dsp: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+                     "Start it from a desktop session, or set QT_QPA_PLATFORM=offscreen to run "
+                     "it without one.\n");
+        return 1;
+    }
+    const QString workingDir = QDir::currentPath();
+    debug_log::enableFromSwitchFile(workingDir.toStdString());
+
+    applyScreenScale(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("oberin-dsp"));
+    QApplication::setApplicationDisplayName(QLatin1String(CMainWnd::kTitle));
+
+    ui::setUpSkin();
+    registerShellControls();
+
+    std::unique_ptr<UnitLink> link = makeUnitLink(simulate);
+    SingleInstance instance(SingleInstance::lockPathFor(QLatin1String(CMainWnd::kModel)));
+    int code = 0;
+    bool restart = false;
+    {
+        CMainWnd window(MainWndOptions{workingDir, simulate}, *link);
+        centreOnScreen(window);
+        window.show();
+        window.start(instance);
+        code = app.exec();
+        restart = window.restartRequested();
+    }
+    link.reset();
+    if (restart && instance.held()) {
+        instance.release();
+        QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                QCoreApplication::arguments().mid(1));
+    }
+    return code;
+}
+
+}  // namespace oberin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <string_view>
+
+class QSocketNotifier;
+struct udev;
+struct udev_monitor;
+
+namespace oberin {
+
+inline constexpr std::uint16_t kUnitVendorId = 0x0483;
+inline constexpr std::uint16_t kUnitProductId = 0x5750;
+
+// Whether a device path names the unit: it holds "hid" and the vendor and product ids as four
+// lower-case hexadecimal digits each (plain substring tests, case-insensitive).
+bool isUnitDevicePath(std::string_view path, std::uint16_t vendorId = kUnitVendorId,
+                      std::uint16_t productId = kUnitProductId);
+
+// Watches the "hidraw" devices through a libudev monitor and reports the unit being plugged in
+// or pulled out. Other devices are logged and ignored.
+class HidPlugMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    explicit HidPlugMonitor(QObject* parent = nullptr);
+    ~HidPlugMonitor() override;
+
+    // False when the monitor cannot be set up; plugging is then not noticed.
+    bool start();
+
+signals:
+    void unitArrived(const QString& devicePath);
+    void unitRemoved(const QString& devicePath);
+
+private:
+    void readEvents();
+
+    udev* udev_ = nullptr;
+    udev_monitor* monitor_ = nullptr;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace oberin

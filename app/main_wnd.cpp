@@ -1,0 +1,368 @@
+#include "app/main_wnd.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/app_config.h"
+#include "app/hid_plug_monitor.h"
+#include "app/single_instance.h"
+#include "app/window_message.h"
+#include "common/debug_log.h"
+#include "dialogs/loading_wnd.h"
+#include "dialogs/msg_wnd.h"
+#include "ui/keyed_text.h"
+#include "ui/language_manager.h"
+#include "ui/skin.h"
+#include "ui/skin_menu.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+namespace notify = ui::notify;
+
+namespace {
+
+const QString kOutputMenu = QStringLiteral("xml/output_menu.ui");
+const QString kOptionMenu = QStringLiteral("xml/option_menu.ui");
+const QString kSceneMenu = QStringLiteral("xml/scene_menu.ui");
+const QString kAdvanceMenu = QStringLiteral("xml/advance_menu.ui");
+
+// Scene items that need an open unit; the file items work without one.
+const QStringList kUnitSceneItems = {
+    QStringLiteral("scene_item_load_scene"), QStringLiteral("scene_item_saveas_scene"),
+    QStringLiteral("scene_item_delete_scene"), QStringLiteral("scene_item_load_whole"),
+    QStringLiteral("scene_item_save_whole")};
+
+QString menuItemOf(const WindowMessageEvent& m) {
+    const auto* name = std::any_cast<QString>(&m.payload());
+    return name ? *name : QString();
+}
+
+}  // namespace
+
+CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
+    : QWidget(nullptr), options_(options), connection_(link, this) {
+    setObjectName(QStringLiteral("MainWnd"));
+    setWindowTitle(QLatin1String(kTitle));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content_ = ui::Skin::instance().load(QStringLiteral("XML_MAIN"), this);
+    if (content_ != nullptr) {
+        declaredSize_ = content_->geometry().size();
+        layout->addWidget(content_);
+        // The channel settings panel is a layout of its own, placed in its container.
+        if (QWidget* holder = content_->findChild<QWidget*>(QStringLiteral("channel_settings"))) {
+            if (QWidget* panel =
+                    ui::Skin::instance().load(QStringLiteral("XML_CHANNEL_SETTINGS"), holder)) {
+                holder->layout()->addWidget(panel);
+            }
+        }
+        // Speaker indicators come and go with the assignment; the others keep their places.
+        for (QWidget* w : content_->findChildren<QWidget*>()) {
+            if (w->objectName().startsWith(QLatin1String("speaker_"))) {
+                QSizePolicy p = w->sizePolicy();
+                p.setRetainSizeWhenHidden(true);
+                w->setSizePolicy(p);
+            }
+        }
+        pump_.attach(content_);
+    } else {
+        declaredSize_ = QSize(1230, 650);
+    }
+    controls_ = std::make_unique<ui::WidgetControls>(this);
+    dpiEdit_ = control(QStringLiteral("edt_dpi"));
+    connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
+    connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
+    buildRoutes();
+
+    // The window has a fixed size: the declared one, scaled by the application's scale.
+    setFixedSize(declaredSize_);
+
+    ui::LanguageManager& lang = ui::LanguageManager::instance();
+    const int setting = readLanguageSetting(options_.workingDir);
+    if (!lang.select(languageForSetting(setting))) {
+        lang.select(QLatin1String(kLanguageEnglish));
+    }
+    ui::retranslate(this);
+    showConnectionState(UnitConnection::State::Disconnected);
+}
+
+CMainWnd::~CMainWnd() {
+    menu_.reset();
+    connection_.disconnectUnit();
+}
+
+QWidget* CMainWnd::control(const QString& name) const {
+    return controls_->widget(name.toStdString());
+}
+
+bool CMainWnd::start(SingleInstance& instance) {
+    if (!instance.acquire()) {
+        CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${mutex_tips}"),
+                     {QStringLiteral("${confirm}")});
+        QTimer::singleShot(0, this, &QWidget::close);
+        return false;
+    }
+    connection_.connectUnit(false);
+    plugMonitor_ = std::make_unique<HidPlugMonitor>();
+    if (plugMonitor_->start()) {
+        connect(plugMonitor_.get(), &HidPlugMonitor::unitArrived, this, &CMainWnd::unitArrived);
+        connect(plugMonitor_.get(), &HidPlugMonitor::unitRemoved, this, &CMainWnd::unitRemoved);
+    } else {
+        OLOG("RegisterDeviceNotification\n");
+    }
+    // A changed display configuration is measured anew by a fresh start.
+    connect(qApp, &QGuiApplication::screenAdded, this, &CMainWnd::requestRestart);
+    connect(qApp, &QGuiApplication::screenRemoved, this, &CMainWnd::requestRestart);
+    return true;
+}
+
+void CMainWnd::requestRestart() {
+    restart_ = true;
+    close();
+}
+
+void CMainWnd::buildRoutes() {
+    routes_
+        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("btnDpi")},
+             [this](const Notification&) {
+                 auto* edit = qobject_cast<QLineEdit*>(dpiEdit_.data());
+                 bool ok = false;
+                 const int dpi = edit ? edit->text().toInt(&ok) : 0;
+                 if (ok && dpi > 0) {
+                     OLOG("set dpi %d\n", dpi);
+                     qputenv("OBERIN_DPI", QByteArray::number(dpi));
+                     requestRestart();
+                 }
+             })
+        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("ch_output_btn")},
+             [this](const Notification& n) {
+                 outputMenuChannel_ = n.index();
+                 openMenu(kOutputMenu, n.sender);
+             })
+        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
+             [this](const Notification&) {
+                 if (connection_.state() == UnitConnection::State::Connected) {
+                     connection_.disconnectUnit();
+                 } else {
+                     connection_.connectUnit(true);
+                 }
+                 // The button shows the connection, not its own toggling.
+                 showConnectionState(connection_.state());
+             })
+        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_option")},
+             [this](const Notification& n) { openMenu(kOptionMenu, n.sender); })
+        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_scene")},
+             [this](const Notification& n) { openMenu(kSceneMenu, n.sender); })
+        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
+             [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
+
+    menuRoutes_
+        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
+             [this](const Notification&) {
+                 CAboutWnd about(this, identity_);
+                 about.exec();
+             })
+        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
+             [this](const Notification&) { switchLanguage(); })
+        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
+             [this](const Notification&) { toggleSimulatedUnit(); });
+}
+
+void CMainWnd::onNotify(const Notification& n) {
+    OLOG("Notify %s\n", qPrintable(n.type));
+    routes_.dispatch(n);
+}
+
+void CMainWnd::openMenu(const QString& layoutFile, QWidget* anchor) {
+    menu_.reset();
+    menu_ = std::make_unique<ui::SkinMenu>(layoutFile, this);
+    if (!menu_->loaded()) {
+        menu_.reset();
+        return;
+    }
+    setMenuStates(layoutFile);
+    connect(menu_.get(), &ui::SkinMenu::chosen, this,
+            [this](const QString& item) { postWindowMessage(this, msg::kMenuCommand, 0, item); });
+    if (anchor != nullptr) {
+        menu_->popupAt(anchor);
+    }
+}
+
+void CMainWnd::setMenuStates(const QString& layoutFile) {
+    ui::WidgetControls& items = menu_->controls();
+    const bool open = connection_.link().isOpen();
+    if (layoutFile == kOptionMenu) {
+        items.setEnabled("option_item_reset_default", open);
+        UnitLink& link = connection_.link();
+        items.setVisible("option_item_sim_plug", link.simulated());
+        items.setText("option_item_sim_plug",
+                      link.simulatedPresent() ? "${sim_unplug}" : "${sim_plug}");
+    } else if (layoutFile == kSceneMenu) {
+        for (const QString& item : kUnitSceneItems) {
+            items.setEnabled(item.toStdString(), open);
+        }
+    } else if (layoutFile == kAdvanceMenu) {
+        items.setEnabled("advance_item_autocal", true);
+        items.setVisible("advance_item_mixer", false);
+        items.setVisible("advance_item_poweroff_delay", false);
+        items.setVisible("advance_item_ktv", false);
+    }
+}
+
+void CMainWnd::onMenuCommand(const QString& item) {
+    OLOG("on menu click %s\n", qPrintable(item));
+    // Menu commands are routed like clicks on the item of that name.
+    QWidget* sender = menu_ ? menu_->controls().widget(item.toStdString()) : nullptr;
+    Notification n{notify::kClick, sender};
+    const ui::Route* route = menuRoutes_.find(notify::kClick, item);
+    if (route != nullptr && route->action) {
+        route->action(n);
+    }
+}
+
+void CMainWnd::switchLanguage() {
+    ui::LanguageManager& lang = ui::LanguageManager::instance();
+    if (lang.current() == QLatin1String(kLanguageChinese)) {
+        OLOG("change language to en\n");
+        lang.select(QLatin1String(kLanguageEnglish));
+        writeLanguageSetting(options_.workingDir, 0);
+    } else {
+        OLOG("change language to cn\n");
+        lang.select(QLatin1String(kLanguageChinese));
+        writeLanguageSetting(options_.workingDir, 1);
+    }
+    ui::retranslate(this);
+    if (menu_) {
+        ui::retranslate(menu_.get());
+    }
+    update();
+    OLOG("change language finish\n");
+}
+
+void CMainWnd::showConnectionState(UnitConnection::State s) {
+    ui::WidgetControls& c = *controls_;
+    switch (s) {
+        case UnitConnection::State::Disconnected:
+            c.setText("btnConnect", "${btn_disconnected}");
+            c.setChecked("btnConnect", false, false);
+            break;
+        case UnitConnection::State::Connecting:
+            c.setText("btnConnect", "${btn_connecting}");
+            c.setChecked("btnConnect", false, false);
+            break;
+        case UnitConnection::State::Connected:
+            c.setText("btnConnect", "${btn_connected}");
+            c.setChecked("btnConnect", true, false);
+            break;
+    }
+}
+
+void CMainWnd::closeLoading() {
+    if (loading_) {
+        loading_->done(1);
+        loading_->deleteLater();
+        loading_ = nullptr;
+    }
+}
+
+void CMainWnd::onMessage(const WindowMessageEvent& m) {
+    switch (m.message()) {
+        case msg::kMenuCommand:
+            onMenuCommand(menuItemOf(m));
+            break;
+        case msg::kHandshakeRefused:
+            CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
+            break;
+        case msg::kDeviceRebooting:
+            closeLoading();
+            CMsgWnd::notice(this, QStringLiteral("${device_reboot}"));
+            break;
+        case msg::kConnectFailed:
+            CMsgWnd::notice(this, QStringLiteral("${device_connect_fail}"));
+            break;
+        case msg::kConnected:
+            connection_.onConnected();
+            break;
+        case msg::kDisconnect:
+            connection_.disconnectUnit();
+            identity_ = AboutIdentity{};
+            break;
+        case msg::kOpenLoading:
+            closeLoading();
+            loading_ = new CLoadingWnd(this);
+            loading_->open();
+            break;
+        case msg::kCloseLoading:
+            closeLoading();
+            break;
+        default:
+            break;
+    }
+}
+
+bool CMainWnd::event(QEvent* e) {
+    if (e->type() == WindowMessageEvent::eventType()) {
+        onMessage(static_cast<const WindowMessageEvent&>(*e));
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void CMainWnd::closeMessageWindows() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(w);
+        if (dialog != nullptr && dialog->isVisible() &&
+            dialog->objectName() == QLatin1String("msgwnd")) {
+            dialog->done(0);
+        }
+    }
+}
+
+void CMainWnd::unitArrived(const QString& path) {
+    OLOG("unit arrived %s\n", qPrintable(path));
+    closeMessageWindows();
+    connection_.connectUnit(false);
+}
+
+void CMainWnd::unitRemoved(const QString& path) {
+    OLOG("unit removed %s\n", qPrintable(path));
+    closeMessageWindows();
+    if (connection_.state() == UnitConnection::State::Disconnected) {
+        return;
+    }
+    connection_.disconnectUnit();
+    identity_ = AboutIdentity{};
+    // Told after the event is handled, so the notice never runs inside the plug handler.
+    QTimer::singleShot(0, this,
+                       [this] { CMsgWnd::notice(this, QStringLiteral("${device_plugout}")); });
+}
+
+void CMainWnd::toggleSimulatedUnit() {
+    UnitLink& link = connection_.link();
+    if (!link.simulated()) {
+        return;
+    }
+    const bool present = !link.simulatedPresent();
+    link.setSimulatedPresent(present);
+    const QString path = QStringLiteral("/sim/hid/0003:0483:5750.0001/hidraw/hidraw-sim");
+    if (present) {
+        unitArrived(path);
+    } else {
+        unitRemoved(path);
+    }
+}
+
+void CMainWnd::closeEvent(QCloseEvent* e) {
+    connection_.disconnectUnit();
+    closeMessageWindows();
+    menu_.reset();
+    e->accept();
+}
+
+}  // namespace oberin

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+#include "app/unit_connection.h"
+#include "dialogs/about_wnd.h"
+#include "dialogs/loading_wnd.h"
+#include "ui/notify_pump.h"
+#include "ui/route_table.h"
+#include "ui/widget_controls.h"
+
+namespace oberin {
+
+class HidPlugMonitor;
+class SingleInstance;
+class WindowMessageEvent;
+namespace ui {
+class SkinMenu;
+}
+
+// What the main window is started with.
+struct MainWndOptions {
+    QString workingDir;      // where "config.ini" lives
+    bool simulated = false;  // the option menu can unplug and plug the simulated unit
+};
+
+// The application's only top-level window: the main layout with its channel settings panel,
+// the menus, the private messages and the unit's plug and unplug events. It routes user
+// actions by control name; the equalizer manager takes over the editing routes.
+class CMainWnd : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kTitle = "Oberin Audio DSP";
+    static constexpr const char* kModel = "KX470";
+
+    CMainWnd(const MainWndOptions& options, UnitLink& link);
+    ~CMainWnd() override;
+
+    // Start-up after the window is shown: the single-instance rule, then the first connection
+    // attempt and the plug notifications. False when another instance runs (this window then
+    // closes itself once the notice is dismissed).
+    bool start(SingleInstance& instance);
+
+    bool loaded() const { return content_ != nullptr; }
+    QSize declaredSize() const { return declaredSize_; }
+    ui::WidgetControls& controls() { return *controls_; }
+    QWidget* control(const QString& name) const;
+    UnitConnection& connection() { return connection_; }
+    const AboutIdentity& identity() const { return identity_; }
+    ui::SkinMenu* currentMenu() const { return menu_.get(); }
+    CLoadingWnd* loadingWindow() const { return loading_; }
+
+    // The option menu's language item: toggles English and Chinese, writes "config.ini" and
+    // re-resolves every text in place.
+    void switchLanguage();
+    // The menus of the main window, opened at `anchor`.
+    void openMenu(const QString& layoutFile, QWidget* anchor);
+    // The unit was plugged in or pulled out (the device path matched the unit).
+    void unitArrived(const QString& path);
+    void unitRemoved(const QString& path);
+    // Closes the window so that the entry routine starts the program again (a new scale).
+    void requestRestart();
+    bool restartRequested() const { return restart_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildRoutes();
+    void onNotify(const ui::Notification& n);
+    void onMessage(const WindowMessageEvent& m);
+    void onMenuCommand(const QString& item);
+    void setMenuStates(const QString& layoutFile);
+    void showConnectionState(UnitConnection::State s);
+    void closeMessageWindows();
+    void toggleSimulatedUnit();
+    void closeLoading();
+
+    MainWndOptions options_;
+    QWidget* content_ = nullptr;
+    QSize declaredSize_;
+    std::unique_ptr<ui::WidgetControls> controls_;
+    ui::NotifyPump pump_;
+    ui::RouteTable routes_;
+    ui::RouteTable menuRoutes_;
+    UnitConnection connection_;
+    std::unique_ptr<HidPlugMonitor> plugMonitor_;
+    std::unique_ptr<ui::SkinMenu> menu_;
+    QPointer<CLoadingWnd> loading_;
+    QPointer<QWidget> dpiEdit_;
+    AboutIdentity identity_;
+    int outputMenuChannel_ = -1;
+    bool restart_ = false;
+};
+
+}  // namespace oberin

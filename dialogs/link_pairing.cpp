@@ -1,0 +1,56 @@
+#include "dialogs/link_pairing.h"
+
+namespace oberin {
+
+std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types,
+                                            const MirrorTypeFn& mirrorType) {
+    std::array<int, kLinkChannels> partners{};
+    for (int i = 0; i < kLinkChannels; ++i) {
+        partners[i] = -1;
+        if (types[i] == 0) {
+            continue;
+        }
+        const int mirror = mirrorType(types[i]);
+        for (int j = 0; j < kLinkChannels; ++j) {
+            if (j != i && types[j] == mirror) {
+                partners[i] = j;
+                break;
+            }
+        }
+    }
+    return partners;
+}
+
+std::vector<LinkPair> existingLinkPairs(const std::array<int, kLinkChannels>& types,
+                                        const std::array<int, kLinkChannels>& links,
+                                        bool linkMode) {
+    std::vector<LinkPair> pairs;
+    if (!linkMode) {
+        return pairs;
+    }
+    for (int j = 0; j < kLinkChannels; ++j) {
+        const int k = links[j];
+        if (k >= 0 && k < kLinkChannels && types[j] < types[k]) {
+            pairs.push_back({j, k});
+        }
+    }
+    return pairs;
+}
+
+std::vector<LinkPair> candidateLinkPairs(const std::array<int, kLinkChannels>& types,
+                                         const std::array<int, kLinkChannels>& partners,
+                                         bool lowerFirst) {
+    std::vector<LinkPair> pairs;
+    for (int i = 0; i < kLinkChannels; ++i) {
+        const int p = partners[i];
+        if (p < 0) {
+            continue;
+        }
+        if (lowerFirst ? types[i] < types[p] : types[p] < types[i]) {
+            pairs.push_back({i, p});
+        }
+    }
+    return pairs;
+}
+
+}  // namespace oberin

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace oberin {
+
+inline constexpr int kLinkChannels = 6;
+
+// A left/right output pair offered for linking: the channel whose settings are copied first,
+// then its partner.
+struct LinkPair {
+    int source = -1;
+    int target = -1;
+    bool operator==(const LinkPair&) const = default;
+};
+
+using MirrorTypeFn = std::function<int(int)>;
+
+// The partner of each output channel: the first other channel holding the mirror type of its
+// speaker type, -1 when there is none or the channel is unassigned (type 0).
+std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types,
+                                            const MirrorTypeFn& mirrorType);
+
+// The pairs already linked: (j, k) for every channel j linked to k whose type is below k's.
+std::vector<LinkPair> existingLinkPairs(const std::array<int, kLinkChannels>& types,
+                                        const std::array<int, kLinkChannels>& links, bool linkMode);
+
+// The pairs offered: (i, partner) for every channel with a partner whose type is below the
+// partner's type (`lowerFirst`), or above it (the opposite direction).
+std::vector<LinkPair> candidateLinkPairs(const std::array<int, kLinkChannels>& types,
+                                         const std::array<int, kLinkChannels>& partners,
+                                         bool lowerFirst);
+
+}  // namespace oberin

@@ -1,0 +1,69 @@
+#include "dialogs/msg_wnd.h"
+
+#include "ui/keyed_text.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+CMsgWnd::CMsgWnd(QWidget* owner)
+    : SkinDialog(QStringLiteral("XML_MSG"), QStringLiteral("msgwnd"), owner) {
+    routes()
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},
+             [this](const Notification&) { done(1); })
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("cancel_btn")},
+             [this](const Notification&) { done(0); })
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("third_btn")},
+             [this](const Notification&) { done(2); });
+}
+
+void CMsgWnd::prepare(const QString& title, const QString& text) {
+    if (!title.isEmpty()) {
+        ui::setKeyedText(control(QStringLiteral("MessageTitle")), title);
+        setWindowTitle(ui::shownText(control(QStringLiteral("MessageTitle"))));
+    }
+    if (!text.isEmpty()) {
+        ui::setKeyedText(control(QStringLiteral("MessageText")), text);
+    }
+}
+
+void CMsgWnd::prepare(const QString& title, const QString& text, const QStringList& captions) {
+    prepare(title, text);
+    QWidget* confirm = control(QStringLiteral("confirm_btn"));
+    QWidget* cancel = control(QStringLiteral("cancel_btn"));
+    QWidget* third = control(QStringLiteral("third_btn"));
+    if (!captions.isEmpty() && confirm != nullptr) {
+        ui::setKeyedText(confirm, captions[0]);
+    }
+    if (cancel != nullptr) {
+        cancel->setVisible(captions.size() >= 2);
+        if (captions.size() >= 2) {
+            ui::setKeyedText(cancel, captions[1]);
+        }
+    }
+    if (captions.size() >= 3 && third != nullptr) {
+        ui::setKeyedText(third, captions[2]);
+        third->setVisible(true);
+        thirdShown_ = true;
+    }
+}
+
+int CMsgWnd::ask(QWidget* owner, const QString& title, const QString& text) {
+    CMsgWnd w(owner);
+    w.prepare(title, text);
+    return w.exec();
+}
+
+int CMsgWnd::ask(QWidget* owner, const QString& title, const QString& text,
+                 const QStringList& captions) {
+    CMsgWnd w(owner);
+    w.prepare(title, text, captions);
+    return w.exec();
+}
+
+int CMsgWnd::notice(QWidget* owner, const QString& text) {
+    return ask(owner, QStringLiteral("${tips}"), text, {QStringLiteral("${confirm}")});
+}
+
+}  // namespace oberin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+
+#include "ui/skin_dialog.h"
+
+namespace oberin {
+
+// The application's message box: a title, a text and up to three buttons. Results: 1 for
+// "confirm_btn", 0 for "cancel_btn" or "closebtn", 2 for "third_btn".
+class CMsgWnd : public ui::SkinDialog {
+    Q_OBJECT
+
+public:
+    explicit CMsgWnd(QWidget* owner);
+
+    // The buttons as the layout defines them (confirm and cancel).
+    void prepare(const QString& title, const QString& text);
+    // "confirm_btn" shows captions[0]; with fewer than two captions "cancel_btn" is hidden,
+    // else it shows captions[1]; with three or more "third_btn" shows captions[2].
+    void prepare(const QString& title, const QString& text, const QStringList& captions);
+    bool thirdShown() const { return thirdShown_; }
+
+    // Shows a message box modally and returns its result.
+    static int ask(QWidget* owner, const QString& title, const QString& text);
+    static int ask(QWidget* owner, const QString& title, const QString& text,
+                   const QStringList& captions);
+    // A one-button notice: `text` under the title "${tips}" with "${confirm}".
+    static int notice(QWidget* owner, const QString& text);
+
+private:
+    bool thirdShown_ = false;
+};
+
+}  // namespace oberin

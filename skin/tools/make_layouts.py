@@ -1,0 +1,499 @@
+#!/usr/bin/env python3
+"""Generates the skin's layouts (skin/xml/*.ui). Run it after changing a layout here:
+
+    python3 skin/tools/make_layouts.py
+"""
+import os
+
+from uixml import Enum, Layout, Rect, Set, Size, Spacer, Widget, document, hbox, vbox
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "xml")
+
+BANDS = 31
+CHANNELS = 6
+ISO = [20, 25, 31, 40, 50, 63, 80, 100, 125, 160, 200, 250, 315, 400, 500, 630, 800, 1000,
+       1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000]
+
+
+def label(text, name=None, cls="caption", **props):
+    w = Widget("QLabel", name, text=text, **props)
+    w.dynamic("class", cls)
+    return w
+
+
+def button(name, text, checkable=False, cls=None, user=None, tip=None):
+    w = Widget("QPushButton", name, text=text)
+    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    if checkable:
+        w.set("checkable", True)
+    if cls:
+        w.dynamic("class", cls)
+    if user is not None:
+        w.dynamic("userData", str(user))
+    if tip:
+        w.set("toolTip", tip)
+    return w
+
+
+def check(name, text="", user=None, cls=None):
+    w = Widget("QCheckBox", name, text=text)
+    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    if user is not None:
+        w.dynamic("userData", str(user))
+    if cls:
+        w.dynamic("class", cls)
+    return w
+
+
+def arrow_edit(name, text, user=None, on_hover=False, cls=None):
+    w = Widget("UIArrowEdit", name, text=text)
+    if on_hover:
+        w.set("arrowsOnHover", True)
+    if user is not None:
+        w.dynamic("userData", str(user))
+    if cls:
+        w.dynamic("class", cls)
+    return w
+
+
+def slider(name, lo, hi, value, vertical=False, user=None, step=1, page=None):
+    w = Widget("QSlider", name, minimum=lo, maximum=hi, value=value, singleStep=step,
+               pageStep=page or step)
+    w.set("orientation", Enum("Qt::Vertical" if vertical else "Qt::Horizontal"))
+    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    if user is not None:
+        w.dynamic("userData", str(user))
+    return w
+
+
+def combo(name, items, current=0, hidden_rows=None, item_names=None):
+    w = Widget("QComboBox", name)
+    w.items = list(items)
+    w.set("currentIndex", current)
+    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    if hidden_rows:
+        w.dynamic("hiddenRows", ",".join(str(r) for r in hidden_rows))
+    if item_names:
+        w.dynamic("itemNames", ",".join(item_names))
+    return w
+
+
+def panel(name, layout, cls="panel"):
+    w = Widget("QFrame", name, layout=layout)
+    w.dynamic("class", cls)
+    return w
+
+
+def title_bar(title_name, title_text, close=True):
+    parts = [label(title_text, title_name, cls="dialogTitle"), Spacer()]
+    if close:
+        parts.append(button("closebtn", "\u2715", cls="closeButton").fixed(28, 24))
+    return panel(None, hbox(*parts, margins=(12, 4, 6, 4), spacing=6), cls="titleBar")
+
+
+# ---------------------------------------------------------------------------------- main
+SPEAKER_GROUPS = [
+    ("${grp_front_left}", [(1, "${abbr_tweeter}", "${front_left_tweeter}"),
+                           (2, "${abbr_midrange}", "${front_left_midrange}"),
+                           (3, "${abbr_woofer}", "${front_left_woofer}"),
+                           (4, "${abbr_mid_tweeter}", "${front_left_mid_twee}"),
+                           (5, "${abbr_mid_woofer}", "${front_left_mid_woof}"),
+                           (6, "${abbr_full}", "${front_left_full}")]),
+    ("${grp_front_right}", [(7, "${abbr_tweeter}", "${front_right_tweeter}"),
+                            (8, "${abbr_midrange}", "${front_right_midrange}"),
+                            (9, "${abbr_woofer}", "${front_right_woofer}"),
+                            (10, "${abbr_mid_tweeter}", "${front_right_mid_twee}"),
+                            (11, "${abbr_mid_woofer}", "${front_right_mid_woof}"),
+                            (12, "${abbr_full}", "${front_right_full}")]),
+    ("${grp_rear_left}", [(13, "${abbr_tweeter}", "${rear_left_tweeter}"),
+                          (14, "${abbr_woofer}", "${rear_left_woofer}"),
+                          (15, "${abbr_full}", "${rear_left_full}")]),
+    ("${grp_rear_right}", [(16, "${abbr_tweeter}", "${rear_right_tweeter}"),
+                           (17, "${abbr_woofer}", "${rear_right_woofer}"),
+                           (18, "${abbr_full}", "${rear_right_full}")]),
+    ("${center}", [(19, "${abbr_tweeter}", "${center_tweeter}"),
+                   (20, "${abbr_woofer}", "${center_woofer}"),
+                   (21, "${abbr_full}", "${center_full}")]),
+    ("${subwoofer}", [(22, "${abbr_sub_left}", "${left_subwoofer_freq}"),
+                      (23, "${abbr_sub_right}", "${right_subwoofer_freq}"),
+                      (24, "${abbr_sub_mono}", "${subwoofer_freq}")]),
+]
+
+
+def speaker_panel():
+    grid = Layout("QGridLayout", hspacing=3, vspacing=4)
+    for row, (group, chips) in enumerate(SPEAKER_GROUPS):
+        grid.add(label(group, cls="groupLabel").fixed(60, 22), row, 0)
+        for col, (n, text, tip) in enumerate(chips):
+            chip = button(f"speaker_{n}", text, checkable=True, cls="speakerChip", user=n,
+                          tip=tip).fixed(26, 22)
+            grid.add(chip, row, col + 1)
+    grid.add(Spacer(), 0, 7)
+    speakers = panel("panel_speakers", vbox(label("${speaker_positions}", cls="panelTitle"),
+                                            Widget("QWidget", "speaker_grid", layout=grid),
+                                            margins=(10, 8, 10, 8), spacing=6))
+
+    volume_row = hbox(arrow_edit("edit_main_volume", "-5dB", cls="valueEdit").fixed(76, 24),
+                      Spacer(), check("main_mute", "${mute}", cls="muteCheck"),
+                      spacing=6)
+    volume = panel("panel_main_volume", vbox(
+        label("${main_volume}", cls="panelTitle"),
+        slider("slider_main_volume", -60, 6, -5).fixed(None, 22),
+        Widget("QWidget", "main_volume_row", layout=volume_row),
+        margins=(10, 8, 10, 8), spacing=6))
+    return Widget("QWidget", "left_column",
+                  layout=vbox(speakers, volume, margins=(0, 0, 0, 0), spacing=6,
+                              stretch="1,0")).fixed(238, None)
+
+
+FILTER_TYPES = ["-", "${butterworth}", "${linkwitz_riley}", "${bessel}"]
+SLOPES = ["${off}"] + [f"{6 * n} ${{db_per_octave}}" for n in range(1, 9)]
+
+
+def filter_block(prefix, title, freq):
+    grid = Layout("QGridLayout", hspacing=6, vspacing=5)
+    grid.add(label(title, cls="groupLabel"), 0, 0)
+    grid.add(combo(f"{prefix}_type", FILTER_TYPES, 1, hidden_rows=[0]).fixed(None, 24), 0, 1)
+    grid.add(combo(f"{prefix}_slop", SLOPES, 0).fixed(None, 24), 1, 0)
+    grid.add(arrow_edit(f"{prefix}_freq", f"{freq}Hz", cls="valueEdit").fixed(None, 24), 1, 1)
+    return Widget("QWidget", f"{prefix}_block", layout=grid)
+
+
+def right_column():
+    crossover = panel("panel_crossover", vbox(
+        label("${crossover}", cls="panelTitle"),
+        filter_block("hp", "${high_pass}", 20),
+        filter_block("lp", "${low_pass}", 20000),
+        margins=(10, 8, 10, 8), spacing=8))
+    eq_buttons = Layout("QGridLayout", hspacing=6, vspacing=6)
+    eq_buttons.add(button("btn_arg_eq", "${geq_mode}", checkable=True, cls="toolButton")
+                   .fixed(None, 26), 0, 0, 1, 2)
+    eq_buttons.add(button("btn_bypass", "${bypass_eq}", cls="toolButton").fixed(None, 26), 1, 0)
+    eq_buttons.add(button("btn_reset_eq", "${reset_eq}", cls="toolButton").fixed(None, 26), 1, 1)
+    eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle"),
+                                      Widget("QWidget", "eq_tool_grid", layout=eq_buttons),
+                                      margins=(10, 8, 10, 8), spacing=6))
+    return Widget("QWidget", "right_column",
+                  layout=vbox(crossover, eq, Spacer(False), spacing=6)).fixed(236, None)
+
+
+def band_panel():
+    grid = Layout("QGridLayout", margins=(8, 6, 8, 6), hspacing=2, vspacing=3)
+    rows = [("${band}", None), ("${gain_db}", "gain"), ("", None), ("${gain_db}", None),
+            ("${q_value}", None), ("${freq_hz}", None)]
+    grid.add(label("${band}", cls="rowLabel").fixed(48, 18), 0, 0)
+    grid.add(label("", cls="rowLabel").fixed(48, None), 1, 0)
+    grid.add(label("${gain_db}", cls="rowLabel").fixed(48, 22), 2, 0)
+    grid.add(label("${q_value}", cls="rowLabel").fixed(48, 22), 3, 0)
+    grid.add(label("${freq_hz}", cls="rowLabel").fixed(48, 22), 4, 0)
+    for b in range(BANDS):
+        col = b + 1
+        grid.add(check(f"pt_enable_{b}", "", user=b, cls="bandEnable").fixed(35, 18), 0, col)
+        grid.add(slider(f"eq_slider_{b}", -200, 120, 0, vertical=True, user=b, step=1, page=10)
+                 .fixed(35, 66), 1, col)
+        grid.add(arrow_edit(f"eq_gain_{b}", "0.0", user=b, on_hover=True, cls="bandEdit")
+                 .fixed(35, 22), 2, col)
+        grid.add(arrow_edit(f"eq_q_{b}", "5.80", user=b, on_hover=True, cls="bandEdit")
+                 .fixed(35, 22), 3, col)
+        grid.add(arrow_edit(f"eq_freq_{b}", str(ISO[b]), user=b, on_hover=True, cls="bandEdit")
+                 .fixed(35, 22), 4, col)
+    grid.add(Spacer(), 0, BANDS + 1)
+    return panel("panel_bands", grid)
+
+
+def top_bar():
+    dpi = Widget("QLineEdit", "edt_dpi", text="96", visible=False).fixed(40, 24)
+    return panel("top_bar", hbox(
+        label("OBERIN", "company_logo", cls="logo"),
+        label("${app_subtitle}", "app_subtitle", cls="subtitle"),
+        Spacer(),
+        dpi,
+        button("btnDpi", "DPI", cls="toolButton").set("visible", False).fixed(40, 26),
+        label("${input_source}", cls="barLabel"),
+        combo("btn_input_source",
+              ["${source_opt}", "${source_coax}", "${source_bt}", "${source_aux}",
+               "${source_low}", "${source_hi}", "${source_dmp}"], 5,
+              hidden_rows=[0, 1, 3, 4, 6],
+              item_names=["source_opt", "source_coax", "source_bt", "source_aux", "source_low",
+                          "source_hi", "source_dmp"]).fixed(130, 28),
+        Spacer(True, 12, 0, fixed=True),
+        button("btn_scene", "${scene}", cls="barButton").fixed(None, 28),
+        button("btn_advance", "${advanced}", cls="barButton").fixed(None, 28),
+        button("btn_option", "${option}", cls="barButton").fixed(None, 28),
+        Spacer(True, 12, 0, fixed=True),
+        button("btnConnect", "${btn_disconnected}", checkable=True, cls="connectButton")
+        .fixed(128, 28),
+        margins=(12, 4, 8, 4), spacing=6), cls="topBar").fixed(None, 40)
+
+
+def main_layout():
+    graph = Widget("Curve", "equalizer")
+    graph.dynamic("userData", "-1")
+    graph.set("minimumSize", Size(600, 200))
+    middle = Widget("QWidget", "middle_row",
+                    layout=hbox(speaker_panel(), graph, right_column(), spacing=6,
+                                stretch="0,1,0"))
+    channels = Widget("QFrame", "channel_settings", layout=vbox())
+    channels.dynamic("class", "panel")
+    root = Widget("QWidget", "mainwnd",
+                  layout=vbox(top_bar(), middle, band_panel(), channels,
+                              margins=(8, 8, 8, 8), spacing=6, stretch="0,1,0,0"))
+    root.set("geometry", Rect(1230, 650))
+    root.set("windowTitle", "Oberin Audio DSP")
+    document(root, "MainWnd", os.path.join(OUT, "main.ui"))
+
+
+def channel_settings_layout():
+    grid = Layout("QGridLayout", margins=(8, 5, 8, 5), hspacing=8, vspacing=3)
+    out_tools = hbox(label("${output}", cls="columnHeader"), Spacer(),
+                     button("btn_link_output", "${link}", checkable=True, cls="miniButton")
+                     .fixed(None, 20),
+                     button("btn_lock_output", "${lock}", checkable=True, cls="miniButton")
+                     .fixed(None, 20),
+                     button("btn_reset_output", "${reset}", cls="miniButton").fixed(None, 20),
+                     spacing=4)
+    delay_tools = hbox(label("${delay}", cls="columnHeader"), Spacer(),
+                       combo("comb_ch_unit", ["${unit_ms}", "${unit_cm}", "${unit_inch}"], 0)
+                       .fixed(76, 20), spacing=4)
+    headers = [
+        (label("${channel}", cls="columnHeader"), 0),
+        (Widget("QWidget", "output_header", layout=out_tools), 1),
+        (label("${curve}", cls="columnHeader"), 2),
+        (label("${level}", cls="columnHeader"), 3),
+        (Widget("QWidget", "delay_header", layout=delay_tools), 5),
+        (label("${mute}", cls="columnHeader"), 7),
+        (label("${phase}", cls="columnHeader"), 8),
+        (label("${input_routing}", cls="columnHeader"), 9),
+    ]
+    for w, col in headers:
+        span = 2 if col in (3, 5) else (4 if col == 9 else 1)
+        grid.add(w, 0, col, 1, span)
+    for c in range(CHANNELS):
+        r = c + 1
+        chip = button(f"ch_enable_{c}", f"CH{c + 1}", checkable=True, cls="channelChip", user=c)
+        chip.dynamic("channel", str(c))
+        grid.add(chip.fixed(52, 22), r, 0)
+        grid.add(button(f"ch_output_btn_{c}", "${empty}", cls="outputButton", user=c)
+                 .fixed(226, 22), r, 1)
+        show = check(f"ch_show_{c}", "", user=c, cls="curveCheck")
+        show.dynamic("channel", str(c))
+        grid.add(show.fixed(44, 22), r, 2)
+        grid.add(slider(f"slider_ch_volume_{c}", -600, 0, 0, user=c, step=10, page=10)
+                 .fixed(150, 22), r, 3)
+        grid.add(arrow_edit(f"edit_ch_volume_{c}", "0dB", user=c, cls="valueEdit")
+                 .fixed(68, 22), r, 4)
+        grid.add(slider(f"slider_ch_delay_{c}", 0, 15000, 0, user=c, step=21, page=21)
+                 .fixed(150, 22), r, 5)
+        grid.add(arrow_edit(f"edit_ch_delay_{c}", "0.000", user=c, cls="valueEdit")
+                 .fixed(76, 22), r, 6)
+        grid.add(check(f"ch_mute_{c}", "${mute}", user=c, cls="muteCheck").fixed(None, 22), r, 7)
+        grid.add(check(f"ch_phase_{c}", "${positive_phase}", user=c, cls="phaseCheck")
+                 .fixed(None, 22), r, 8)
+        for k in range(4):
+            grid.add(check(f"option_ch_in{k + 1}_{c}", f"${{input_short}}{k + 1}", user=c,
+                           cls="routeCheck").fixed(None, 22), r, 9 + k)
+    grid.add(Spacer(), 1, 13)
+    root = Widget("QWidget", "channel_settings_panel", layout=grid)
+    document(root, "ChannelSettings", os.path.join(OUT, "channel_settings.ui"))
+
+
+# ---------------------------------------------------------------------------------- menus
+def menu(file, cls, items, minimum_width=200):
+    lay = vbox(margins=(4, 6, 4, 6), spacing=1)
+    for item in items:
+        if item is None:
+            sep = Widget("QFrame", None)
+            sep.dynamic("class", "menuSeparator")
+            lay.add(sep.fixed(None, 1))
+        else:
+            name, text = item[0], item[1]
+            b = button(name, text, cls="menuItem").fixed(None, 28)
+            if len(item) > 2 and item[2] is False:
+                b.set("visible", False)
+            lay.add(b)
+    root = Widget("QFrame", f"{cls}_root", layout=lay)
+    root.dynamic("class", "menu")
+    root.set("minimumSize", Size(minimum_width, 0))
+    document(root, cls, os.path.join(OUT, file))
+
+
+def output_menu():
+    groups = [
+        ("output_menu_front", "${front}", [
+            ("output_menu_front_left", "${left}", [
+                ("output_menu_front_left_high_freq", "${tweeter}"),
+                ("output_menu_front_left_mid_freq", "${midrange}"),
+                ("output_menu_front_left_low_freq", "${woofer}"),
+                ("output_menu_front_left_mid_high_freq", "${midrange_tweeter}"),
+                ("output_menu_front_left_mid_low_freq", "${midrange_woofer}"),
+                ("output_menu_front_left_all_freq", "${full}")]),
+            ("output_menu_front_right", "${right}", [
+                ("output_menu_front_right_high_freq", "${tweeter}"),
+                ("output_menu_front_right_mid_freq", "${midrange}"),
+                ("output_menu_front_right_low_freq", "${woofer}"),
+                ("output_menu_front_right_mid_high_freq", "${midrange_tweeter}"),
+                ("output_menu_front_right_mid_low_freq", "${midrange_woofer}"),
+                ("output_menu_front_right_all_freq", "${full}")])]),
+        ("output_menu_rear", "${rear}", [
+            ("output_menu_rear_left", "${left}", [
+                ("output_menu_rear_left_high_freq", "${tweeter}"),
+                ("output_menu_rear_left_low_freq", "${woofer}"),
+                ("output_menu_rear_left_all_freq", "${full}")]),
+            ("output_menu_rear_right", "${right}", [
+                ("output_menu_rear_right_high_freq", "${tweeter}"),
+                ("output_menu_rear_right_low_freq", "${woofer}"),
+                ("output_menu_rear_right_all_freq", "${full}")])]),
+        ("output_menu_center", "${center}", [
+            (None, None, [
+                ("output_menu_center_high_freq", "${tweeter}"),
+                ("output_menu_center_low_freq", "${midrange}"),
+                ("output_menu_center_all_freq", "${full}")])]),
+        ("output_menu_subwoof", "${subwoofer}", [
+            (None, None, [
+                ("output_menu_subwoof_left", "${left_subwoofer}"),
+                ("output_menu_subwoof_right", "${right_subwoofer}"),
+                ("output_menu_subwoof_low", "${woofer}")])]),
+    ]
+    columns = hbox(margins=(0, 0, 0, 0), spacing=8)
+    for gname, gtext, subs in groups:
+        col = vbox(spacing=2)
+        col.add(label(gtext, gname, cls="menuHeader").fixed(None, 22))
+        sub_row = hbox(spacing=4)
+        for sname, stext, items in subs:
+            sub = vbox(spacing=1)
+            if sname:
+                sub.add(label(stext, sname, cls="menuSubHeader").fixed(None, 20))
+            for iname, itext in items:
+                sub.add(button(iname, itext, cls="menuItem").fixed(None, 26))
+            sub.add(Spacer(False))
+            sub_row.add(Widget("QWidget", None, layout=sub).fixed(112, None))
+        col.add(Widget("QWidget", None, layout=sub_row))
+        columns.add(Widget("QWidget", None, layout=col))
+    lay = vbox(Widget("QWidget", None, layout=columns), margins=(8, 6, 8, 8), spacing=6)
+    sep = Widget("QFrame", None)
+    sep.dynamic("class", "menuSeparator")
+    lay.add(sep.fixed(None, 1))
+    lay.add(button("output_item_empty", "${empty}", cls="menuItem").fixed(None, 26))
+    root = Widget("QFrame", "output_menu_root", layout=lay)
+    root.dynamic("class", "menu")
+    document(root, "OutputMenu", os.path.join(OUT, "output_menu.ui"))
+
+
+# ---------------------------------------------------------------------------------- dialogs
+def dialog(name, cls, body, w, h, title_name="MessageTitle", title="${tips}", close=True):
+    root = Widget("QFrame", name,
+                  layout=vbox(title_bar(title_name, title, close), body, spacing=0,
+                              stretch="0,1"))
+    root.dynamic("class", "dialog")
+    root.set("minimumSize", Size(w, h))
+    root.set("windowTitle", title)
+    document(root, cls, os.path.join(OUT, f"{name}.ui"))
+
+
+def button_row(*buttons):
+    return Widget("QWidget", None,
+                  layout=hbox(Spacer(), *buttons, Spacer(), spacing=10))
+
+
+def msg_layout():
+    text = label("", "MessageText", cls="messageText", wordWrap=True)
+    text.set("alignment", Set("Qt::AlignCenter"))
+    body = panel(None, vbox(text, button_row(
+        button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
+        button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30),
+        button("third_btn", "", cls="dialogButton").set("visible", False).fixed(None, 30)),
+        margins=(20, 16, 20, 16), spacing=14, stretch="1,0"), cls="dialogBody")
+    dialog("msg", "MsgWnd", body, 420, 190)
+
+
+def loading_layout():
+    bar = Widget("QProgressBar", "loading_progress", minimum=0, maximum=0, textVisible=False)
+    body = panel(None, vbox(
+        label("${loading}", "loading_text", cls="messageText"),
+        bar.fixed(None, 6),
+        button_row(button("confirm_btn", "${confirm}", cls="dialogButton")
+                   .set("visible", False),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").set("visible", False)),
+        margins=(24, 18, 24, 18), spacing=12), cls="dialogBody")
+    root = Widget("QFrame", "loading",
+                  layout=vbox(body, spacing=0))
+    root.dynamic("class", "dialog")
+    root.set("minimumSize", Size(300, 110))
+    root.set("windowTitle", "${loading}")
+    # The loading window keeps the user waiting; its close button exists but is not shown.
+    root.layout.children.insert(0, (button("closebtn", "\u2715", cls="closeButton")
+                                    .set("visible", False), ""))
+    document(root, "LoadingWnd", os.path.join(OUT, "loading.ui"))
+
+
+def link_layout():
+    rows = vbox(spacing=6)
+    for r in range(4):
+        rows.add(check(f"check_box_{r}", f"CH{2 * r + 1} -> CH{2 * r + 2}", cls="linkRow")
+                 .fixed(None, 24))
+    direction = hbox(
+        Widget("QRadioButton", "check_box_left", text="${link_left_to_right}", checked=True),
+        Widget("QRadioButton", "check_box_right", text="${link_right_to_left}"),
+        Spacer(), spacing=16)
+    body = panel(None, vbox(
+        label("${link_select_tips}", "link_tips", cls="messageText", wordWrap=True),
+        Widget("QWidget", "link_direction", layout=direction),
+        Widget("QWidget", "link_rows", layout=rows),
+        button_row(button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("link_sel", "CMsgLinkSelWnd", body, 420, 300, title="${link_output}")
+
+
+def about_layout():
+    body = panel(None, vbox(
+        label("Oberin Audio DSP", "company_title", cls="aboutTitle"),
+        label("", "fw_version", cls="aboutLine"),
+        label("", "soft_version", cls="aboutLine"),
+        label("", "inner_fw_version", cls="aboutLine").set("visible", False),
+        button_row(button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton")
+                   .set("visible", False).fixed(None, 30)),
+        margins=(24, 16, 24, 16), spacing=8), cls="dialogBody")
+    dialog("about", "AboutWnd", body, 400, 230, title_name="about_title", title="${about}")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    main_layout()
+    channel_settings_layout()
+    output_menu()
+    menu("option_menu.ui", "OptionMenu", [
+        ("option_item_firmware_upgrade", "${firmware_upgrade}"),
+        ("option_item_reset_default", "${reset_default}"),
+        None,
+        ("option_item_language", "${switch_language}"),
+        ("option_item_about", "${about}"),
+        ("option_item_sim_plug", "${sim_unplug}", False),
+    ])
+    menu("scene_menu.ui", "SceneMenu", [
+        ("scene_item_load_scene", "${menu_load_scene}"),
+        ("scene_item_saveas_scene", "${menu_save_scene}"),
+        ("scene_item_delete_scene", "${menu_delete_scene}"),
+        None,
+        ("scene_item_load_file", "${menu_load_file}"),
+        ("scene_item_save_file", "${menu_save_file}"),
+        None,
+        ("scene_item_load_whole", "${menu_load_whole}"),
+        ("scene_item_save_whole", "${menu_save_whole}"),
+    ], 230)
+    menu("advance_menu.ui", "AdvanceMenu", [
+        ("advance_item_autocal", "${auto_calibration}"),
+        ("advance_item_mixer", "${mixer}", False),
+        ("advance_item_poweroff_delay", "${poweroff_delay}", False),
+        ("advance_item_ktv", "${ktv}", False),
+        ("advance_item_noise_threshold", "${noise_threshold}"),
+    ])
+    msg_layout()
+    loading_layout()
+    link_layout()
+    about_layout()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,127 @@
+#include "ui/keyed_text.h"
+
+#include <QComboBox>
+#include <QMetaProperty>
+#include <QVariant>
+#include <QWidget>
+
+#include "ui/language_manager.h"
+
+namespace oberin::ui {
+namespace {
+
+constexpr const char* kRawText = "skinText";
+constexpr const char* kShownText = "skinShown";
+constexpr const char* kRawTip = "skinToolTip";
+constexpr const char* kRawTitle = "skinWindowTitle";
+constexpr const char* kRawItems = "skinItems";
+
+// The property that carries a control's visible text.
+const char* textProperty(const QWidget* w) {
+    const QMetaObject* mo = w->metaObject();
+    if (mo->indexOfProperty("text") >= 0) {
+        return "text";
+    }
+    if (mo->indexOfProperty("title") >= 0) {
+        return "title";
+    }
+    return nullptr;
+}
+
+bool hasKey(const QString& s) {
+    return s.contains(QLatin1String("${"));
+}
+
+void applyText(QWidget* w, const QString& raw) {
+    const char* prop = textProperty(w);
+    if (prop == nullptr) {
+        return;
+    }
+    const QString shown = LanguageManager::instance().resolve(raw);
+    w->setProperty(prop, shown);
+    w->setProperty(kShownText, shown);
+}
+
+void captureOne(QWidget* w) {
+    if (const char* prop = textProperty(w)) {
+        const QString raw = w->property(prop).toString();
+        if (hasKey(raw)) {
+            w->setProperty(kRawText, raw);
+            applyText(w, raw);
+        }
+    }
+    if (hasKey(w->toolTip())) {
+        w->setProperty(kRawTip, w->toolTip());
+        w->setToolTip(LanguageManager::instance().resolve(w->toolTip()));
+    }
+    if (w->isWindow() && hasKey(w->windowTitle())) {
+        w->setProperty(kRawTitle, w->windowTitle());
+        w->setWindowTitle(LanguageManager::instance().resolve(w->windowTitle()));
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) {
+            items << combo->itemText(i);
+        }
+        combo->setProperty(kRawItems, items);
+        for (int i = 0; i < combo->count(); ++i) {
+            combo->setItemText(i, LanguageManager::instance().resolve(items[i]));
+        }
+    }
+}
+
+void retranslateOne(QWidget* w) {
+    const QVariant raw = w->property(kRawText);
+    if (raw.isValid() && shownText(w) == w->property(kShownText).toString()) {
+        applyText(w, raw.toString());
+    }
+    const QVariant tip = w->property(kRawTip);
+    if (tip.isValid()) {
+        w->setToolTip(LanguageManager::instance().resolve(tip.toString()));
+    }
+    const QVariant title = w->property(kRawTitle);
+    if (title.isValid()) {
+        w->setWindowTitle(LanguageManager::instance().resolve(title.toString()));
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const QStringList items = combo->property(kRawItems).toStringList();
+        for (int i = 0; i < combo->count() && i < items.size(); ++i) {
+            combo->setItemText(i, LanguageManager::instance().resolve(items[i]));
+        }
+    }
+}
+
+}  // namespace
+
+void setKeyedText(QWidget* w, const QString& text) {
+    if (w == nullptr) {
+        return;
+    }
+    if (hasKey(text)) {
+        w->setProperty(kRawText, text);
+    } else {
+        w->setProperty(kRawText, QVariant());
+    }
+    applyText(w, text);
+}
+
+QString shownText(const QWidget* w) {
+    const char* prop = textProperty(w);
+    return prop == nullptr ? QString() : w->property(prop).toString();
+}
+
+void captureKeyedTexts(QWidget* root) {
+    captureOne(root);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        captureOne(w);
+    }
+}
+
+void retranslate(QWidget* root) {
+    retranslateOne(root);
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        retranslateOne(w);
+    }
+}
+
+}  // namespace oberin::ui

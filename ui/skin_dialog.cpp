@@ -1,0 +1,61 @@
+#include "ui/skin_dialog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "common/debug_log.h"
+#include "ui/skin.h"
+
+namespace oberin::ui {
+
+SkinDialog::SkinDialog(const QString& resourceName, const QString& windowName, QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(windowName);
+    setModal(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content_ = Skin::instance().load(resourceName, this);
+    if (content_ != nullptr) {
+        layout->addWidget(content_);
+        setWindowTitle(content_->windowTitle());
+        pump_.attach(content_);
+    }
+    controls_ = std::make_unique<WidgetControls>(this);
+    connect(&pump_, &NotifyPump::notified, this, &SkinDialog::onNotify);
+    routes_.add({notify::kClick}, NameMatch::Is, {QStringLiteral("closebtn")},
+                [this](const Notification&) { done(0); });
+}
+
+SkinDialog::~SkinDialog() = default;
+
+QWidget* SkinDialog::control(const QString& name) const {
+    return controls_->widget(name.toStdString());
+}
+
+void SkinDialog::onNotify(const Notification& n) {
+    routes_.dispatch(n);
+}
+
+void SkinDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();  // swallowed: only the buttons close these windows
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The windows have no system frame; they are moved by dragging their background.
+void SkinDialog::mousePressEvent(QMouseEvent* event) {
+    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    QDialog::mousePressEvent(event);
+}
+
+void SkinDialog::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) {
+        move(event->globalPosition().toPoint() - dragOffset_);
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+}  // namespace oberin::ui

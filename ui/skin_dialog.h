@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <memory>
+
+#include "ui/notification.h"
+#include "ui/notify_pump.h"
+#include "ui/route_table.h"
+#include "ui/widget_controls.h"
+
+namespace oberin::ui {
+
+// A modal popup built from a skin layout. The value passed to done() is the result of exec().
+// Escape does not close it; its "closebtn" closes it with 0. Subclasses add their routes to
+// `routes()`; notifications without a route are ignored.
+class SkinDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // `windowName` is the name the window is found by ("msgwnd", "loadingwnd").
+    SkinDialog(const QString& resourceName, const QString& windowName, QWidget* owner);
+    ~SkinDialog() override;
+
+    bool loaded() const { return content_ != nullptr; }
+    WidgetControls& controls() { return *controls_; }
+    QWidget* control(const QString& name) const;
+    RouteTable& routes() { return routes_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    virtual void onNotify(const Notification& n);
+
+private:
+    QWidget* content_ = nullptr;
+    std::unique_ptr<WidgetControls> controls_;
+    NotifyPump pump_;
+    RouteTable routes_;
+    QPoint dragOffset_;
+};
+
+}  // namespace oberin::ui
