@@ -17,7 +17,7 @@ void EqualizerFrame::paintEvent(QPaintEvent*) {
     p.setPen(QColor(0x26, 0x2d, 0x36));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
 
-    const QRectF plot = QRectF(rect()).adjusted(40, 12, -12, -24);
+    const QRectF plot = QRectF(rect()).adjusted(40, 18, -22, -24);
     const double logMin = std::log10(20.0);
     const double logSpan = std::log10(20000.0) - logMin;
     auto xOf = [&](double hz) {
@@ -61,8 +61,8 @@ void EqualizerFrame::paintEvent(QPaintEvent*) {
         }
     }
     p.setPen(QColor(0x7d, 0x87, 0x95));
-    p.drawText(QRectF(2, plot.top() - 12, 36, 12), Qt::AlignRight, QStringLiteral("dB"));
-    p.drawText(QRectF(plot.right() - 30, plot.bottom() + 4, 30, 14), Qt::AlignRight,
+    p.drawText(QRectF(0, 2, 34, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("dB"));
+    p.drawText(QRectF(0, plot.bottom() + 4, 24, 14), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("Hz"));
     // The flat response of an untouched channel.
     p.setPen(QPen(QColor(0xf5, 0x9e, 0x0b, 0x90), 1.5));

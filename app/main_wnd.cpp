@@ -53,7 +53,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     layout->setContentsMargins(0, 0, 0, 0);
     content_ = ui::Skin::instance().load(QStringLiteral("XML_MAIN"), this);
     if (content_ != nullptr) {
-        declaredSize_ = content_->geometry().size();
+        declaredSize_ = content_->property("declaredSize").toSize();
         layout->addWidget(content_);
         // The channel settings panel is a layout of its own, placed in its container.
         if (QWidget* holder = content_->findChild<QWidget*>(QStringLiteral("channel_settings"))) {

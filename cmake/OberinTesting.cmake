@@ -50,3 +50,15 @@ function(oberin_add_benchmark name)
     add_test(NAME ${name}_smoke COMMAND ${name} --benchmark_min_time=0.01)
     set_tests_properties(${name}_smoke PROPERTIES LABELS "bench")
 endfunction()
+
+# oberin_add_gui_test(NAME src... [LIBS lib...])
+# A headless Qt Widgets suite: its main makes the QApplication (offscreen unless a platform is
+# chosen) and sets up the skin before the tests run. Label "gui".
+function(oberin_add_gui_test name)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    oberin_add_test(${name} ${ARG_UNPARSED_ARGUMENTS}
+        ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp
+        ${PROJECT_SOURCE_DIR}/tests/support/language_scope.cpp
+        LIBS ${ARG_LIBS} LABELS gui)
+    target_compile_definitions(${name} PRIVATE OBERIN_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
+endfunction()

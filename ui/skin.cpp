@@ -73,10 +73,15 @@ QWidget* Skin::load(const QString& resourceOrFile, QWidget* parent) const {
         return nullptr;
     }
     SkinLoader loader;
-    QWidget* root = loader.load(&ui, parent);
+    // Built without a parent, the root keeps the size its layout declares.
+    QWidget* root = loader.load(&ui, nullptr);
     if (root == nullptr) {
         OLOG("layout %s: %s\n", qPrintable(file), qPrintable(loader.errorString()));
         return nullptr;
+    }
+    root->setProperty("declaredSize", root->geometry().size());
+    if (parent != nullptr) {
+        root->setParent(parent);
     }
     captureKeyedTexts(root);
     applyHiddenComboRows(root);

@@ -121,29 +121,30 @@ SPEAKER_GROUPS = [
 
 
 def speaker_panel():
-    grid = Layout("QGridLayout", hspacing=3, vspacing=4)
+    grid = Layout("QGridLayout", hspacing=3, vspacing=3)
     for row, (group, chips) in enumerate(SPEAKER_GROUPS):
-        grid.add(label(group, cls="groupLabel").fixed(60, 22), row, 0)
+        grid.add(label(group, cls="groupLabel").fixed(62, 20), row, 0)
         for col, (n, text, tip) in enumerate(chips):
             chip = button(f"speaker_{n}", text, checkable=True, cls="speakerChip", user=n,
-                          tip=tip).fixed(26, 22)
+                          tip=tip).fixed(25, 20)
             grid.add(chip, row, col + 1)
     grid.add(Spacer(), 0, 7)
     speakers = panel("panel_speakers", vbox(label("${speaker_positions}", cls="panelTitle"),
                                             Widget("QWidget", "speaker_grid", layout=grid),
-                                            margins=(10, 8, 10, 8), spacing=6))
+                                            Spacer(False),
+                                            margins=(10, 6, 10, 6), spacing=5))
 
-    volume_row = hbox(arrow_edit("edit_main_volume", "-5dB", cls="valueEdit").fixed(76, 24),
-                      Spacer(), check("main_mute", "${mute}", cls="muteCheck"),
+    volume_row = hbox(label("${main_volume}", cls="panelTitle"), Spacer(),
+                      check("main_mute", "${mute}", cls="muteCheck"),
+                      arrow_edit("edit_main_volume", "-5dB", cls="valueEdit").fixed(72, 22),
                       spacing=6)
     volume = panel("panel_main_volume", vbox(
-        label("${main_volume}", cls="panelTitle"),
-        slider("slider_main_volume", -60, 6, -5).fixed(None, 22),
         Widget("QWidget", "main_volume_row", layout=volume_row),
-        margins=(10, 8, 10, 8), spacing=6))
+        slider("slider_main_volume", -60, 6, -5).fixed(None, 20),
+        margins=(10, 6, 10, 6), spacing=4))
     return Widget("QWidget", "left_column",
                   layout=vbox(speakers, volume, margins=(0, 0, 0, 0), spacing=6,
-                              stretch="1,0")).fixed(238, None)
+                              stretch="1,0")).fixed(250, None)
 
 
 FILTER_TYPES = ["-", "${butterworth}", "${linkwitz_riley}", "${bessel}"]
@@ -174,29 +175,29 @@ def right_column():
                                       Widget("QWidget", "eq_tool_grid", layout=eq_buttons),
                                       margins=(10, 8, 10, 8), spacing=6))
     return Widget("QWidget", "right_column",
-                  layout=vbox(crossover, eq, Spacer(False), spacing=6)).fixed(236, None)
+                  layout=vbox(crossover, eq, Spacer(False), spacing=6)).fixed(244, None)
 
 
 def band_panel():
-    grid = Layout("QGridLayout", margins=(8, 6, 8, 6), hspacing=2, vspacing=3)
+    grid = Layout("QGridLayout", margins=(8, 4, 8, 4), hspacing=1, vspacing=2)
     rows = [("${band}", None), ("${gain_db}", "gain"), ("", None), ("${gain_db}", None),
             ("${q_value}", None), ("${freq_hz}", None)]
-    grid.add(label("${band}", cls="rowLabel").fixed(48, 18), 0, 0)
-    grid.add(label("", cls="rowLabel").fixed(48, None), 1, 0)
-    grid.add(label("${gain_db}", cls="rowLabel").fixed(48, 22), 2, 0)
-    grid.add(label("${q_value}", cls="rowLabel").fixed(48, 22), 3, 0)
-    grid.add(label("${freq_hz}", cls="rowLabel").fixed(48, 22), 4, 0)
+    grid.add(label("${band}", cls="rowLabel").fixed(40, 16), 0, 0)
+    grid.add(label("", cls="rowLabel").fixed(40, None), 1, 0)
+    grid.add(label("${gain_db}", cls="rowLabel").fixed(40, 20), 2, 0)
+    grid.add(label("${q_value}", cls="rowLabel").fixed(40, 20), 3, 0)
+    grid.add(label("${freq_hz}", cls="rowLabel").fixed(40, 20), 4, 0)
     for b in range(BANDS):
         col = b + 1
-        grid.add(check(f"pt_enable_{b}", "", user=b, cls="bandEnable").fixed(35, 18), 0, col)
+        grid.add(check(f"pt_enable_{b}", "", user=b, cls="bandEnable").fixed(36, 16), 0, col)
         grid.add(slider(f"eq_slider_{b}", -200, 120, 0, vertical=True, user=b, step=1, page=10)
-                 .fixed(35, 66), 1, col)
+                 .fixed(36, 58), 1, col)
         grid.add(arrow_edit(f"eq_gain_{b}", "0.0", user=b, on_hover=True, cls="bandEdit")
-                 .fixed(35, 22), 2, col)
+                 .fixed(36, 20), 2, col)
         grid.add(arrow_edit(f"eq_q_{b}", "5.80", user=b, on_hover=True, cls="bandEdit")
-                 .fixed(35, 22), 3, col)
+                 .fixed(36, 20), 3, col)
         grid.add(arrow_edit(f"eq_freq_{b}", str(ISO[b]), user=b, on_hover=True, cls="bandEdit")
-                 .fixed(35, 22), 4, col)
+                 .fixed(36, 20), 4, col)
     grid.add(Spacer(), 0, BANDS + 1)
     return panel("panel_bands", grid)
 
@@ -215,15 +216,15 @@ def top_bar():
                "${source_low}", "${source_hi}", "${source_dmp}"], 5,
               hidden_rows=[0, 1, 3, 4, 6],
               item_names=["source_opt", "source_coax", "source_bt", "source_aux", "source_low",
-                          "source_hi", "source_dmp"]).fixed(130, 28),
+                          "source_hi", "source_dmp"]).fixed(130, 26),
         Spacer(True, 12, 0, fixed=True),
-        button("btn_scene", "${scene}", cls="barButton").fixed(None, 28),
-        button("btn_advance", "${advanced}", cls="barButton").fixed(None, 28),
-        button("btn_option", "${option}", cls="barButton").fixed(None, 28),
+        button("btn_scene", "${scene}", cls="barButton").fixed(None, 26),
+        button("btn_advance", "${advanced}", cls="barButton").fixed(None, 26),
+        button("btn_option", "${option}", cls="barButton").fixed(None, 26),
         Spacer(True, 12, 0, fixed=True),
         button("btnConnect", "${btn_disconnected}", checkable=True, cls="connectButton")
-        .fixed(128, 28),
-        margins=(12, 4, 8, 4), spacing=6), cls="topBar").fixed(None, 40)
+        .fixed(128, 26),
+        margins=(12, 3, 6, 3), spacing=6), cls="topBar").fixed(None, 36)
 
 
 def main_layout():
@@ -244,7 +245,7 @@ def main_layout():
 
 
 def channel_settings_layout():
-    grid = Layout("QGridLayout", margins=(8, 5, 8, 5), hspacing=8, vspacing=3)
+    grid = Layout("QGridLayout", margins=(8, 4, 8, 4), hspacing=8, vspacing=2)
     out_tools = hbox(label("${output}", cls="columnHeader"), Spacer(),
                      button("btn_link_output", "${link}", checkable=True, cls="miniButton")
                      .fixed(None, 20),
@@ -272,26 +273,26 @@ def channel_settings_layout():
         r = c + 1
         chip = button(f"ch_enable_{c}", f"CH{c + 1}", checkable=True, cls="channelChip", user=c)
         chip.dynamic("channel", str(c))
-        grid.add(chip.fixed(52, 22), r, 0)
+        grid.add(chip.fixed(52, 20), r, 0)
         grid.add(button(f"ch_output_btn_{c}", "${empty}", cls="outputButton", user=c)
-                 .fixed(226, 22), r, 1)
+                 .fixed(226, 20), r, 1)
         show = check(f"ch_show_{c}", "", user=c, cls="curveCheck")
         show.dynamic("channel", str(c))
-        grid.add(show.fixed(44, 22), r, 2)
+        grid.add(show.fixed(44, 20), r, 2)
         grid.add(slider(f"slider_ch_volume_{c}", -600, 0, 0, user=c, step=10, page=10)
-                 .fixed(150, 22), r, 3)
+                 .fixed(150, 20), r, 3)
         grid.add(arrow_edit(f"edit_ch_volume_{c}", "0dB", user=c, cls="valueEdit")
-                 .fixed(68, 22), r, 4)
+                 .fixed(68, 20), r, 4)
         grid.add(slider(f"slider_ch_delay_{c}", 0, 15000, 0, user=c, step=21, page=21)
-                 .fixed(150, 22), r, 5)
+                 .fixed(150, 20), r, 5)
         grid.add(arrow_edit(f"edit_ch_delay_{c}", "0.000", user=c, cls="valueEdit")
-                 .fixed(76, 22), r, 6)
-        grid.add(check(f"ch_mute_{c}", "${mute}", user=c, cls="muteCheck").fixed(None, 22), r, 7)
+                 .fixed(76, 20), r, 6)
+        grid.add(check(f"ch_mute_{c}", "${mute}", user=c, cls="muteCheck").fixed(None, 20), r, 7)
         grid.add(check(f"ch_phase_{c}", "${positive_phase}", user=c, cls="phaseCheck")
-                 .fixed(None, 22), r, 8)
+                 .fixed(None, 20), r, 8)
         for k in range(4):
             grid.add(check(f"option_ch_in{k + 1}_{c}", f"${{input_short}}{k + 1}", user=c,
-                           cls="routeCheck").fixed(None, 22), r, 9 + k)
+                           cls="routeCheck").fixed(None, 20), r, 9 + k)
     grid.add(Spacer(), 1, 13)
     root = Widget("QWidget", "channel_settings_panel", layout=grid)
     document(root, "ChannelSettings", os.path.join(OUT, "channel_settings.ui"))

@@ -23,10 +23,10 @@ def _value(v):
         return f"<enum>{v.text}</enum>"
     if isinstance(v, Set):
         return f"<set>{v.text}</set>"
-    if isinstance(v, Size):
-        return f"<size><width>{v.w}</width><height>{v.h}</height></size>"
     if isinstance(v, Rect):
         return f"<rect><x>0</x><y>0</y><width>{v.w}</width><height>{v.h}</height></rect>"
+    if isinstance(v, Size):
+        return f"<size><width>{v.w}</width><height>{v.h}</height></size>"
     return f"<string>{escape(str(v))}</string>"
 
 

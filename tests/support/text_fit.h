@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace oberin::test {
+
+// Every visible text under `root` that does not fit its control: labels, buttons, check
+// boxes, options, combo items and edits whose text is wider (or taller) than the room the
+// style leaves for it, and visible controls that stick out of their parent. One line per
+// problem, naming the control and the text.
+QStringList textFitProblems(QWidget* root);
+
+}  // namespace oberin::test
