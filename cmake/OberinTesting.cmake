@@ -59,6 +59,6 @@ function(oberin_add_gui_test name)
     oberin_add_test(${name} ${ARG_UNPARSED_ARGUMENTS}
         ${PROJECT_SOURCE_DIR}/tests/support/qt_test_main.cpp
         ${PROJECT_SOURCE_DIR}/tests/support/language_scope.cpp
-        LIBS ${ARG_LIBS} LABELS gui)
+        LIBS ${ARG_LIBS} Qt6::Test LABELS gui)
     target_compile_definitions(${name} PRIVATE OBERIN_TEST_OUTPUT_DIR="${CMAKE_BINARY_DIR}/test-output")
 endfunction()

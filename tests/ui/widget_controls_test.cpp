@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <memory>
+#include <thread>
+
+#include "tests/support/gui_test_setup.h"
+#include "ui/fake_controls.h"
+#include "ui/keyed_text.h"
+#include "ui/notify_pump.h"
+#include "ui/skin.h"
+#include "ui/widget_controls.h"
+
+namespace oberin::ui {
+namespace {
+
+// The channel settings panel: options, sliders, arrow edits, a combo.
+class WidgetControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        panel.reset(Skin::instance().load(QStringLiteral("xml/channel_settings.ui")));
+        ASSERT_NE(panel, nullptr);
+        controls = std::make_unique<WidgetControls>(panel.get());
+        pump.attach(panel.get());
+        QObject::connect(&pump, &NotifyPump::notified,
+                         [this](const Notification& n) { seen << n.type + u' ' + n.senderName(); });
+    }
+
+    std::unique_ptr<QWidget> panel;
+    std::unique_ptr<WidgetControls> controls;
+    NotifyPump pump;
+    QStringList seen;
+};
+
+TEST_F(WidgetControlsTest, TextsResolveKeysAndFollowTheLanguage) {
+    controls->setText("edit_ch_volume_2", "${off}");
+    EXPECT_EQ(controls->text("edit_ch_volume_2"), "Off");
+    EXPECT_EQ(controls->resolve("${reverse phase}"), "Reversed");
+    controls->setText("ch_phase_2", "${reverse phase}");
+    test::LanguageScope chinese(QStringLiteral("cn_zh"));
+    retranslate(panel.get());
+    EXPECT_EQ(controls->text("ch_phase_2"), "反相");
+    EXPECT_EQ(controls->text("edit_ch_volume_2"), "关闭");
+}
+
+TEST_F(WidgetControlsTest, StatesOfOptionsSlidersAndCombos) {
+    EXPECT_TRUE(controls->exists("slider_ch_delay_5"));
+    EXPECT_FALSE(controls->exists("slider_ch_delay_6"));
+    EXPECT_EQ(controls->userData("slider_ch_delay_5"), "5");
+    EXPECT_EQ(controls->minimum("slider_ch_volume_0"), -600);
+    EXPECT_EQ(controls->maximum("slider_ch_volume_0"), 0);
+
+    controls->setValue("slider_ch_volume_0", -125);
+    EXPECT_EQ(controls->value("slider_ch_volume_0"), -125);
+    controls->setRange("slider_ch_delay_0", 0, 100);
+    controls->setValue("slider_ch_delay_0", 500);
+    EXPECT_EQ(controls->value("slider_ch_delay_0"), 100);
+
+    controls->setChecked("ch_mute_1", true, false);
+    EXPECT_TRUE(controls->checked("ch_mute_1"));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(u',').toStdString();
+    controls->setChecked("ch_mute_1", false);
+    EXPECT_EQ(seen, QStringList{QStringLiteral("selectchanged ch_mute_1")});
+
+    controls->setSelectedIndex("comb_ch_unit", 2);
+    EXPECT_EQ(controls->selectedIndex("comb_ch_unit"), 2);
+    EXPECT_EQ(controls->text("comb_ch_unit"), "inch");
+
+    controls->setEnabled("ch_output_btn_3", false);
+    controls->setVisible("option_ch_in4_3", false);
+    EXPECT_FALSE(controls->enabled("ch_output_btn_3"));
+    EXPECT_FALSE(controls->visible("option_ch_in4_3"));
+    EXPECT_TRUE(controls->visible("option_ch_in3_3"));
+    // Values and selections set by code raise no notification.
+    EXPECT_EQ(seen.size(), 1);
+
+    // Unknown names are ignored by setters and read as empty.
+    controls->setText("no_such_control", "x");
+    EXPECT_EQ(controls->text("no_such_control"), "");
+    EXPECT_EQ(controls->selectedIndex("no_such_control"), -1);
+}
+
+TEST_F(WidgetControlsTest, CallsFromAWorkerThreadReachTheGuiThread) {
+    std::string read;
+    int value = 0;
+    std::thread worker([&] {
+        controls->setText("edit_ch_delay_4", "1.250");
+        controls->setValue("slider_ch_delay_4", 1250);
+        // Reads wait for the GUI thread, after the queued writes.
+        read = controls->text("edit_ch_delay_4");
+        value = controls->value("slider_ch_delay_4");
+    });
+    // The GUI thread keeps serving events until the worker is done.
+    while (value == 0) {
+        QTest::qWait(5);
+    }
+    worker.join();
+    EXPECT_EQ(read, "1.250");
+    EXPECT_EQ(value, 1250);
+}
+
+TEST(WidgetControlsItems, NamedComboItemsShowAndHide) {
+    std::unique_ptr<QWidget> main(Skin::instance().load(QStringLiteral("XML_MAIN")));
+    ASSERT_NE(main, nullptr);
+    WidgetControls controls(main.get());
+    // The source combo shows only Bluetooth and high level, and starts on high level.
+    const char* names[] = {"source_opt", "source_coax", "source_bt", "source_aux",
+                           "source_low", "source_hi",   "source_dmp"};
+    const bool shown[] = {false, false, true, false, false, true, false};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(controls.exists(names[i])) << names[i];
+        EXPECT_EQ(controls.visible(names[i]), shown[i]) << names[i];
+    }
+    EXPECT_EQ(controls.selectedIndex("btn_input_source"), 5);
+    EXPECT_EQ(controls.text("source_bt"), "Bluetooth");
+    controls.setVisible("source_aux", true);
+    EXPECT_TRUE(controls.visible("source_aux"));
+    controls.setVisible("source_bt", false);
+    EXPECT_FALSE(controls.visible("source_bt"));
+    EXPECT_FALSE(controls.enabled("source_bt"));
+}
+
+TEST(FakeControls, BehaveLikeTheWidgets) {
+    FakeControls fake;
+    fake.add("slider_main_volume").minimum = -60;
+    fake.find("slider_main_volume")->maximum = 6;
+    fake.add("edit_main_volume");
+    fake.add("ch_mute_0", "0");
+    fake.addText("off", "Off");
+
+    fake.setValue("slider_main_volume", 20);
+    EXPECT_EQ(fake.value("slider_main_volume"), 6);
+    fake.setText("edit_main_volume", "${off}");
+    EXPECT_EQ(fake.text("edit_main_volume"), "Off");
+    fake.setChecked("ch_mute_0", true, false);
+    EXPECT_TRUE(fake.checked("ch_mute_0"));
+    EXPECT_EQ(fake.find("ch_mute_0")->notifiedChecks, 0);
+    EXPECT_EQ(fake.userData("ch_mute_0"), "0");
+    EXPECT_FALSE(fake.exists("ch_mute_1"));
+    fake.setText("ch_mute_1", "x");  // ignored like an unknown control
+    EXPECT_EQ(fake.text("ch_mute_1"), "");
+}
+
+}  // namespace
+}  // namespace oberin::ui
