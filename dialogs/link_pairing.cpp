@@ -11,6 +11,11 @@ std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>
             continue;
         }
         const int mirror = mirrorType(types[i]);
+        // A type without a mirror (centre, mono subwoofer) has no partner; an unassigned
+        // output is never one.
+        if (mirror == 0) {
+            continue;
+        }
         for (int j = 0; j < kLinkChannels; ++j) {
             if (j != i && types[j] == mirror) {
                 partners[i] = j;

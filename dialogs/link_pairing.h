@@ -19,7 +19,8 @@ struct LinkPair {
 using MirrorTypeFn = std::function<int(int)>;
 
 // The partner of each output channel: the first other channel holding the mirror type of its
-// speaker type, -1 when there is none or the channel is unassigned (type 0).
+// speaker type; -1 when there is none, when the channel is unassigned (type 0) or when its
+// type has no mirror.
 std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types,
                                             const MirrorTypeFn& mirrorType);
 
