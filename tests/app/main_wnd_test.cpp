@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "app/app_config.h"
+#include "app/main_wnd.h"
+#include "app/window_message.h"
+#include "dialogs/msg_wnd.h"
+#include "tests/app/fake_unit_link.h"
+#include "tests/support/gui_test_setup.h"
+#include "ui/arrow_edit.h"
+#include "ui/keyed_text.h"
+#include "ui/language_manager.h"
+#include "ui/skin.h"
+#include "ui/skin_menu.h"
+
+namespace oberin {
+namespace {
+
+// The kinds of control the code relies on.
+enum class Kind {
+    Button,
+    Option,
+    CheckBox,
+    Slider,
+    Edit,
+    PlainEdit,
+    Combo,
+    ComboItem,
+    Place,
+    Label
+};
+
+bool hasKind(const QWidget* w, Kind kind) {
+    auto* button = qobject_cast<const QAbstractButton*>(w);
+    switch (kind) {
+        case Kind::Button:
+            return qobject_cast<const QPushButton*>(w) != nullptr && !button->isCheckable();
+        case Kind::Option:
+            return button != nullptr && button->isCheckable() &&
+                   qobject_cast<const QCheckBox*>(w) == nullptr;
+        case Kind::CheckBox:
+            return qobject_cast<const QCheckBox*>(w) != nullptr;
+        case Kind::Slider:
+            return qobject_cast<const QSlider*>(w) != nullptr;
+        case Kind::Edit:
+            return qobject_cast<const ui::UIArrowEdit*>(w) != nullptr;
+        case Kind::PlainEdit:
+            return qobject_cast<const QLineEdit*>(w) != nullptr;
+        case Kind::Combo:
+            return qobject_cast<const QComboBox*>(w) != nullptr;
+        case Kind::Place:
+            return w != nullptr;
+        case Kind::Label:
+            return w->metaObject()->indexOfProperty("text") >= 0;
+        case Kind::ComboItem:
+            return false;
+    }
+    return false;
+}
+
+struct Expected {
+    QString name;
+    Kind kind;
+    QString userData;  // empty: not checked
+};
+
+// Every control of the main window the application drives, with its kind and index.
+std::vector<Expected> mainControls() {
+    std::vector<Expected> out;
+    auto add = [&](QString name, Kind kind, QString user = {}) {
+        out.push_back({std::move(name), kind, std::move(user)});
+    };
+    for (int b = 0; b < 31; ++b) {
+        const QString n = QString::number(b);
+        add(QStringLiteral("eq_freq_") + n, Kind::Edit, n);
+        add(QStringLiteral("eq_q_") + n, Kind::Edit, n);
+        add(QStringLiteral("eq_gain_") + n, Kind::Edit, n);
+        add(QStringLiteral("eq_slider_") + n, Kind::Slider, n);
+        add(QStringLiteral("pt_enable_") + n, Kind::CheckBox, n);
+    }
+    for (int c = 0; c < 6; ++c) {
+        const QString n = QString::number(c);
+        add(QStringLiteral("ch_enable_") + n, Kind::Option, n);
+        add(QStringLiteral("ch_output_btn_") + n, Kind::Button, n);
+        add(QStringLiteral("slider_ch_volume_") + n, Kind::Slider, n);
+        add(QStringLiteral("edit_ch_volume_") + n, Kind::Edit, n);
+        add(QStringLiteral("slider_ch_delay_") + n, Kind::Slider, n);
+        add(QStringLiteral("edit_ch_delay_") + n, Kind::Edit, n);
+        add(QStringLiteral("ch_mute_") + n, Kind::CheckBox, n);
+        add(QStringLiteral("ch_phase_") + n, Kind::CheckBox, n);
+        add(QStringLiteral("ch_show_") + n, Kind::CheckBox, n);
+        for (int k = 1; k <= 4; ++k) {
+            add(QStringLiteral("option_ch_in%1_%2").arg(k).arg(c), Kind::CheckBox, n);
+        }
+    }
+    for (int s = 1; s <= 24; ++s) {
+        add(QStringLiteral("speaker_%1").arg(s), Kind::Option, QString::number(s));
+    }
+    for (const char* n :
+         {"hp_type", "lp_type", "hp_slop", "lp_slop", "comb_ch_unit", "btn_input_source"}) {
+        add(QLatin1String(n), Kind::Combo);
+    }
+    for (const char* n : {"hp_freq", "lp_freq", "edit_main_volume"}) {
+        add(QLatin1String(n), Kind::Edit);
+    }
+    for (const char* n : {"btnConnect", "btn_link_output", "btn_lock_output", "btn_arg_eq"}) {
+        add(QLatin1String(n), Kind::Option);
+    }
+    for (const char* n : {"btn_option", "btn_scene", "btn_advance", "btn_reset_eq", "btn_bypass",
+                          "btn_reset_output", "btnDpi"}) {
+        add(QLatin1String(n), Kind::Button);
+    }
+    add(QStringLiteral("slider_main_volume"), Kind::Slider);
+    add(QStringLiteral("main_mute"), Kind::CheckBox);
+    add(QStringLiteral("edt_dpi"), Kind::PlainEdit);
+    add(QStringLiteral("equalizer"), Kind::Place, QStringLiteral("-1"));
+    add(QStringLiteral("channel_settings"), Kind::Place);
+    return out;
+}
+
+// Dismisses every message box that comes up (they run modally) and keeps their texts.
+class MessageDismisser {
+public:
+    MessageDismisser() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* msg = qobject_cast<CMsgWnd*>(top); msg != nullptr && msg->isVisible()) {
+                    texts << ui::shownText(msg->control(QStringLiteral("MessageText")));
+                    msg->done(1);
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+class MainWndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::LanguageManager::instance().select(QStringLiteral("en"));
+        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), link.isSimulated}, link);
+        ASSERT_TRUE(window->loaded());
+    }
+    void TearDown() override {
+        window.reset();
+        ui::LanguageManager::instance().select(QStringLiteral("en"));
+    }
+    QString text(const char* name) { return ui::shownText(window->control(QLatin1String(name))); }
+    // Runs the posted messages and the connection's worker to their end.
+    void settle(const std::function<bool()>& done) {
+        for (int i = 0; i < 400 && !done(); ++i) {
+            QTest::qWait(5);
+        }
+    }
+
+    QTemporaryDir dir;
+    test::FakeUnitLink link;
+    std::unique_ptr<CMainWnd> window;
+};
+
+TEST_F(MainWndTest, EveryControlTheApplicationUsesExistsWithItsKind) {
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Oberin Audio DSP"));
+    EXPECT_EQ(window->declaredSize(), QSize(1230, 650));
+    for (const Expected& e : mainControls()) {
+        QWidget* w = window->control(e.name);
+        ASSERT_NE(w, nullptr) << e.name.toStdString();
+        EXPECT_TRUE(hasKind(w, e.kind)) << e.name.toStdString();
+        if (!e.userData.isEmpty()) {
+            EXPECT_EQ(ui::userDataOf(w), e.userData) << e.name.toStdString();
+        }
+    }
+    // The seven sources are items of the source combo, by name.
+    for (const char* item : {"source_opt", "source_coax", "source_bt", "source_aux", "source_low",
+                             "source_hi", "source_dmp"}) {
+        EXPECT_TRUE(window->controls().exists(item)) << item;
+    }
+    // Slider ranges the code reads from the skin.
+    EXPECT_EQ(window->controls().minimum("slider_ch_volume_0"), -600);
+    EXPECT_EQ(window->controls().maximum("slider_ch_volume_0"), 0);
+    EXPECT_EQ(window->controls().minimum("eq_slider_0"), -200);
+    EXPECT_EQ(window->controls().maximum("slider_ch_delay_0"), 15000);
+    EXPECT_EQ(window->controls().minimum("slider_main_volume"), -60);
+    EXPECT_FALSE(window->controls().checked("btn_arg_eq"));
+}
+
+TEST_F(MainWndTest, EveryLayoutLoadsWithItsItems) {
+    const struct {
+        const char* layout;
+        std::vector<const char*> items;
+    } menus[] = {
+        {"xml/option_menu.ui",
+         {"option_item_firmware_upgrade", "option_item_reset_default", "option_item_about",
+          "option_item_language"}},
+        {"xml/scene_menu.ui",
+         {"scene_item_load_scene", "scene_item_saveas_scene", "scene_item_delete_scene",
+          "scene_item_load_file", "scene_item_save_file", "scene_item_load_whole",
+          "scene_item_save_whole"}},
+        {"xml/advance_menu.ui",
+         {"advance_item_autocal", "advance_item_mixer", "advance_item_poweroff_delay",
+          "advance_item_ktv", "advance_item_noise_threshold"}},
+        {"xml/output_menu.ui",
+         {"output_item_empty",
+          "output_menu_front_left_high_freq",
+          "output_menu_front_left_mid_freq",
+          "output_menu_front_left_low_freq",
+          "output_menu_front_left_mid_high_freq",
+          "output_menu_front_left_mid_low_freq",
+          "output_menu_front_left_all_freq",
+          "output_menu_front_right_high_freq",
+          "output_menu_front_right_mid_freq",
+          "output_menu_front_right_low_freq",
+          "output_menu_front_right_mid_high_freq",
+          "output_menu_front_right_mid_low_freq",
+          "output_menu_front_right_all_freq",
+          "output_menu_rear_left_high_freq",
+          "output_menu_rear_left_low_freq",
+          "output_menu_rear_left_all_freq",
+          "output_menu_rear_right_high_freq",
+          "output_menu_rear_right_low_freq",
+          "output_menu_rear_right_all_freq",
+          "output_menu_center_high_freq",
+          "output_menu_center_low_freq",
+          "output_menu_center_all_freq",
+          "output_menu_subwoof_left",
+          "output_menu_subwoof_right",
+          "output_menu_subwoof_low"}},
+    };
+    for (const auto& m : menus) {
+        ui::SkinMenu menu(QLatin1String(m.layout), nullptr);
+        ASSERT_TRUE(menu.loaded()) << m.layout;
+        for (const char* item : m.items) {
+            auto* b = qobject_cast<QPushButton*>(menu.controls().widget(item));
+            EXPECT_NE(b, nullptr) << m.layout << " " << item;
+        }
+    }
+    // The group headers of the output menu are not items.
+    ui::SkinMenu output(QStringLiteral("xml/output_menu.ui"), nullptr);
+    for (const char* header : {"output_menu_front", "output_menu_front_left", "output_menu_rear",
+                               "output_menu_center", "output_menu_subwoof"}) {
+        QWidget* w = output.controls().widget(header);
+        ASSERT_NE(w, nullptr) << header;
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(w), nullptr) << header;
+    }
+    for (const QString& name : ui::Skin::instance().resourceNames()) {
+        std::unique_ptr<QWidget> w(ui::Skin::instance().load(name));
+        EXPECT_NE(w, nullptr) << name.toStdString();
+    }
+}
+
+TEST_F(MainWndTest, ChoosingAMenuItemReportsItsName) {
+    QWidget* anchor = window->control(QStringLiteral("btn_option"));
+    window->openMenu(QStringLiteral("xml/option_menu.ui"), anchor);
+    ui::SkinMenu* menu = window->currentMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList chosen;
+    QObject::connect(menu, &ui::SkinMenu::chosen, [&](const QString& n) { chosen << n; });
+    qobject_cast<QAbstractButton*>(menu->controls().widget("option_item_firmware_upgrade"))
+        ->click();
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("option_item_firmware_upgrade")});
+    EXPECT_FALSE(menu->isVisible());
+    // A new menu replaces the old one.
+    window->openMenu(QStringLiteral("xml/scene_menu.ui"), anchor);
+    EXPECT_NE(window->currentMenu(), nullptr);
+    EXPECT_TRUE(window->currentMenu()->controls().exists("scene_item_load_scene"));
+}
+
+TEST_F(MainWndTest, MenusEnableTheirItemsByTheConnection) {
+    QWidget* anchor = window->control(QStringLiteral("btn_option"));
+    window->openMenu(QStringLiteral("xml/option_menu.ui"), anchor);
+    EXPECT_FALSE(window->currentMenu()->controls().enabled("option_item_reset_default"));
+    EXPECT_FALSE(window->currentMenu()->controls().visible("option_item_sim_plug"));
+    window->openMenu(QStringLiteral("xml/scene_menu.ui"), anchor);
+    ui::WidgetControls& scene = window->currentMenu()->controls();
+    EXPECT_FALSE(scene.enabled("scene_item_load_scene"));
+    EXPECT_FALSE(scene.enabled("scene_item_save_whole"));
+    EXPECT_TRUE(scene.enabled("scene_item_load_file"));
+    EXPECT_TRUE(scene.enabled("scene_item_save_file"));
+    window->openMenu(QStringLiteral("xml/advance_menu.ui"), anchor);
+    ui::WidgetControls& advanced = window->currentMenu()->controls();
+    EXPECT_TRUE(advanced.enabled("advance_item_autocal"));
+    EXPECT_FALSE(advanced.visible("advance_item_mixer"));
+    EXPECT_FALSE(advanced.visible("advance_item_ktv"));
+    EXPECT_TRUE(advanced.visible("advance_item_noise_threshold"));
+
+    window->connection().connectUnit(false);
+    window->openMenu(QStringLiteral("xml/option_menu.ui"), anchor);
+    EXPECT_TRUE(window->currentMenu()->controls().enabled("option_item_reset_default"));
+    window->openMenu(QStringLiteral("xml/scene_menu.ui"), anchor);
+    EXPECT_TRUE(window->currentMenu()->controls().enabled("scene_item_load_scene"));
+}
+
+TEST_F(MainWndTest, LanguageItemSwitchesWritesTheSettingAndReResolves) {
+    QFile ini(dir.filePath(QStringLiteral("config.ini")));
+    EXPECT_EQ(text("btn_scene"), QStringLiteral("Scenes"));
+    postWindowMessage(window.get(), msg::kMenuCommand, 0, QStringLiteral("option_item_language"));
+    settle([&] { return ui::LanguageManager::instance().current() == u"cn_zh"; });
+    EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
+    EXPECT_EQ(readLanguageSetting(dir.path()), 1);
+    EXPECT_EQ(text("btn_scene"), QStringLiteral("场景"));
+    EXPECT_EQ(text("ch_output_btn_0"), QStringLiteral("未分配"));
+    EXPECT_EQ(window->controls().text("source_hi"), "高电平");
+    EXPECT_EQ(text("btnConnect"), QStringLiteral("连接设备"));
+
+    window->switchLanguage();
+    EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("en"));
+    EXPECT_EQ(readLanguageSetting(dir.path()), 0);
+    EXPECT_EQ(text("btn_scene"), QStringLiteral("Scenes"));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(ini.readAll().contains("lan=0"));
+}
+
+TEST(MainWndStart, LanguageComesFromTheConfiguration) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeLanguageSetting(dir.path(), 2));
+    test::FakeUnitLink link;
+    CMainWnd w(MainWndOptions{dir.path(), false}, link);
+    EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
+    EXPECT_EQ(ui::shownText(w.control(QStringLiteral("btn_option"))), QStringLiteral("选项"));
+    ui::LanguageManager::instance().select(QStringLiteral("en"));
+}
+
+TEST_F(MainWndTest, ConnectsAtStartAndSaysGoodbyeOnClose) {
+    window->connection().connectUnit(false);
+    EXPECT_EQ(text("btnConnect"), QStringLiteral("Connecting…"));
+    settle([&] { return window->connection().state() == UnitConnection::State::Connected; });
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Connected);
+    EXPECT_EQ(link.handshakes.load(), 1);
+    EXPECT_EQ(text("btnConnect"), QStringLiteral("Connected"));
+    EXPECT_TRUE(window->controls().checked("btnConnect"));
+
+    window->close();
+    EXPECT_EQ(link.goodbyes.load(), 1);
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_EQ(text("btnConnect"), QStringLiteral("Connect"));
+}
+
+TEST_F(MainWndTest, NoUnitAtStartIsSilentButTheButtonReportsIt) {
+    link.opens = false;
+    window->connection().connectUnit(false);
+    QTest::qWait(20);
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
+    EXPECT_EQ(link.handshakes.load(), 0);
+
+    // The connect button asks with the error shown: a notice appears.
+    MessageDismisser dismisser;
+    qobject_cast<QAbstractButton*>(window->control(QStringLiteral("btnConnect")))->click();
+    settle([&] { return !dismisser.texts.isEmpty(); });
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral(
+                  "Could not connect to the DSP unit. Check the USB cable and try again.")});
+    EXPECT_FALSE(window->controls().checked("btnConnect"));
+}
+
+TEST_F(MainWndTest, LoadingWindowOpensAndClosesByMessage) {
+    postWindowMessage(window.get(), msg::kCloseLoading);  // none open: nothing happens
+    QTest::qWait(5);
+    EXPECT_EQ(window->loadingWindow(), nullptr);
+    postWindowMessage(window.get(), msg::kOpenLoading);
+    settle([&] { return window->loadingWindow() != nullptr; });
+    ASSERT_NE(window->loadingWindow(), nullptr);
+    EXPECT_TRUE(window->loadingWindow()->isVisible());
+    EXPECT_TRUE(window->loadingWindow()->isModal());
+    postWindowMessage(window.get(), msg::kCloseLoading);
+    settle([&] { return window->loadingWindow() == nullptr; });
+    EXPECT_EQ(window->loadingWindow(), nullptr);
+}
+
+TEST_F(MainWndTest, UnpluggingClosesMessageWindowsAndDisconnects) {
+    window->connection().connectUnit(false);
+    settle([&] { return window->connection().state() == UnitConnection::State::Connected; });
+    CMsgWnd open(window.get());
+    open.show();
+    window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
+    EXPECT_FALSE(open.isVisible());
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
+    EXPECT_EQ(link.goodbyes.load(), 1);
+    // The plug-out notice follows.
+    MessageDismisser dismisser;
+    settle([&] { return !dismisser.texts.isEmpty(); });
+    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The DSP unit has been disconnected.")});
+
+    window->unitArrived(QStringLiteral("/sys/x/0003:0483:5750.0002/hidraw/hidraw0"));
+    settle([&] { return window->connection().state() == UnitConnection::State::Connected; });
+    EXPECT_EQ(link.handshakes.load(), 2);
+}
+
+TEST(MainWndSimulated, TheOptionMenuUnplugsAndPlugsTheSimulatedUnit) {
+    QTemporaryDir dir;
+    test::FakeUnitLink link;
+    link.isSimulated = true;
+    CMainWnd w(MainWndOptions{dir.path(), true}, link);
+    w.connection().connectUnit(false);
+    for (int i = 0; i < 400 && w.connection().state() != UnitConnection::State::Connected; ++i) {
+        QTest::qWait(5);
+    }
+    w.openMenu(QStringLiteral("xml/option_menu.ui"), w.control(QStringLiteral("btn_option")));
+    EXPECT_TRUE(w.currentMenu()->controls().visible("option_item_sim_plug"));
+    EXPECT_EQ(w.currentMenu()->controls().text("option_item_sim_plug"), "Unplug simulated unit");
+
+    MessageDismisser dismisser;
+    postWindowMessage(&w, msg::kMenuCommand, 0, QStringLiteral("option_item_sim_plug"));
+    for (int i = 0; i < 100 && link.simulatedPresent(); ++i) {
+        QTest::qWait(5);
+    }
+    EXPECT_FALSE(link.simulatedPresent());
+    EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
+    w.openMenu(QStringLiteral("xml/option_menu.ui"), w.control(QStringLiteral("btn_option")));
+    EXPECT_EQ(w.currentMenu()->controls().text("option_item_sim_plug"), "Plug in simulated unit");
+
+    postWindowMessage(&w, msg::kMenuCommand, 0, QStringLiteral("option_item_sim_plug"));
+    for (int i = 0; i < 400 && w.connection().state() != UnitConnection::State::Connected; ++i) {
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(link.simulatedPresent());
+    EXPECT_EQ(w.connection().state(), UnitConnection::State::Connected);
+}
+
+}  // namespace
+}  // namespace oberin
