@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+#include "app/unit_link.h"
+#include "device/dsp_device.h"
+
+namespace oberin {
+
+namespace sim {
+class SimUnit;
+}
+
+// The shell's UnitLink over DspDevice: hidapi for a real unit, the simulated unit with
+// --simulate (which can also be pulled out and plugged in again).
+class DeviceUnitLink final : public UnitLink {
+public:
+    explicit DeviceUnitLink(std::unique_ptr<HidTransport> transport,
+                            std::shared_ptr<sim::SimUnit> simulated = nullptr);
+    ~DeviceUnitLink() override;
+
+    DspDevice& device() { return device_; }
+
+    bool open() override;
+    bool isOpen() const override { return device_.IsOpen(); }
+    bool announceAndHandshake() override;
+    bool handshakeRefused() const override { return refused_; }
+    void disconnect() override;
+    bool simulated() const override { return simulated_ != nullptr; }
+    bool simulatedPresent() const override;
+    void setSimulatedPresent(bool on) override;
+
+private:
+    std::shared_ptr<sim::SimUnit> simulated_;
+    DspDevice device_;
+    std::atomic<bool> refused_{false};
+};
+
+// The link the command line asks for: the simulated unit or hidapi.
+std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate);
+
+}  // namespace oberin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <mutex>
+
+#include "device/device_message.h"
+
+namespace oberin {
+
+// The GUI's MessageSink: each decoded report becomes a WindowMessageEvent posted to the
+// window registered for its target (the payload travels inside the event and is released with
+// it). Reports for a target without a window are dropped. Called on the device's threads.
+class QtMessageSink final : public MessageSink {
+public:
+    // A window registers itself while it exists and unregisters (nullptr) before it goes.
+    void setReceiver(TargetWindow target, QObject* receiver);
+    void post(DeviceMessage message) override;
+
+private:
+    std::mutex mutex_;
+    std::array<QObject*, 4> receivers_{};
+};
+
+}  // namespace oberin
