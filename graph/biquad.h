@@ -26,11 +26,17 @@ inline ComplexValue evalSectionPolynomial(double p0, double p1, double p2, doubl
     return {tRe * cosW + tIm * sinW + p0, tIm * cosW - tRe * sinW};
 }
 
-// |H(e^jw)|^2 of one section, in real arithmetic.
-inline double sectionPower(const Biquad& s, double cosW, double sinW) {
+// Squared magnitudes of a section's numerator and denominator, in real arithmetic; |H|^2 is
+// their ratio.
+struct SectionPowers {
+    double num;
+    double den;
+};
+
+inline SectionPowers sectionPowers(const Biquad& s, double cosW, double sinW) {
     const ComplexValue n = evalSectionPolynomial(s.b[0], s.b[1], s.b[2], cosW, sinW);
     const ComplexValue d = evalSectionPolynomial(1.0, s.a[1], s.a[2], cosW, sinW);
-    return (n.re * n.re + n.im * n.im) / (d.re * d.re + d.im * d.im);
+    return {n.re * n.re + n.im * n.im, d.re * d.re + d.im * d.im};
 }
 
 }  // namespace oberin

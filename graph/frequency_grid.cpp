@@ -9,9 +9,11 @@ void BuildFrequencyGrid(double sampleRate, std::span<double> out) {
     if (n == 0) {
         return;
     }
-    const double logHalf = std::log10(sampleRate / 2.0);
+    // (fs/2)^x rather than 10^(x log10(fs/2)): the same points, but the next-to-last one is
+    // exactly fs/2, which every response evaluation takes as its reference frequency.
+    const double half = sampleRate / 2.0;
     for (size_t k = 0; k + 1 < n; ++k) {
-        out[k] = std::pow(10.0, static_cast<double>(k + 1) * logHalf / static_cast<double>(n - 1));
+        out[k] = std::pow(half, static_cast<double>(k + 1) / static_cast<double>(n - 1));
     }
     out[n - 1] = sampleRate;
 }

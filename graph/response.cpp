@@ -1,7 +1,10 @@
 #include "graph/response.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 
 namespace oberin {
@@ -12,32 +15,68 @@ double referenceFrequency(std::span<const double> freq) {
     return freq.size() >= 2 ? freq[freq.size() - 2] : 24000.0;
 }
 
-// Sums the dB values of many sections with one logarithm: the powers are multiplied, floored
-// sections add -400 dB each, and the product is folded into the sum before it can leave the
-// double range.
-class DbSum {
-public:
-    void add(double power) {
-        if (power <= kPowerFloor) {
-            db_ += kFloorDb;
-            return;
-        }
-        product_ *= power;
-        if (product_ > 1e200 || product_ < 1e-200) {
-            db_ += 10.0 * std::log10(product_);
-            product_ = 1.0;
-        }
-    }
-    double db() const { return db_ + 10.0 * std::log10(product_); }
+// The angle table is padded to whole pairs of points.
+constexpr size_t kPair = 2;
+constexpr double kFoldAbove = 1e150;
+constexpr double kFoldBelow = 1e-150;
+// 10 / ln 10: dB from a natural logarithm of a power ratio.
+constexpr double kDbPerNeper = 4.3429448190325182765112891891660508229439700580366656611;
+// 10 log10(2^500): the dB value of one rescaling step.
+constexpr double kRescaleDb = 500.0 * 3.0102999566398119521373889472449302676818988146210854131;
 
-private:
-    double product_ = 1.0;
-    double db_ = 0.0;
-};
+// Two points at a time. The operations are exactly those of `sectionPowers`, element by
+// element, so the values are the same as the scalar evaluation's.
+using Pair = double __attribute__((vector_size(16)));
+using PairMask = long long __attribute__((vector_size(16)));
+
+Pair load(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+Pair splat(double x) {
+    return Pair{x, x};
+}
+
+Pair select(PairMask mask, Pair ifSet, Pair ifClear) {
+    return (Pair)(((PairMask)ifSet & mask) | ((PairMask)ifClear & ~mask));
+}
+
+Pair polynomialPower(Pair p0, Pair p1, Pair p2, Pair c, Pair s) {
+    const Pair tRe = p2 * c + p1;
+    const Pair tIm = -(p2 * s);
+    const Pair re = tRe * c + tIm * s + p0;
+    const Pair im = tIm * c - tRe * s;
+    return re * re + im * im;
+}
+
+// Brings products that near the end of the double range back by exact powers of two, keeping
+// what was taken out in the dB sum. Rare, and free of calls so the loop keeps its registers.
+void rescale(Pair& num, Pair& den, Pair& db) {
+    const Pair above = splat(kFoldAbove), below = splat(kFoldBelow);
+    const Pair down = splat(0x1p-500), up = splat(0x1p500), zero = splat(0.0);
+    const Pair stepDb = splat(kRescaleDb);
+    const PairMask numHigh = num > above, numLow = num < below;
+    const PairMask denHigh = den > above, denLow = den < below;
+    num *= select(numHigh, down, select(numLow, up, splat(1.0)));
+    den *= select(denHigh, down, select(denLow, up, splat(1.0)));
+    db += select(numHigh, stepDb, zero) - select(numLow, stepDb, zero) -
+          select(denHigh, stepDb, zero) + select(denLow, stepDb, zero);
+}
+
+// 10 log10(num / den) of each lane.
+Pair powerRatioDb(Pair num, Pair den) {
+    const Pair ratio = num / den;
+    return Pair{kDbPerNeper * std::log(ratio[0]), kDbPerNeper * std::log(ratio[1])};
+}
 
 }  // namespace
 
-AngleTable::AngleTable(std::span<const double> freq) : cosW_(freq.size()), sinW_(freq.size()) {
+AngleTable::AngleTable(std::span<const double> freq)
+    : size_(freq.size()),
+      cosW_((freq.size() + kPair - 1) / kPair * kPair, 1.0),
+      sinW_(cosW_.size(), 0.0) {
     const double fref = referenceFrequency(freq);
     for (size_t p = 0; p < freq.size(); ++p) {
         const double w = std::numbers::pi * freq[p] / fref;
@@ -49,14 +88,40 @@ AngleTable::AngleTable(std::span<const double> freq) : cosW_(freq.size()), sinW_
 void SectionsResponseDb(std::span<const Biquad> sections, const AngleTable& angles,
                         std::span<double> outDb) {
     const size_t n = std::min(outDb.size(), angles.size());
-    for (size_t p = 0; p < n; ++p) {
-        const double c = angles.cosW(p);
-        const double s = angles.sinW(p);
-        DbSum sum;
-        for (const Biquad& section : sections) {
-            sum.add(sectionPower(section, c, s));
+    const Pair one = splat(1.0), zero = splat(0.0), floorDb = splat(kFloorDb);
+    const Pair powerFloor = splat(kPowerFloor);
+    const Pair above = splat(kFoldAbove), below = splat(kFoldBelow);
+    // The sections' powers are multiplied, one logarithm per point; floored sections add
+    // -400 dB each; a product nearing the end of the double range is folded into the sum.
+    for (size_t i = 0; i < n; i += kPair) {
+        const Pair c = load(angles.cosData() + i);
+        const Pair s = load(angles.sinData() + i);
+        Pair num = one, den = one, db = zero;
+        for (const Biquad& q : sections) {
+            const Pair pn = polynomialPower(splat(q.b[0]), splat(q.b[1]), splat(q.b[2]), c, s);
+            const Pair pd = polynomialPower(one, splat(q.a[1]), splat(q.a[2]), c, s);
+            const Pair nextNum = num * pn;
+            const Pair nextDen = den * pd;
+            // |H|^2 <= 1e-8, without a division per section.
+            const PairMask floored = pn <= powerFloor * pd;
+            const PairMask unusual = floored | (nextNum > above) | (nextNum < below) |
+                                     (nextDen > above) | (nextDen < below);
+            if ((unusual[0] | unusual[1]) == 0) {
+                num = nextNum;
+                den = nextDen;
+                continue;
+            }
+            // Far in a stop band, or a product nearing the end of the double range: rare.
+            num *= select(floored, one, pn);
+            den *= select(floored, one, pd);
+            db += select(floored, floorDb, zero);
+            rescale(num, den, db);
         }
-        outDb[p] = sum.db();
+        const Pair total = db + powerRatioDb(num, den);
+        outDb[i] = total[0];
+        if (i + 1 < n) {
+            outDb[i + 1] = total[1];
+        }
     }
 }
 

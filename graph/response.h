@@ -19,11 +19,15 @@ inline constexpr double kFloorDb = -400.0;
 class AngleTable {
 public:
     explicit AngleTable(std::span<const double> freq);
-    size_t size() const { return cosW_.size(); }
+    size_t size() const { return size_; }
     double cosW(size_t p) const { return cosW_[p]; }
     double sinW(size_t p) const { return sinW_[p]; }
+    const double* cosData() const { return cosW_.data(); }
+    const double* sinData() const { return sinW_.data(); }
 
 private:
+    size_t size_;
+    // Padded with w = 0 to whole pairs of points, which are evaluated together.
     std::vector<double> cosW_;
     std::vector<double> sinW_;
 };
