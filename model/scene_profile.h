@@ -93,6 +93,8 @@ struct SceneProfile {
     std::span<EqBand, kEqBands> bandsOf(int channel) { return bands[channel]; }
     std::span<const EqBand, kEqBands> bandsOf(int channel) const { return bands[channel]; }
     int32_t bandCount(int channel) const { return channels[channel].eqSize; }
+
+    friend bool operator==(const SceneProfile&, const SceneProfile&) = default;
 };
 
 // The routing masks of a fresh profile.
