@@ -36,45 +36,47 @@ void printKey(ProfileResult result) {
     std::printf("%.*s\n", static_cast<int>(key.size()), key.data());
 }
 
-}  // namespace
+// The kind of the single FILE argument; None (bad usage) for another count or extension.
+ProfileKind singleFileKind(std::span<const std::string> args) {
+    return args.size() == 1 ? kindOf(args[0]) : ProfileKind::None;
+}
 
-int runNewProfile(const GlobalOptions&, std::span<const std::string> args) {
-    if (args.size() != 1) {
-        return 2;
-    }
-    const ProfileKind kind = kindOf(args[0]);
-    if (kind == ProfileKind::None) {
-        return 2;
-    }
-    const auto data = std::make_unique<EqualizerData>();
-    const ProfileResult result =
-        kind == ProfileKind::Scene
-            ? writeSceneFile(data->live, args[0])
-            : writeWholeFile(data->live, data->storedScenes, data->sceneNames, args[0]);
-    if (result != ProfileResult::SaveOk) {
+// The exit code of a file operation: 0 when it gave `success`, else 1 with the message key.
+int finish(ProfileResult result, ProfileResult success) {
+    if (result != success) {
         printKey(result);
         return 1;
     }
     return 0;
 }
 
-int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
-    if (args.size() != 1) {
-        return 2;
-    }
-    const ProfileKind kind = kindOf(args[0]);
+}  // namespace
+
+int runNewProfile(const GlobalOptions&, std::span<const std::string> args) {
+    const ProfileKind kind = singleFileKind(args);
     if (kind == ProfileKind::None) {
         return 2;
     }
     const auto data = std::make_unique<EqualizerData>();
-    const ProfileResult result = kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
-                                                            : readWholeFile(args[0], *data);
-    if (result != ProfileResult::Ok) {
-        printKey(result);
-        return 1;
+    return finish(kind == ProfileKind::Scene
+                      ? writeSceneFile(data->live, args[0])
+                      : writeWholeFile(data->live, data->storedScenes, data->sceneNames, args[0]),
+                  ProfileResult::SaveOk);
+}
+
+int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
+    const ProfileKind kind = singleFileKind(args);
+    if (kind == ProfileKind::None) {
+        return 2;
     }
-    std::printf("ok\n");
-    return 0;
+    const auto data = std::make_unique<EqualizerData>();
+    const int rc = finish(kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
+                                                     : readWholeFile(args[0], *data),
+                          ProfileResult::Ok);
+    if (rc == 0) {
+        std::printf("ok\n");
+    }
+    return rc;
 }
 
 int runCurves(const GlobalOptions&, std::span<const std::string> args) {
@@ -93,10 +95,8 @@ int runCurves(const GlobalOptions&, std::span<const std::string> args) {
         return 2;
     }
     const auto profile = std::make_unique<SceneProfile>();
-    const ProfileResult result = readSceneFile(args[0], *profile);
-    if (result != ProfileResult::Ok) {
-        printKey(result);
-        return 1;
+    if (const int rc = finish(readSceneFile(args[0], *profile), ProfileResult::Ok); rc != 0) {
+        return rc;
     }
     for (long r = 0; r < repeat; ++r) {
         for (int c = 0; c < kOutputChannels; ++c) {

@@ -1,3 +1,5 @@
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -25,9 +27,11 @@ bool readInt(const cJSON* object, const char* key, int32_t& out) {
     return true;
 }
 
+// A real beyond the float range is refused: it could not be stored, and once saved it would
+// come out as a JSON null that no reader accepts.
 bool readReal(const cJSON* object, const char* key, float& out) {
     const cJSON* item = member(object, key);
-    if (!cJSON_IsNumber(item)) {
+    if (!cJSON_IsNumber(item) || !(std::fabs(item->valuedouble) <= FLT_MAX)) {
         return false;
     }
     out = static_cast<float>(item->valuedouble);

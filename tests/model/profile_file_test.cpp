@@ -291,6 +291,11 @@ TEST_F(ProfileFileTest, SceneFileChecks) {
                                       cJSON_CreateNumber(6));
          },
          ProfileResult::LoadError},
+        {"delay beyond the float range",
+         [](cJSON* r) {
+             cJSON_ReplaceItemInObject(channel(r, 1), "delay", cJSON_CreateNumber(1e300));
+         },
+         ProfileResult::LoadError},
         {"unknown speaker type is stored",
          [](cJSON* r) {
              cJSON_ReplaceItemInArray(cJSON_GetObjectItem(r, "outputs"), 2, cJSON_CreateNumber(77));
