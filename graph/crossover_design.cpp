@@ -81,7 +81,9 @@ std::array<SectionDescriptor, kCrossoverSections> DesignCrossoverSections(PassBa
         return out;
     }
     int n = slope;
-    if (type == kTypeLinkwitzRiley && n % 2 != 0) {
+    // Odd Linkwitz-Riley orders are raised; any order above 8 ends at 8 in any case (and
+    // raising the largest int would overflow).
+    if (type == kTypeLinkwitzRiley && n % 2 != 0 && n < kMaxCrossoverOrder) {
         ++n;
     }
     n = std::clamp(n, 1, kMaxCrossoverOrder);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -65,6 +66,13 @@ TEST(CrossoverDesign, OrderIsClampedToOneToEight) {
               (std::vector<double>{0, -1, -1, -1}));
     EXPECT_EQ(kinds(DesignCrossoverSections(PassBand::LowPass, 1000.0, 12, kTypeBessel)),
               (std::vector<double>{1, 1, 1, 1}));
+    // Slopes straight from a file, at the ends of the int range.
+    EXPECT_EQ(
+        kinds(DesignCrossoverSections(PassBand::LowPass, 1000.0, INT_MAX, kTypeLinkwitzRiley)),
+        (std::vector<double>{1, 1, 1, 1}));
+    EXPECT_EQ(
+        kinds(DesignCrossoverSections(PassBand::LowPass, 1000.0, INT_MIN, kTypeLinkwitzRiley)),
+        (std::vector<double>{0, -1, -1, -1}));
 }
 
 TEST(CrossoverDesign, BesselOrderTwoLowPassSitsAtTheCorner) {
