@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/profile_commands.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
 
@@ -21,6 +22,9 @@ int runVersion(const GlobalOptions&, std::span<const std::string> args) {
 // Every sub-command, in the order the usage text lists them.
 constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
+    CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
+    CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
+    CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},
 };
 
 void printUsage() {

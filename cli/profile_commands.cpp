@@ -1,0 +1,116 @@
+#include "cli/profile_commands.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "graph/channel_response.h"
+#include "model/equalizer_data.h"
+#include "model/profile_file.h"
+
+namespace oberin::cli {
+namespace {
+
+enum class ProfileKind { None, Scene, Whole };
+
+ProfileKind kindOf(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".spf") {
+        return ProfileKind::Scene;
+    }
+    if (ext == ".wpf") {
+        return ProfileKind::Whole;
+    }
+    std::fprintf(stderr, "%s: the file name must end in .spf or .wpf\n", file.c_str());
+    return ProfileKind::None;
+}
+
+void printKey(ProfileResult result) {
+    const std::string_view key = profileMessageKey(result);
+    std::printf("%.*s\n", static_cast<int>(key.size()), key.data());
+}
+
+// The kind of the single FILE argument; None (bad usage) for another count or extension.
+ProfileKind singleFileKind(std::span<const std::string> args) {
+    return args.size() == 1 ? kindOf(args[0]) : ProfileKind::None;
+}
+
+// The exit code of a file operation: 0 when it gave `success`, else 1 with the message key.
+int finish(ProfileResult result, ProfileResult success) {
+    if (result != success) {
+        printKey(result);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runNewProfile(const GlobalOptions&, std::span<const std::string> args) {
+    const ProfileKind kind = singleFileKind(args);
+    if (kind == ProfileKind::None) {
+        return 2;
+    }
+    const auto data = std::make_unique<EqualizerData>();
+    return finish(kind == ProfileKind::Scene
+                      ? writeSceneFile(data->live, args[0])
+                      : writeWholeFile(data->live, data->storedScenes, data->sceneNames, args[0]),
+                  ProfileResult::SaveOk);
+}
+
+int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
+    const ProfileKind kind = singleFileKind(args);
+    if (kind == ProfileKind::None) {
+        return 2;
+    }
+    const auto data = std::make_unique<EqualizerData>();
+    const int rc = finish(kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
+                                                     : readWholeFile(args[0], *data),
+                          ProfileResult::Ok);
+    if (rc == 0) {
+        std::printf("ok\n");
+    }
+    return rc;
+}
+
+int runCurves(const GlobalOptions&, std::span<const std::string> args) {
+    long repeat = 1;
+    if (args.size() == 3 && args[1] == "--repeat") {
+        const std::string& text = args[2];
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), repeat);
+        if (ec != std::errc() || end != text.data() + text.size() || repeat < 1) {
+            std::fprintf(stderr, "--repeat needs a positive whole number\n");
+            return 2;
+        }
+    } else if (args.size() != 1) {
+        return 2;
+    }
+    if (kindOf(args[0]) != ProfileKind::Scene) {
+        return 2;
+    }
+    const auto profile = std::make_unique<SceneProfile>();
+    if (const int rc = finish(readSceneFile(args[0], *profile), ProfileResult::Ok); rc != 0) {
+        return rc;
+    }
+    for (long r = 0; r < repeat; ++r) {
+        for (int c = 0; c < kOutputChannels; ++c) {
+            ComputeChannelResponse(*profile, c, profile->channels[c].bypass == 1);
+        }
+    }
+    std::printf("channel,index,freq_hz,db\n");
+    for (int c = 0; c < kOutputChannels; ++c) {
+        for (int p = 0; p < kResponsePoints; ++p) {
+            std::printf("%d,%d,%.6f,%.6f\n", c, p, profile->curveFreq[c][p],
+                        profile->curveDb[c][p]);
+        }
+    }
+    return 0;
+}
+
+}  // namespace oberin::cli

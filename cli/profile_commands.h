@@ -1,0 +1,18 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "cli/cli_command.h"
+
+namespace oberin::cli {
+
+// Profile file commands; none of them needs a unit.
+// new FILE: writes the default profile (.spf one scene, .wpf the whole unit).
+int runNewProfile(const GlobalOptions& options, std::span<const std::string> args);
+// check FILE: reads a .spf or .wpf and prints "ok" or the message key of the failure.
+int runCheckProfile(const GlobalOptions& options, std::span<const std::string> args);
+// curves FILE.spf [--repeat N]: the six channel curves of a scene file as CSV.
+int runCurves(const GlobalOptions& options, std::span<const std::string> args);
+
+}  // namespace oberin::cli

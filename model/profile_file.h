@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/equalizer_data.h"
+#include "model/scene_profile.h"
+
+namespace oberin {
+
+// Outcome of reading or writing a profile file. Every outcome but Ok names the message the
+// user is shown (`profileMessageKey`).
+enum class ProfileResult {
+    Ok,                // read succeeded
+    OpenError,         // file unreadable, or a scene file that is not JSON
+    LoadError,         // structure wrong, or a whole-device file that is not JSON
+    SoftwareNotMatch,  // the file is for another model
+    SaveOk,            // written
+    CreateError,       // the file could not be written
+};
+
+// "${profile_open_error}" and the like; empty for Ok.
+std::string_view profileMessageKey(ProfileResult result);
+
+// Scene profile (.spf): the live scene alone.
+// Reading: on success `profile` holds the file's values (fields the file does not carry keep
+// theirs). A failure before the model check leaves `profile` untouched; any later failure
+// resets it to the defaults.
+ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile);
+ProfileResult parseSceneText(std::string_view text, SceneProfile& profile);
+// Writing replaces the file atomically: SaveOk or CreateError.
+ProfileResult writeSceneFile(const SceneProfile& profile, const std::filesystem::path& path);
+// The compact JSON text of a scene file; empty when it cannot be built.
+std::string sceneFileText(const SceneProfile& profile);
+
+// Whole-device profile (.wpf): live scene, stored scenes and names.
+// Reading: on success the live profile, the stored scenes and the names hold the file's
+// values. On a failure after the model check the live profile is reset and the stored scenes
+// and names are left as they were.
+ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data);
+ProfileResult parseWholeText(std::string_view text, EqualizerData& data);
+ProfileResult writeWholeFile(const SceneProfile& live,
+                             std::span<const SceneProfile, kStoredScenes> storedScenes,
+                             std::span<const SceneName, kStoredScenes> sceneNames,
+                             const std::filesystem::path& path);
+std::string wholeFileText(const SceneProfile& live,
+                          std::span<const SceneProfile, kStoredScenes> storedScenes,
+                          std::span<const SceneName, kStoredScenes> sceneNames);
+
+}  // namespace oberin

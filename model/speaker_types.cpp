@@ -1,0 +1,83 @@
+#include "model/speaker_types.h"
+
+namespace oberin {
+
+const SpeakerTypeInfo& speakerTypeInfo(int32_t code) {
+    return (code >= 0 && code < kSpeakerTypeCount) ? kSpeakerTypes[code] : kSpeakerTypes[0];
+}
+
+CrossoverSettings crossoverForSpeakerType(int32_t code) {
+    const SpeakerTypeInfo& row = speakerTypeInfo(code);
+    CrossoverSettings x;
+    x.setHpFreq(row.hpFs);
+    x.setHpType(row.filterType);
+    x.setHpSlope(row.hpSlope);
+    x.setLpFreq(row.lpFs);
+    x.setLpType(row.filterType);
+    x.setLpSlope(row.lpSlope);
+    x.bpType = (x.hp.slope != 0 ? kBpHighPass : 0) | (x.lp.slope != 0 ? kBpLowPass : 0);
+    return x;
+}
+
+int32_t mirrorType(int32_t code) {
+    return (code >= 0 && code < kSpeakerTypeCount) ? kSpeakerTypes[code].mirror : 0;
+}
+
+int conflictGroup(int32_t code) {
+    if (code <= 6) {
+        return 0;
+    }
+    if (code <= 12) {
+        return 1;
+    }
+    if (code <= 15) {
+        return 2;
+    }
+    if (code <= 18) {
+        return 3;
+    }
+    if (code <= 21) {
+        return 4;
+    }
+    return 5;
+}
+
+bool hasMirrorPair(std::span<const int32_t, kOutputChannels> outputs) {
+    for (int i = 0; i < kOutputChannels; ++i) {
+        const int32_t mirror = mirrorType(outputs[i]);
+        if (mirror == 0) {
+            continue;
+        }
+        for (int j = 0; j < kOutputChannels; ++j) {
+            if (j != i && outputs[j] == mirror) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool isTypeFree(std::span<const int32_t, kOutputChannels> outputs, int32_t code, int channel) {
+    const int mask = speakerTypeInfo(code).mask;
+    const int group = conflictGroup(code);
+    for (int j = 0; j < kOutputChannels; ++j) {
+        if (j == channel) {
+            continue;
+        }
+        if (conflictGroup(outputs[j]) == group && (speakerTypeInfo(outputs[j]).mask & mask) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isTypeUsed(std::span<const int32_t, kOutputChannels> outputs, int32_t code) {
+    for (const int32_t held : outputs) {
+        if (held == code) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace oberin

@@ -1,0 +1,81 @@
+#include "model/value_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+
+#include "model/audio_constants.h"
+#include "model/scene_profile.h"
+
+namespace oberin {
+namespace {
+
+// The leading integer of a text as the usual C conversion reads it: blanks, a sign, digits.
+int32_t leadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{INT_MAX} + 1);
+    }
+    value = negative ? -value : value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+const double kLogMin = std::log10(static_cast<double>(kMinFrequency));
+const double kLogSpan = std::log10(static_cast<double>(kMaxFrequency)) - kLogMin;
+constexpr int kLogSteps = 200;
+
+int32_t frequencyAtStep(int step) {
+    return static_cast<int32_t>(std::lround(std::pow(10.0, kLogMin + kLogSpan * step / kLogSteps)));
+}
+
+}  // namespace
+
+bool isValidFrequency(int64_t hz) {
+    return hz >= kMinFrequency && hz <= kMaxFrequency;
+}
+
+int32_t parseFrequencyText(std::string_view text) {
+    const size_t k = text.find_first_of("kK");
+    if (k == std::string_view::npos || k == 0) {
+        return leadingInteger(text);
+    }
+    const int64_t thousands = leadingInteger(text.substr(0, k));
+    const int64_t hundreds = k + 1 < text.size() ? leadingInteger(text.substr(k + 1, 1)) : 0;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(thousands * 1000 + hundreds * 100, INT_MIN, INT_MAX));
+}
+
+float limitQ(float q) {
+    return std::clamp(q, kMinQ, kMaxQ);
+}
+
+int32_t logFrequencyStep(int32_t hz, bool up) {
+    const int32_t f = std::clamp(hz, kMinFrequency, kMaxFrequency);
+    const int p =
+        static_cast<int>((std::log10(static_cast<double>(f)) - kLogMin) * kLogSteps / kLogSpan);
+    const auto stepBy = [&](int n) {
+        return frequencyAtStep(up ? std::min(p + n, kLogSteps) : std::max(p - n, 0));
+    };
+    const int32_t next = stepBy(1);
+    return next == f ? stepBy(2) : next;
+}
+
+bool isEqFlat(std::span<const EqBand> bands) {
+    double sum = 0.0;
+    for (const EqBand& b : bands) {
+        sum += std::fabs(b.gain);
+    }
+    return sum < 0.01;
+}
+
+}  // namespace oberin

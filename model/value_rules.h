@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace oberin {
+
+struct EqBand;
+
+// Rules on typed and stepped values shared by the band and crossover editors.
+
+// True for an integer frequency within 20-20000 Hz.
+bool isValidFrequency(int64_t hz);
+
+// The frequency typed into an edit box. A "k" or "K" after the first character means
+// thousands with one digit of hundreds after it ("2k5" is 2500, "1k" is 1000); otherwise the
+// leading integer of the text, 0 when there is none ("k5" is 0, "120Hz" is 120). The range is
+// not checked here; values beyond the int range saturate.
+int32_t parseFrequencyText(std::string_view text);
+
+// Q limited to 0.5-9.0.
+float limitQ(float q);
+
+// One step of the logarithmic frequency scale: 20-20000 Hz in 200 equal steps of log10(f).
+// Moves one step up or down from the step that holds `hz`, two when one step rounds back to
+// `hz`; never leaves 20-20000 Hz. A value outside that range is taken at the nearest end.
+int32_t logFrequencyStep(int32_t hz, bool up);
+
+// A channel's EQ is flat when the absolute band gains sum to less than 0.01 dB.
+bool isEqFlat(std::span<const EqBand> bands);
+
+}  // namespace oberin

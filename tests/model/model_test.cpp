@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+
+#include "model/equalizer_data.h"
+#include "model/input_sources.h"
+#include "model/speaker_types.h"
+#include "model/value_rules.h"
+
+namespace oberin {
+namespace {
+
+TEST(EqualizerData, FreshDataHoldsTheDefaults) {
+    const auto data = std::make_unique<EqualizerData>();
+    for (const SceneProfile* p : {&data->live, &data->storedScenes[0], &data->storedScenes[9]}) {
+        EXPECT_EQ(p->outputs, (ChannelInts{6, 12, 15, 18, 22, 23}));
+        EXPECT_EQ(p->modelCode, -1);
+        EXPECT_EQ(p->mainVolume, -5);
+        EXPECT_EQ(p->inputThreshold, -40);
+        EXPECT_EQ(p->channelCount, 6);
+        EXPECT_EQ(p->linkOutputs, (ChannelInts{-1, -1, -1, -1, -1, -1}));
+        EXPECT_EQ(p->aux, (std::array<int32_t, 11>{0, 0, 60, 60, 0, 0, 0, 0, 0, 0, 0}));
+        for (int c = 0; c < 4; ++c) {
+            const CrossoverSettings& x = p->channels[c].crossover;
+            EXPECT_EQ(x.bpType, 0);
+            EXPECT_EQ(x.hp, (FilterSettings{20, 3, 0, 1}));
+            EXPECT_EQ(x.lp, (FilterSettings{20000, 3, 0, 1}));
+        }
+        for (int c = 4; c < 6; ++c) {
+            const ChannelSettings& ch = p->channels[c];
+            EXPECT_EQ(ch.crossover.bpType, 3);
+            EXPECT_EQ(ch.crossover.hp, (FilterSettings{30, 1, 4, 0}));
+            EXPECT_EQ(ch.crossover.lp, (FilterSettings{50, 1, 2, 0}));
+        }
+        for (int c = 0; c < 6; ++c) {
+            const ChannelSettings& ch = p->channels[c];
+            EXPECT_EQ(ch.eqSize, 31);
+            EXPECT_EQ(ch.bypass, 1);
+            EXPECT_EQ(ch.gain, 0.0f);
+            EXPECT_EQ(p->bandCount(c), 31);
+            for (int b = 0; b < 31; ++b) {
+                EXPECT_EQ(p->bandsOf(c)[b], (EqBand{0.0f, 5.8f, kIsoFrequencies[b], 1}));
+            }
+        }
+        for (const auto& spare : p->spareBands) {
+            EXPECT_EQ(spare[10], (EqBand{0.0f, 5.8f, 200, 1}));
+        }
+        EXPECT_EQ(p->inputs[0], (ChannelInts{1, 2, 1, 2, 3, 3}));
+        EXPECT_EQ(p->inputs[5], (ChannelInts{1, 2, 4, 8, 3, 3}));
+        EXPECT_EQ(p->inputs[4], p->inputs[5]);
+        EXPECT_EQ(p->inputs[6], p->inputs[0]);
+        EXPECT_EQ(p->mixLevel[6][7][5], 100);
+        EXPECT_EQ(p->mixFlag[6][7][5], 0);
+    }
+    for (const SceneName& name : data->sceneNames) {
+        EXPECT_EQ(name, SceneName{});
+    }
+}
+
+TEST(SceneProfile, ResetUndoesEveryChange) {
+    auto p = std::make_unique<SceneProfile>();
+    const auto fresh = std::make_unique<SceneProfile>();
+    p->modelCode = 34;
+    p->channels[2].crossover.setLpSlope(5);
+    p->bandsOf(3)[7].gain = 4.0f;
+    p->outputs[0] = 1;
+    p->mixLevel[1][2][3] = 7;
+    p->curveDb[1][100] = -3.0;
+    p->aux[0] = 5000;
+    p->reset();
+    EXPECT_TRUE(*p == *fresh);
+}
+
+TEST(FilterSettings, SettersApplyTheLimitRules) {
+    struct Case {
+        int32_t value;
+        int32_t fs, type, slope, bypass;
+    };
+    const Case cases[] = {
+        {19, 20, 1, 0, 1},       {20001, 20, 1, 0, 1}, {20, 20, 1, 0, 1},
+        {20000, 20000, 1, 0, 1}, {0, 20, 1, 0, 1},     {-2, 20, 1, 0, 1},
+    };
+    for (const Case& c : cases) {
+        FilterSettings f;
+        f.setFs(c.value);
+        EXPECT_EQ(f.fs, c.fs) << c.value;
+    }
+    for (const auto& [code, stored] : {std::pair{0, 1}, {4, 1}, {-1, 1}, {1, 1}, {2, 2}, {3, 3}}) {
+        FilterSettings f;
+        f.setType(code);
+        EXPECT_EQ(f.type, stored) << code;
+    }
+    for (const auto& [code, slope, bypass] :
+         {std::tuple{-2, 0, 1}, {0, 0, 1}, {1, 1, 0}, {8, 8, 0}, {12, 12, 0}}) {
+        FilterSettings f{100, 2, 3, 0};
+        f.setSlope(code);
+        EXPECT_EQ(f.slope, slope) << code;
+        EXPECT_EQ(f.bypass, bypass) << code;
+    }
+}
+
+TEST(SpeakerTypes, TableRowsMatchTheirCodes) {
+    for (int code = 0; code < kSpeakerTypeCount; ++code) {
+        const SpeakerTypeInfo& row = kSpeakerTypes[code];
+        EXPECT_EQ(row.code, code);
+        const CrossoverSettings x = crossoverForSpeakerType(code);
+        EXPECT_EQ(x.hp, (FilterSettings{row.hpFs, row.filterType, row.hpSlope, row.hpSlope == 0}));
+        EXPECT_EQ(x.lp, (FilterSettings{row.lpFs, row.filterType, row.lpSlope, row.lpSlope == 0}));
+        EXPECT_EQ(x.bpType, (row.hpSlope != 0 ? 1 : 0) | (row.lpSlope != 0 ? 2 : 0));
+        // Mirrors come in pairs.
+        if (row.mirror != 0) {
+            EXPECT_EQ(mirrorType(row.mirror), code);
+        }
+    }
+    EXPECT_EQ(crossoverForSpeakerType(25), crossoverForSpeakerType(0));
+    EXPECT_EQ(crossoverForSpeakerType(-1), crossoverForSpeakerType(0));
+    EXPECT_EQ(crossoverForSpeakerType(3).bpType, 3);
+    EXPECT_EQ(crossoverForSpeakerType(1).bpType, 1);
+}
+
+TEST(SpeakerTypes, MirrorTypes) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {19, 0},  {24, 0},  {22, 23}, {23, 22}, {1, 7}, {6, 12}, {7, 1},  {12, 6},
+        {13, 16}, {15, 18}, {16, 13}, {18, 15}, {0, 0}, {21, 0}, {25, 0}, {-4, 0}};
+    for (const auto& [code, mirror] : cases) {
+        EXPECT_EQ(mirrorType(code), mirror) << code;
+    }
+}
+
+TEST(SpeakerTypes, ConflictAndUseChecks) {
+    ChannelInts outputs = {0, 12, 15, 18, 0, 0};
+    outputs[1] = 1;                           // channel 1 holds a front-left tweeter (mask 4)
+    EXPECT_FALSE(isTypeFree(outputs, 6, 0));  // masks 7 and 4 overlap
+    EXPECT_FALSE(isTypeFree(outputs, 6, 2));
+    EXPECT_TRUE(isTypeFree(outputs, 3, 2));   // woofer, mask 1
+    EXPECT_TRUE(isTypeFree(outputs, 6, 1));   // the channel's own type does not count
+    EXPECT_TRUE(isTypeFree(outputs, 12, 0));  // another group
+
+    ChannelInts subs = {0, 0, 0, 0, 0, 23};
+    EXPECT_TRUE(isTypeFree(subs, 22, 4));  // masks 4 and 2
+    subs[5] = 24;
+    EXPECT_FALSE(isTypeFree(subs, 22, 4));
+    EXPECT_TRUE(isTypeFree(subs, 0, 4));  // empty never conflicts
+    EXPECT_TRUE(isTypeFree(subs, 99, 4));
+
+    EXPECT_TRUE(isTypeUsed(subs, 24));
+    EXPECT_FALSE(isTypeUsed(subs, 22));
+
+    EXPECT_TRUE(hasMirrorPair(kDefaultOutputs));
+    EXPECT_FALSE(hasMirrorPair(ChannelInts{6, 13, 19, 20, 21, 24}));
+    EXPECT_TRUE(hasMirrorPair(ChannelInts{0, 0, 0, 0, 22, 23}));
+}
+
+TEST(InputSources, TrimCountsAndDeviceCodes) {
+    EXPECT_EQ(sourceTrimCount(2), 2);
+    EXPECT_EQ(sourceTrimCount(5), 4);
+    for (const int s : {0, 1, 3, 4, 6, -1, 7}) {
+        EXPECT_EQ(sourceTrimCount(s), 0) << s;
+    }
+    for (const InputSourceInfo& s : kInputSourceTable) {
+        EXPECT_EQ(sourceIndexFromDeviceCode(s.deviceCode), s.index);
+    }
+    EXPECT_EQ(sourceIndexFromDeviceCode(0x50), 4);
+    EXPECT_EQ(sourceIndexFromDeviceCode(0x58), 4);
+}
+
+TEST(ValueRules, FrequencyText) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"2k5", 2500},    {"1k", 1000},
+        {"1K2", 1200},    {"k5", 0},
+        {"25000", 25000}, {"120Hz", 120},
+        {"  80", 80},     {"", 0},
+        {"abc", 0},       {"-30", -30},
+        {"20k", 20000},   {"2k5Hz", 2500},
+        {"3kx", 3000},    {"99999999999", INT_MAX},
+    };
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(parseFrequencyText(text), value) << text;
+    }
+    EXPECT_TRUE(isValidFrequency(20));
+    EXPECT_TRUE(isValidFrequency(20000));
+    EXPECT_FALSE(isValidFrequency(19));
+    EXPECT_FALSE(isValidFrequency(20001));
+}
+
+TEST(ValueRules, LogarithmicStep) {
+    EXPECT_EQ(logFrequencyStep(20, true), 21);
+    EXPECT_EQ(logFrequencyStep(20, false), 20);
+    EXPECT_EQ(logFrequencyStep(20000, true), 20000);
+    EXPECT_LT(logFrequencyStep(20000, false), 20000);
+    // Every step moves, and up then down comes back near where it started.
+    for (int32_t f = 20; f < 20000; f = logFrequencyStep(f, true)) {
+        const int32_t up = logFrequencyStep(f, true);
+        ASSERT_GT(up, f);
+        ASSERT_LE(up, 20000);
+        ASSERT_LT(logFrequencyStep(up, false), up);
+    }
+    EXPECT_EQ(logFrequencyStep(5, true), 21);  // outside the range: taken at its end
+}
+
+TEST(ValueRules, QLimitAndFlatness) {
+    EXPECT_EQ(limitQ(12.0f), 9.0f);
+    EXPECT_EQ(limitQ(0.1f), 0.5f);
+    EXPECT_EQ(limitQ(2.5f), 2.5f);
+    std::array<EqBand, 3> bands{};
+    EXPECT_TRUE(isEqFlat(bands));
+    bands[1].gain = -0.004f;
+    bands[2].gain = 0.004f;
+    EXPECT_TRUE(isEqFlat(bands));
+    bands[0].gain = 0.004f;
+    EXPECT_FALSE(isEqFlat(bands));
+}
+
+}  // namespace
+}  // namespace oberin
