@@ -1,9 +1,10 @@
 #include "dialogs/link_pairing.h"
 
+#include "model/speaker_types.h"
+
 namespace oberin {
 
-std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types,
-                                            const MirrorTypeFn& mirrorType) {
+std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types) {
     std::array<int, kLinkChannels> partners{};
     for (int i = 0; i < kLinkChannels; ++i) {
         partners[i] = -1;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <vector>
+
+#include "model/audio_constants.h"
 
 namespace oberin {
 
-inline constexpr int kLinkChannels = 6;
+inline constexpr int kLinkChannels = kOutputChannels;
 
 // A left/right output pair offered for linking: the channel whose settings are copied first,
 // then its partner.
@@ -16,13 +17,11 @@ struct LinkPair {
     bool operator==(const LinkPair&) const = default;
 };
 
-using MirrorTypeFn = std::function<int(int)>;
-
-// The partner of each output channel: the first other channel holding the mirror type of its
+// The partner of each output channel: the first other channel holding the mirror type
+// (mirrorType) of its
 // speaker type; -1 when there is none, when the channel is unassigned (type 0) or when its
 // type has no mirror.
-std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types,
-                                            const MirrorTypeFn& mirrorType);
+std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types);
 
 // The pairs already linked: (j, k) for every channel j linked to k whose type is below k's.
 std::vector<LinkPair> existingLinkPairs(const std::array<int, kLinkChannels>& types,

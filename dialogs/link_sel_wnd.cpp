@@ -17,11 +17,10 @@ QString rowName(int r) {
 }  // namespace
 
 CMsgLinkSelWnd::CMsgLinkSelWnd(QWidget* owner, const std::array<int, kLinkChannels>& types,
-                               const std::array<int, kLinkChannels>& links, bool linkMode,
-                               const MirrorTypeFn& mirrorType)
+                               const std::array<int, kLinkChannels>& links, bool linkMode)
     : SkinDialog(QStringLiteral("XML_LINK_SEL"), QStringLiteral("msgcbwnd"), owner),
       types_(types),
-      partners_(linkPartners(types, mirrorType)),
+      partners_(linkPartners(types)),
       existing_(existingLinkPairs(types, links, linkMode)) {
     routes()
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},

@@ -19,8 +19,7 @@ public:
     static constexpr int kOfferedRows = 3;
 
     CMsgLinkSelWnd(QWidget* owner, const std::array<int, kLinkChannels>& types,
-                   const std::array<int, kLinkChannels>& links, bool linkMode,
-                   const MirrorTypeFn& mirrorType);
+                   const std::array<int, kLinkChannels>& links, bool linkMode);
 
     const std::vector<LinkPair>& candidates() const { return candidates_; }
     const std::vector<LinkPair>& chosen() const { return chosen_; }

@@ -18,6 +18,7 @@
 #include "app/main_wnd.h"
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
+#include "model/speaker_types.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
@@ -215,32 +216,6 @@ TEST_F(MainWndTest, EveryLayoutLoadsWithItsItems) {
         {"xml/advance_menu.ui",
          {"advance_item_autocal", "advance_item_mixer", "advance_item_poweroff_delay",
           "advance_item_ktv", "advance_item_noise_threshold"}},
-        {"xml/output_menu.ui",
-         {"output_item_empty",
-          "output_menu_front_left_high_freq",
-          "output_menu_front_left_mid_freq",
-          "output_menu_front_left_low_freq",
-          "output_menu_front_left_mid_high_freq",
-          "output_menu_front_left_mid_low_freq",
-          "output_menu_front_left_all_freq",
-          "output_menu_front_right_high_freq",
-          "output_menu_front_right_mid_freq",
-          "output_menu_front_right_low_freq",
-          "output_menu_front_right_mid_high_freq",
-          "output_menu_front_right_mid_low_freq",
-          "output_menu_front_right_all_freq",
-          "output_menu_rear_left_high_freq",
-          "output_menu_rear_left_low_freq",
-          "output_menu_rear_left_all_freq",
-          "output_menu_rear_right_high_freq",
-          "output_menu_rear_right_low_freq",
-          "output_menu_rear_right_all_freq",
-          "output_menu_center_high_freq",
-          "output_menu_center_low_freq",
-          "output_menu_center_all_freq",
-          "output_menu_subwoof_left",
-          "output_menu_subwoof_right",
-          "output_menu_subwoof_low"}},
     };
     for (const auto& m : menus) {
         ui::SkinMenu menu(QLatin1String(m.layout), nullptr);
@@ -250,13 +225,21 @@ TEST_F(MainWndTest, EveryLayoutLoadsWithItsItems) {
             EXPECT_NE(b, nullptr) << m.layout << " " << item;
         }
     }
-    // The group headers of the output menu are not items.
+    // The output menu has an item for every speaker type, with the type's menu text, and its
+    // group headers are not items.
     ui::SkinMenu output(QStringLiteral("xml/output_menu.ui"), nullptr);
-    for (const char* header : {"output_menu_front", "output_menu_front_left", "output_menu_rear",
-                               "output_menu_center", "output_menu_subwoof"}) {
-        QWidget* w = output.controls().widget(header);
-        ASSERT_NE(w, nullptr) << header;
-        EXPECT_EQ(qobject_cast<QAbstractButton*>(w), nullptr) << header;
+    for (const SpeakerTypeInfo& type : kSpeakerTypes) {
+        const std::string id(type.menuItemId);
+        auto* item = qobject_cast<QAbstractButton*>(output.controls().widget(id));
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(output.controls().text(id), output.controls().resolve(type.menuText)) << id;
+    }
+    for (const SpeakerMenuHeader& header : kSpeakerMenuHeaders) {
+        const std::string id(header.menuItemId);
+        QWidget* w = output.controls().widget(id);
+        ASSERT_NE(w, nullptr) << id;
+        EXPECT_EQ(qobject_cast<QAbstractButton*>(w), nullptr) << id;
+        EXPECT_EQ(output.controls().text(id), output.controls().resolve(header.menuText)) << id;
     }
     for (const QString& name : ui::Skin::instance().resourceNames()) {
         std::unique_ptr<QWidget> w(ui::Skin::instance().load(name));

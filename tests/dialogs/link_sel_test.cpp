@@ -12,23 +12,6 @@ namespace {
 using Types = std::array<int, kLinkChannels>;
 constexpr std::array<int, kLinkChannels> kNoLinks{-1, -1, -1, -1, -1, -1};
 
-// The speaker types' left/right mirror, as the audio model defines it.
-int mirror(int code) {
-    if (code >= 1 && code <= 6)
-        return code + 6;
-    if (code >= 7 && code <= 12)
-        return code - 6;
-    if (code >= 13 && code <= 15)
-        return code + 3;
-    if (code >= 16 && code <= 18)
-        return code - 3;
-    if (code == 22)
-        return 23;
-    if (code == 23)
-        return 22;
-    return 0;
-}
-
 struct Row {
     bool visible;
     QString text;
@@ -51,7 +34,7 @@ QAbstractButton* button(CMsgLinkSelWnd& w, const char* name) {
 TEST(LinkPairing, PartnersAndCandidates) {
     // Front left full, front right full, rear left, rear right, two subwoofers.
     const Types types{6, 12, 15, 18, 22, 23};
-    const auto partners = linkPartners(types, mirror);
+    const auto partners = linkPartners(types);
     EXPECT_EQ(partners, (std::array<int, 6>{1, 0, 3, 2, 5, 4}));
     EXPECT_EQ(candidateLinkPairs(types, partners, true),
               (std::vector<LinkPair>{{0, 1}, {2, 3}, {4, 5}}));
@@ -59,11 +42,10 @@ TEST(LinkPairing, PartnersAndCandidates) {
               (std::vector<LinkPair>{{1, 0}, {3, 2}, {5, 4}}));
     // Unassigned channels and types without a mirror have no partner: the mono subwoofer is
     // not paired with an empty output.
-    EXPECT_EQ(linkPartners(Types{6, 2, 3, 0, 0, 24}, mirror),
-              (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
-    EXPECT_TRUE(candidateLinkPairs(Types{6, 2, 3, 0, 0, 24},
-                                   linkPartners(Types{6, 2, 3, 0, 0, 24}, mirror), false)
-                    .empty());
+    EXPECT_EQ(linkPartners(Types{6, 2, 3, 0, 0, 24}), (std::array<int, 6>{-1, -1, -1, -1, -1, -1}));
+    EXPECT_TRUE(
+        candidateLinkPairs(Types{6, 2, 3, 0, 0, 24}, linkPartners(Types{6, 2, 3, 0, 0, 24}), false)
+            .empty());
     // Existing links count only with link mode on, once per pair.
     const std::array<int, 6> links{1, 0, -1, -1, 5, 4};
     EXPECT_EQ(existingLinkPairs(types, links, true), (std::vector<LinkPair>{{0, 1}, {4, 5}}));
@@ -71,7 +53,7 @@ TEST(LinkPairing, PartnersAndCandidates) {
 }
 
 TEST(CMsgLinkSelWnd, OffersAPairUnselectedAndTurnsItAround) {
-    CMsgLinkSelWnd w(nullptr, Types{1, 7, 0, 0, 0, 0}, kNoLinks, false, mirror);
+    CMsgLinkSelWnd w(nullptr, Types{1, 7, 0, 0, 0, 0}, kNoLinks, false);
     ASSERT_TRUE(w.loaded());
     auto r = rows(w);
     EXPECT_TRUE(r[0].visible);
@@ -89,7 +71,7 @@ TEST(CMsgLinkSelWnd, OffersAPairUnselectedAndTurnsItAround) {
 }
 
 TEST(CMsgLinkSelWnd, ExistingLinksStartSelectedAndConfirmReturnsTheChosenPairs) {
-    CMsgLinkSelWnd w(nullptr, Types{6, 12, 15, 18, 22, 23}, {1, 0, -1, -1, 5, 4}, true, mirror);
+    CMsgLinkSelWnd w(nullptr, Types{6, 12, 15, 18, 22, 23}, {1, 0, -1, -1, 5, 4}, true);
     auto r = rows(w);
     EXPECT_TRUE(r[0].checked);
     EXPECT_FALSE(r[1].checked);
@@ -105,9 +87,9 @@ TEST(CMsgLinkSelWnd, ExistingLinksStartSelectedAndConfirmReturnsTheChosenPairs) 
 TEST(CMsgLinkSelWnd, AtMostThreePairsAreOffered) {
     // Four front-left tweeters facing one front-right tweeter make four mirror pairs.
     const Types four{1, 1, 1, 1, 7, 0};
-    const auto candidates = candidateLinkPairs(four, linkPartners(four, mirror), true);
+    const auto candidates = candidateLinkPairs(four, linkPartners(four), true);
     ASSERT_EQ(candidates.size(), 4u);
-    CMsgLinkSelWnd w(nullptr, four, kNoLinks, false, mirror);
+    CMsgLinkSelWnd w(nullptr, four, kNoLinks, false);
     auto r = rows(w);
     EXPECT_TRUE(r[2].visible);
     EXPECT_FALSE(r[3].visible);
@@ -120,7 +102,7 @@ TEST(CMsgLinkSelWnd, AtMostThreePairsAreOffered) {
 }
 
 TEST(CMsgLinkSelWnd, CancelReturnsZeroAndNothingChosen) {
-    CMsgLinkSelWnd w(nullptr, Types{6, 12, 15, 18, 22, 23}, kNoLinks, false, mirror);
+    CMsgLinkSelWnd w(nullptr, Types{6, 12, 15, 18, 22, 23}, kNoLinks, false);
     button(w, "check_box_0")->setChecked(true);
     QTimer::singleShot(0, &w, [&w] { button(w, "cancel_btn")->click(); });
     EXPECT_EQ(w.exec(), 0);
