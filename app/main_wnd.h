@@ -54,6 +54,10 @@ public:
     const AboutIdentity& identity() const { return identity_; }
     ui::SkinMenu* currentMenu() const { return menu_.get(); }
     CLoadingWnd* loadingWindow() const { return loading_; }
+    // The routing of control notifications and of menu commands (by item name); the editing
+    // routes of the equalizer manager are added here.
+    ui::RouteTable& routes() { return routes_; }
+    ui::RouteTable& menuRoutes() { return menuRoutes_; }
 
     // The option menu's language item: toggles English and Chinese, writes "config.ini" and
     // re-resolves every text in place.

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/app_config.h"
 #include "app/main_wnd.h"
+#include "dialogs/link_sel_wnd.h"
+#include "dialogs/msg_wnd.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "tests/support/text_fit.h"
+#include "ui/skin_menu.h"
 
 namespace oberin {
 namespace {
@@ -38,6 +42,44 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
 
     const QStringList problems = test::textFitProblems(&w);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
+    test::LanguageScope language(QString::fromLatin1(GetParam()));
+    const QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);
+    QDir().mkpath(out);
+    for (const char* layout :
+         {"xml/option_menu.ui", "xml/scene_menu.ui", "xml/advance_menu.ui", "xml/output_menu.ui"}) {
+        ui::SkinMenu menu(QLatin1String(layout), nullptr);
+        ASSERT_TRUE(menu.loaded()) << layout;
+        menu.adjustSize();
+        menu.show();
+        const QString name = QFileInfo(QLatin1String(layout)).baseName();
+        EXPECT_TRUE(menu.grab().save(
+            QStringLiteral("%1/%2_%3.png").arg(out, name, QLatin1String(GetParam()))));
+        const QStringList problems = test::textFitProblems(&menu);
+        EXPECT_TRUE(problems.isEmpty())
+            << layout << ": " << problems.join(QLatin1Char('\n')).toStdString();
+    }
+    CMsgWnd msg(nullptr);
+    msg.prepare(QStringLiteral("${tips}"), QStringLiteral("${factory_default_tips}"));
+    CLoadingWnd loading(nullptr);
+    CAboutWnd about(nullptr, AboutIdentity{34, 15, 1});
+    CMsgLinkSelWnd link(nullptr, {6, 12, 15, 18, 22, 23}, {-1, -1, -1, -1, -1, -1}, false);
+    for (ui::SkinDialog* w :
+         std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link}) {
+        w->adjustSize();
+        w->show();
+        EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2_%3.png")
+                                       .arg(out,
+                                            QString::fromLatin1(w->metaObject()->className())
+                                                .section(QStringLiteral("::"), -1),
+                                            QLatin1String(GetParam()))));
+        const QStringList problems = test::textFitProblems(w);
+        EXPECT_TRUE(problems.isEmpty()) << w->objectName().toStdString() << ": "
+                                        << problems.join(QLatin1Char('\n')).toStdString();
+        w->done(0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWndRender, ::testing::Values("en", "cn_zh"));
