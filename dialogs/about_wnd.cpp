@@ -6,9 +6,6 @@
 
 namespace oberin {
 
-using ui::NameMatch;
-using ui::Notification;
-
 namespace {
 constexpr const char* kModel = "KX470";
 QString keyText(const char* key) {
@@ -40,11 +37,8 @@ QString CAboutWnd::embeddedFirmwareLine() {
 
 CAboutWnd::CAboutWnd(QWidget* owner, const AboutIdentity& identity)
     : SkinDialog(QStringLiteral("XML_ABOUT"), QStringLiteral("msgwnd"), owner) {
-    routes()
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},
-             [this](const Notification&) { done(1); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("cancel_btn")},
-             [this](const Notification&) { done(0); });
+    closeOnClick(QStringLiteral("confirm_btn"), 1);
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
     ui::setKeyedText(control(QStringLiteral("fw_version")), firmwareLine(identity));
     ui::setKeyedText(control(QStringLiteral("soft_version")), softwareLine());
     if (QWidget* inner = control(QStringLiteral("inner_fw_version"))) {

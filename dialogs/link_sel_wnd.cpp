@@ -22,11 +22,10 @@ CMsgLinkSelWnd::CMsgLinkSelWnd(QWidget* owner, const std::array<int, kLinkChanne
       types_(types),
       partners_(linkPartners(types)),
       existing_(existingLinkPairs(types, links, linkMode)) {
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
     routes()
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},
              [this](const Notification&) { confirm(); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("cancel_btn")},
-             [this](const Notification&) { done(0); })
         .add({ui::notify::kSelectChanged}, NameMatch::Is,
              {QStringLiteral("check_box_left"), QStringLiteral("check_box_right")},
              [this](const Notification& n) {

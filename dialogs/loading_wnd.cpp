@@ -2,16 +2,10 @@
 
 namespace oberin {
 
-using ui::NameMatch;
-using ui::Notification;
-
 CLoadingWnd::CLoadingWnd(QWidget* owner)
     : SkinDialog(QStringLiteral("XML_LOADING"), QStringLiteral("loadingwnd"), owner) {
-    routes()
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},
-             [this](const Notification&) { done(1); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("cancel_btn")},
-             [this](const Notification&) { done(0); });
+    closeOnClick(QStringLiteral("confirm_btn"), 1);
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
 }
 
 }  // namespace oberin

@@ -4,18 +4,11 @@
 
 namespace oberin {
 
-using ui::NameMatch;
-using ui::Notification;
-
 CMsgWnd::CMsgWnd(QWidget* owner)
     : SkinDialog(QStringLiteral("XML_MSG"), QStringLiteral("msgwnd"), owner) {
-    routes()
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("confirm_btn")},
-             [this](const Notification&) { done(1); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("cancel_btn")},
-             [this](const Notification&) { done(0); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("third_btn")},
-             [this](const Notification&) { done(2); });
+    closeOnClick(QStringLiteral("confirm_btn"), 1);
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
+    closeOnClick(QStringLiteral("third_btn"), 2);
 }
 
 void CMsgWnd::prepare(const QString& title, const QString& text) {

@@ -23,8 +23,12 @@ SkinDialog::SkinDialog(const QString& resourceName, const QString& windowName, Q
     }
     controls_ = std::make_unique<WidgetControls>(this);
     connect(&pump_, &NotifyPump::notified, this, &SkinDialog::onNotify);
-    routes_.add({notify::kClick}, NameMatch::Is, {QStringLiteral("closebtn")},
-                [this](const Notification&) { done(0); });
+    closeOnClick(QStringLiteral("closebtn"), 0);
+}
+
+void SkinDialog::closeOnClick(const QString& name, int result) {
+    routes_.add({notify::kClick}, NameMatch::Is, {name},
+                [this, result](const Notification&) { done(result); });
 }
 
 SkinDialog::~SkinDialog() = default;

@@ -26,6 +26,8 @@ public:
     WidgetControls& controls() { return *controls_; }
     QWidget* control(const QString& name) const;
     RouteTable& routes() { return routes_; }
+    // A click on the button `name` closes the window with `result`.
+    void closeOnClick(const QString& name, int result);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
