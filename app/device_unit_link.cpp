@@ -10,7 +10,9 @@ DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport,
                                std::shared_ptr<sim::SimUnit> simulated)
     : simulated_(std::move(simulated)), device_(std::move(transport)) {}
 
-DeviceUnitLink::~DeviceUnitLink() { device_.setMessageSink(nullptr); }
+DeviceUnitLink::~DeviceUnitLink() {
+    device_.setMessageSink(nullptr);
+}
 
 bool DeviceUnitLink::open() {
     refused_ = false;
@@ -25,7 +27,9 @@ bool DeviceUnitLink::announceAndHandshake() {
     return answered && device_.handshakeAccepted();
 }
 
-void DeviceUnitLink::disconnect() { device_.CloseHIDDevice(true); }
+void DeviceUnitLink::disconnect() {
+    device_.CloseHIDDevice(true);
+}
 
 bool DeviceUnitLink::simulatedPresent() const {
     return simulated_ == nullptr || simulated_->present();

@@ -38,9 +38,13 @@ void UnitConnection::connectUnit(bool showError) {
     }
     OLOG("Connect OK\xEF\xBC\x81\n");
     setState(State::Connecting);
+    cancelled_ = false;
     QObject* window = window_.data();
     worker_ = std::thread([this, window] {
         const bool accepted = link_.announceAndHandshake();
+        if (cancelled_) {
+            return;
+        }
         if (accepted) {
             postWindowMessage(window, msg::kConnected);
         } else if (link_.handshakeRefused()) {
@@ -61,10 +65,13 @@ void UnitConnection::onConnected() {
 }
 
 void UnitConnection::disconnectUnit() {
-    joinWorker();
+    // Closing the unit first breaks into a handshake still waiting for its answer, so the
+    // window never waits out the handshake's time-out.
+    cancelled_ = true;
     if (link_.isOpen()) {
         link_.disconnect();
     }
+    joinWorker();
     setState(State::Disconnected);
 }
 

@@ -41,6 +41,8 @@ private:
     UnitLink& link_;
     QPointer<QObject> window_;
     State state_ = State::Disconnected;
+    // Set when a disconnect overtakes the attempt: its outcome is then not posted.
+    std::atomic<bool> cancelled_{false};
     std::thread worker_;
 };
 

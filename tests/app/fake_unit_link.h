@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 #include "app/unit_link.h"
 
@@ -13,6 +15,9 @@ public:
     bool accepts = true;
     bool refuses = false;
     bool isSimulated = false;
+    // The handshake waits for an answer that only a disconnect ends, like a unit that stays
+    // silent until it is closed.
+    bool silent = false;
     std::atomic<int> handshakes{0};
     std::atomic<int> goodbyes{0};
 
@@ -23,18 +28,29 @@ public:
     bool isOpen() const override { return open_; }
     bool announceAndHandshake() override {
         ++handshakes;
+        if (silent) {
+            std::unique_lock lock(mutex_);
+            closed_.wait(lock, [this] { return !open_; });
+            return false;
+        }
         return accepts && !refuses;
     }
     bool handshakeRefused() const override { return refuses; }
     void disconnect() override {
         ++goodbyes;
-        open_ = false;
+        {
+            const std::lock_guard lock(mutex_);
+            open_ = false;
+        }
+        closed_.notify_all();
     }
     bool simulated() const override { return isSimulated; }
     bool simulatedPresent() const override { return present_; }
     void setSimulatedPresent(bool on) override { present_ = on; }
 
 private:
+    std::mutex mutex_;
+    std::condition_variable closed_;
     std::atomic<bool> open_{false};
     bool present_ = true;
 };

@@ -351,6 +351,39 @@ TEST_F(MainWndTest, NoUnitAtStartIsSilentButTheButtonReportsIt) {
     EXPECT_FALSE(window->controls().checked("btnConnect"));
 }
 
+TEST_F(MainWndTest, RefusedOrUnansweredHandshakesAreReportedAndDisconnect) {
+    const struct {
+        bool accepts;
+        bool refuses;
+        const char* text;
+    } cases[] = {
+        {false, false, "Could not connect to the DSP unit. Check the USB cable and try again."},
+        {true, true, "The unit did not accept the connection. Its firmware needs to be upgraded."},
+    };
+    for (const auto& c : cases) {
+        link.accepts = c.accepts;
+        link.refuses = c.refuses;
+        MessageDismisser dismisser;
+        window->connection().connectUnit(false);
+        settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
+        EXPECT_EQ(dismisser.texts, QStringList{QString::fromUtf8(c.text)});
+        EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
+        EXPECT_FALSE(link.isOpen());
+    }
+}
+
+TEST_F(MainWndTest, ClosingDuringTheHandshakeNeitherWaitsNorReports) {
+    link.silent = true;
+    window->connection().connectUnit(false);
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Connecting);
+    MessageDismisser dismisser;
+    window->close();  // returns once the unit is closed; the handshake is abandoned
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
+    EXPECT_EQ(link.goodbyes.load(), 1);
+    QTest::qWait(50);
+    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u',').toStdString();
+}
+
 TEST_F(MainWndTest, LoadingWindowOpensAndClosesByMessage) {
     postWindowMessage(window.get(), msg::kCloseLoading);  // none open: nothing happens
     QTest::qWait(5);
