@@ -351,6 +351,23 @@ TEST_F(MainWndTest, NoUnitAtStartIsSilentButTheButtonReportsIt) {
     EXPECT_FALSE(window->controls().checked("btnConnect"));
 }
 
+TEST_F(MainWndTest, AboutItemShowsTheUnitsIdentity) {
+    QString firmware;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* about = qobject_cast<CAboutWnd*>(top); about && about->isVisible()) {
+                firmware = ui::shownText(about->control(QStringLiteral("fw_version")));
+                about->done(1);
+            }
+        }
+    });
+    watcher.start(10);
+    postWindowMessage(window.get(), msg::kMenuCommand, 0, QStringLiteral("option_item_about"));
+    settle([&] { return !firmware.isEmpty(); });
+    EXPECT_EQ(firmware, QStringLiteral("KX470 not connected"));
+}
+
 TEST_F(MainWndTest, RefusedOrUnansweredHandshakesAreReportedAndDisconnect) {
     const struct {
         bool accepts;
