@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "device/device_identity.h"
+#include "device/device_message.h"
+
+namespace oberin {
+
+// What a decoder may touch: the sink it posts to and the identity members it reads (channel
+// counts) and writes (handshake results, bootloader version).
+struct DecodeContext {
+    MessageSink& sink;
+    DeviceIdentity& identity;
+};
+
+// The four report decoders, each given the body of one frame (subcmd, optype, payload). They
+// log what they receive, turn wire encodings into numbers and post records. Every copy is
+// bounded by the frame's length and by the record's capacity: a report that claims more
+// channels or bands than it carries, or than a record holds, is cut.
+void DecodeDspReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
+void DecodeSceneReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
+void DecodeSystemReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
+void DecodeKtvReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
+
+// Routes one frame by its group; other groups are ignored.
+void DispatchFrame(DecodeContext& ctx, std::uint8_t mcmd, std::span<const std::uint8_t> body);
+
+}  // namespace oberin
