@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/info_command.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
 
@@ -21,6 +22,7 @@ int runVersion(const GlobalOptions&, std::span<const std::string> args) {
 // Every sub-command, in the order the usage text lists them.
 constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
+    CliCommand{"info", "", runInfo},
 };
 
 void printUsage() {

@@ -20,7 +20,8 @@ public:
     // Milliseconds since the clock's epoch, for the log's tick counts.
     long ticksMs() const {
         return static_cast<long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch()).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(now().time_since_epoch())
+                .count());
     }
 };
 

@@ -10,10 +10,10 @@ namespace oberin {
 // The identity and configuration members of DspDevice. The decoders write the handshake
 // results on the reading thread while the application reads them on its own, hence atomics.
 struct DeviceIdentity {
-    std::atomic<int> model{-1};               // from the last accepted handshake
-    std::atomic<int> outputChannelCount{6};   // link reports carry half as many link bytes
-    std::atomic<int> inputChannelCount{4};    // selects the width of input mix masks
-    std::atomic<int> expectedModel{34};       // the model number upgrade files must name
+    std::atomic<int> model{-1};              // from the last accepted handshake
+    std::atomic<int> outputChannelCount{6};  // link reports carry half as many link bytes
+    std::atomic<int> inputChannelCount{4};   // selects the width of input mix masks
+    std::atomic<int> expectedModel{34};      // the model number upgrade files must name
     std::atomic<bool> handshakeAccepted{false};
     std::atomic<std::uint8_t> bootloaderVersion{0};
 };

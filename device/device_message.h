@@ -10,12 +10,12 @@ namespace oberin {
 enum class TargetWindow { Main, Scene, Calibration, Auxiliary };
 
 // Message numbers of the reports.
-inline constexpr int kMsgDspReport = 1234;          // group 1: wparam item
-inline constexpr int kMsgSystemReport = 1235;       // group 3: wparam 8, 11, 13 or 145
-inline constexpr int kMsgSceneSaved = 1237;         // to the scene window: wparam scene byte
-inline constexpr int kMsgSceneInfo = 1237;          // to the main window: wparam 11 name, 14 current
-inline constexpr int kMsgSceneDeleted = 1238;       // to the scene window: wparam scene byte
-inline constexpr int kMsgHandshakeRefused = 1239;   // to the main window
+inline constexpr int kMsgDspReport = 1234;         // group 1: wparam item
+inline constexpr int kMsgSystemReport = 1235;      // group 3: wparam 8, 11, 13 or 145
+inline constexpr int kMsgSceneSaved = 1237;        // to the scene window: wparam scene byte
+inline constexpr int kMsgSceneInfo = 1237;         // to the main window: wparam 11 name, 14 current
+inline constexpr int kMsgSceneDeleted = 1238;      // to the scene window: wparam scene byte
+inline constexpr int kMsgHandshakeRefused = 1239;  // to the main window
 inline constexpr int kMsgCalibrationReport = 1241;  // to the calibration window
 inline constexpr int kMsgKtvReport = 1246;          // to the main window: wparam KTV item
 

@@ -75,8 +75,8 @@ public:
     bool deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                  std::span<const std::uint8_t> payload, bool syncMode,
                  int timeoutMs = kReadTimeoutMs);
-    // One synchronous exchange: send, then read once with the time-out. False when the send
-    // failed or nothing arrived.
+    // One synchronous exchange: send, then read once with the time-out, under the exchange
+    // lock. Returns the read's result: true when any report arrived.
     bool exchange(const DspCommand& command, int timeoutMs);
     // Queues a command for the worker; never waits for the unit. Ignores the send-enable flag.
     void enqueue(const DspCommand& command);

@@ -140,7 +140,7 @@ struct IrcSpectrumReport {
 inline constexpr int kSceneNameBytes = 16;
 struct SceneNameReport {
     int reserved = 0;
-    int index = 0;  // scene number - 1
+    int index = 0;                                     // scene number - 1
     std::array<std::uint8_t, kSceneNameBytes> name{};  // not terminated
     bool operator==(const SceneNameReport&) const = default;
 };
@@ -174,7 +174,7 @@ struct PasswordReport {
 using ReportPayload =
     std::variant<int, FilterReport, EqBandReport, DelayReport, TrimReport, ChannelValueReport,
                  MixReport, LinkReport, LockReport, InputArrayReport, MixTrimReport, NoiseReport,
-                 IrcDistanceReport, IrcValueReport, IrcEqReport, IrcSpectrumReport,
-                 SceneNameReport, IdentityReport, FlashVersionReport, PasswordReport>;
+                 IrcDistanceReport, IrcValueReport, IrcEqReport, IrcSpectrumReport, SceneNameReport,
+                 IdentityReport, FlashVersionReport, PasswordReport>;
 
 }  // namespace oberin

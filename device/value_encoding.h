@@ -12,7 +12,9 @@ namespace oberin {
 
 std::array<std::uint8_t, 2> encodeU16(std::uint16_t value);
 std::uint16_t decodeU16(std::uint8_t high, std::uint8_t low);
-inline int asSigned(std::uint8_t byte) { return static_cast<std::int8_t>(byte); }
+inline int asSigned(std::uint8_t byte) {
+    return static_cast<std::int8_t>(byte);
+}
 
 // EQ Q: whole part, then the tenths digit. Reports carry hundredths: Q = b1 + b2 / 100.
 std::array<std::uint8_t, 2> encodeEqQ(float q);
