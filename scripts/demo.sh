@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build -j "${JOBS:-2}"
-exec build/bin/oberin-dspctl version
+# Until the desktop application exists, the demo is the command-line identity query.
+exec build/bin/oberin-dspctl --simulate info
