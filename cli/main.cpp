@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/info_command.h"
 #include "cli/profile_commands.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
@@ -22,6 +23,7 @@ int runVersion(const GlobalOptions&, std::span<const std::string> args) {
 // Every sub-command, in the order the usage text lists them.
 constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
+    CliCommand{"info", "", runInfo},
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
     CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},

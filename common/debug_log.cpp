@@ -1,5 +1,7 @@
 #include "common/debug_log.h"
 
+#include "common/utf8.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cwchar>
@@ -25,36 +27,6 @@ struct LogState {
 LogState& state() {
     static LogState s;
     return s;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-std::string toUtf8(const wchar_t* text) {
-    std::string out;
-    for (; *text != L'\0'; ++text) {
-        auto c = static_cast<char32_t>(*text);
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            c = 0xFFFD;
-        }
-        appendUtf8(out, c);
-    }
-    return out;
 }
 
 // Writes one formatted message; the caller holds no lock.
@@ -137,7 +109,7 @@ void logW(const wchar_t* format, ...) {
     if (n < 0) {
         buffer[kBufferUnits - 1] = L'\0';
     }
-    emit(toUtf8(buffer));
+    emit(wideToUtf8(buffer));
 }
 
 std::string formatTimeStamp(const std::tm& local, int millisecond) {

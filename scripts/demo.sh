@@ -8,9 +8,10 @@ cmake -S . -B build -G Ninja
 cmake --build build -j "${JOBS:-2}"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "scripts/demo.sh: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2
-    echo "Run it from a desktop session to see the window. Without one you can still try the" >&2
-    echo "unit with the command-line tool:  build/bin/oberin-dspctl --simulate info" >&2
+    echo "scripts/demo.sh: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the" >&2
+    echo "window cannot be shown. Run it from a desktop session. Meanwhile, the simulated unit" >&2
+    echo "as the command-line tool sees it:" >&2
+    build/bin/oberin-dspctl --simulate info || true
     exit 1
 fi
 exec build/bin/oberin-dsp --simulate

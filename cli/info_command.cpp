@@ -1,0 +1,89 @@
+#include "cli/info_command.h"
+
+#include <optional>
+
+#include "device/device_identity.h"
+#include "device/protocol.h"
+
+namespace oberin::cli {
+namespace {
+
+template <typename Record>
+std::optional<Record> lastRecord(const RecordingMessageSink& sink) {
+    std::optional<Record> found;
+    for (const DeviceMessage& m : sink.messages()) {
+        if (const auto* r = std::get_if<Record>(&m.payload)) {
+            found = *r;
+        }
+    }
+    return found;
+}
+
+int fail(DeviceSession& session, std::FILE* err, const char* reason) {
+    std::fprintf(err, "%s\n", reason);
+    session.device.CloseHIDDevice(true);
+    return 1;
+}
+
+}  // namespace
+
+int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
+    DspDevice& device = session.device;
+    device.OpenHIDDevice();
+    if (!device.IsOpen()) {
+        std::fprintf(err,
+                     "no unit found (USB %04x:%04x); on Linux the user needs access to its hidraw "
+                     "device, see packaging/70-oberin-dsp.rules\n",
+                     kUnitVendorId, kUnitProductId);
+        return 1;
+    }
+    device.DisableSend();
+    device.PC_Connect(1);
+    if (!device.Hand_Connect()) {
+        return fail(session, err, "the unit did not answer the handshake");
+    }
+    if (!device.handshakeAccepted()) {
+        return fail(session, err, "the unit refused the handshake");
+    }
+    const auto identity = lastRecord<IdentityReport>(session.sink);
+    if (!identity) {
+        return fail(session, err, "the unit did not answer the handshake");
+    }
+    const IdentityVerdict verdict = judgeIdentity(*identity, device.expectedModel());
+    if (verdict == IdentityVerdict::WrongModel) {
+        std::fprintf(err, "the unit is model %d, not the supported model %d\n", identity->model,
+                     device.expectedModel());
+        device.CloseHIDDevice(true);
+        return 1;
+    }
+    device.Get_Flash_Version();
+    device.Get_Bootloader_Version();
+    const auto flash = lastRecord<FlashVersionReport>(session.sink);
+
+    std::fprintf(out, "model: %d\n", identity->model);
+    std::fprintf(out, "master firmware: %d\n", identity->masterVersion);
+    std::fprintf(out, "slave firmware: %d\n", identity->slaveVersion);
+    if (flash) {
+        std::fprintf(out, "flash version: %02d%02d%02d%02d\n", flash->version[0], flash->version[1],
+                     flash->version[2], flash->version[3]);
+    } else {
+        std::fprintf(out, "flash version: (no answer)\n");
+    }
+    std::fprintf(out, "bootloader version: %d\n", device.bootloaderVersion());
+    if (verdict == IdentityVerdict::NeedsUpgrade) {
+        std::fprintf(out, "firmware %d.%d is too old: the unit needs a firmware upgrade\n",
+                     identity->masterVersion, identity->slaveVersion);
+    }
+    device.CloseHIDDevice(true);
+    return 0;
+}
+
+int runInfo(const GlobalOptions& options, std::span<const std::string> args) {
+    if (!args.empty()) {
+        return 2;
+    }
+    DeviceSession session(makeTransport(options));
+    return runInfoOn(session, stdout, stderr);
+}
+
+}  // namespace oberin::cli

@@ -1,0 +1,310 @@
+// DspDevice: the link (open, send, read, close) and the command queue with its worker.
+#include "device/dsp_device.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/debug_log.h"
+
+namespace oberin {
+
+// Forwards to whichever sink is set. Posting and replacing take one lock, so once
+// setMessageSink returns the old sink is no longer in use on any thread.
+class DspDevice::SinkProxy final : public MessageSink {
+public:
+    void post(DeviceMessage message) override {
+        std::lock_guard lock(mutex_);
+        if (target_ != nullptr) {
+            target_->post(std::move(message));
+        }
+    }
+    void set(MessageSink* target) {
+        std::lock_guard lock(mutex_);
+        target_ = target;
+    }
+
+private:
+    std::mutex mutex_;
+    MessageSink* target_ = nullptr;
+};
+
+DspDevice::DspDevice(std::unique_ptr<HidTransport> transport, Clock& clock)
+    : clock_(clock), transport_(std::move(transport)), sinkProxy_(std::make_unique<SinkProxy>()) {
+    worker_ = std::thread([this] { McuCmdThread(); });
+}
+
+DspDevice::~DspDevice() {
+    {
+        std::lock_guard lock(queueMutex_);
+        running_ = false;
+    }
+    // A read in progress is given up at its next slice rather than waited out.
+    abortReads_.store(true);
+    queueChanged_.notify_all();
+    worker_.join();
+    std::lock_guard lock(exchangeMutex_);
+    if (transport_->isOpen()) {
+        transport_->close();
+    }
+}
+
+void DspDevice::setMessageSink(MessageSink* sink) {
+    sinkProxy_->set(sink);
+}
+
+int DspDevice::OpenHIDDevice() {
+    std::lock_guard lock(exchangeMutex_);
+    const int rc = transport_->init();
+    if (rc < 0) {
+        return rc;
+    }
+    if (!transport_->open(kUnitVendorId, kUnitProductId)) {
+        OLOG("unable to open device\n");
+        open_.store(false);
+        return rc;
+    }
+    ++handleNumber_;
+    struct StringLine {
+        DescriptorString which;
+        const char* failure;
+    };
+    constexpr StringLine kStrings[] = {
+        {DescriptorString::Manufacturer, "Unable to read manufacturer string\n"},
+        {DescriptorString::Product, "Unable to read product string\n"},
+        {DescriptorString::SerialNumber, "Unable to read serial number string\n"},
+        {DescriptorString::Indexed1, "Unable to read indexed string 1\n"},
+    };
+    for (const StringLine& s : kStrings) {
+        const auto text = transport_->descriptorString(s.which);
+        if (!text) {
+            OLOG("%s", s.failure);
+        }
+        const std::wstring value = text.value_or(L"");
+        switch (s.which) {
+            case DescriptorString::Manufacturer:
+                OLOGW(L"Manufacturer String: %ls\n", value.c_str());
+                break;
+            case DescriptorString::Product:
+                OLOGW(L"Product String: %ls\n", value.c_str());
+                break;
+            case DescriptorString::SerialNumber:
+                OLOGW(L"Serial Number String: (%d) %ls", value.empty() ? 0 : int(value[0]),
+                      value.c_str());
+                OLOG("\n");
+                break;
+            case DescriptorString::Indexed1:
+                OLOGW(L"Indexed String 1: %ls\n", value.c_str());
+                break;
+        }
+    }
+    open_.store(true);
+    return transport_->setNonblocking(true);
+}
+
+bool DspDevice::IsOpen() const {
+    return open_.load();
+}
+
+bool DspDevice::SendCtrlCommand(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                                std::span<const std::uint8_t> payload) {
+    std::lock_guard lock(exchangeMutex_);
+    return sendLocked(mcmd, subcmd, optype, payload);
+}
+
+bool DspDevice::ReadHIDData(int timeoutMs) {
+    std::lock_guard lock(exchangeMutex_);
+    return readLocked(timeoutMs);
+}
+
+bool DspDevice::exchange(const DspCommand& command, int timeoutMs) {
+    std::lock_guard lock(exchangeMutex_);
+    sendLocked(command.mcmd, command.subcmd, command.optype, command.payload());
+    // The read follows even after a failed send: it collects any report the unit sent unasked,
+    // and with no unit it returns at once.
+    return readLocked(timeoutMs);
+}
+
+bool DspDevice::sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                           std::span<const std::uint8_t> payload) {
+    if (!open_.load()) {
+        return false;
+    }
+    const auto report = buildOutputReport(mcmd, subcmd, optype, payload);
+    if (!report) {
+        OLOG("SendCtrlCommand: payload of %zu bytes does not fit one frame\n", payload.size());
+        return false;
+    }
+    debug_log::logTimeStamp();
+    OLOG("SendCtrlCommand\n");
+    if (debug_log::enabled()) {
+        std::string line = "begain to write data to devices:\n";
+        char hex[4];
+        for (std::uint8_t b : *report) {
+            std::snprintf(hex, sizeof hex, "%02x ", b);
+            line += hex;
+        }
+        OLOG("%s\n", line.c_str());
+    }
+    OLOG("set WRITE_ROPRT = TRUE\n");
+    if (transport_->write(*report) < 0) {
+        OLOG("Write HidDeviceObject = %d errot = %s\n", handleNumber_,
+             transport_->lastError().c_str());
+        return false;
+    }
+    OLOG("write data ok! HidDeviceObject = %d\n", handleNumber_);
+    debug_log::logTimeStamp();
+    return true;
+}
+
+bool DspDevice::readLocked(int timeoutMs) {
+    const long start = clock_.ticksMs();
+    OLOG("ReadHIDData timestart = %ld\n", start);
+    if (!open_.load()) {
+        OLOG("mHidHandle is NULL\n");
+        lastReadCount_.store(0);
+        return false;
+    }
+    // Read in short slices up to the time-out, so a close or shutdown never waits out a long
+    // read; a report that comes after the time-out stays with the transport for the next read.
+    const auto deadline = clock_.now() + std::chrono::milliseconds(timeoutMs);
+    int count = 0;
+    for (;;) {
+        if (abortReads_.load()) {
+            OLOG("mHidHandle is NULL\n");
+            lastReadCount_.store(0);
+            return false;
+        }
+        // Rounded up, so the last part of a millisecond is waited for rather than spun on.
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
+        const int slice =
+            static_cast<int>(std::clamp<long long>(remaining.count(), 0, kReadSliceMs));
+        count = transport_->read(std::span(receiveBuffer_).first(kInputReportSize), slice);
+        if (count != 0 || clock_.now() >= deadline) {
+            break;
+        }
+    }
+    OLOG("ReadHIDData done timeend-timestart = %ld\n", clock_.ticksMs() - start);
+    OLOG("ReadHIDData NumberOfBytesRead = %d\n", count);
+    if (count <= 0) {
+        lastReadCount_.store(0);
+        return false;
+    }
+    lastReadCount_.store(count);
+    if (debug_log::enabled()) {
+        std::string line = "read data: ";
+        char hex[4];
+        for (int i = 0; i < count; ++i) {
+            std::snprintf(hex, sizeof hex, "%02x ", receiveBuffer_[i]);
+            line += hex;
+        }
+        OLOG("%s\n", line.c_str());
+    }
+    for (int i = 0; i < count; ++i) {
+        ring_[ringWrite_] = receiveBuffer_[i];
+        ringWrite_ = (ringWrite_ + 1) % ring_.size();
+    }
+    while (ringRead_ != ringWrite_) {
+        const std::uint8_t byte = ring_[ringRead_];
+        ringRead_ = (ringRead_ + 1) % ring_.size();
+        if (const auto frame = parser_.feed(byte)) {
+            DispatchFrame(frame->mcmd, frame->body());
+        }
+    }
+    return true;
+}
+
+void DspDevice::CloseHIDDevice(bool notify) {
+    abortReads_.store(true);
+    std::lock_guard lock(exchangeMutex_);
+    abortReads_.store(false);
+    if (!open_.load()) {
+        return;
+    }
+    if (notify) {
+        const std::uint8_t on = 0;
+        OLOG("PC_Connect = %d\n", on);
+        sendLocked(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
+    }
+    transport_->close();
+    open_.store(false);
+    OLOG("CloseHIDDevice!\n");
+}
+
+void DspDevice::DispatchFrame(std::uint8_t mcmd, std::span<const std::uint8_t> body) {
+    DecodeContext ctx{*sinkProxy_, identity_};
+    oberin::DispatchFrame(ctx, mcmd, body);
+}
+
+bool DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                        std::span<const std::uint8_t> payload, bool syncMode, int timeoutMs) {
+    const auto command = DspCommand::make(mcmd, subcmd, optype, payload);
+    if (!command) {
+        OLOG("deliver: payload of %zu bytes does not fit one frame\n", payload.size());
+        return false;
+    }
+    if (syncMode) {
+        return exchange(*command, timeoutMs);
+    }
+    if (!sendEnabled_.load()) {
+        return false;
+    }
+    enqueue(*command);
+    return true;
+}
+
+void DspDevice::enqueue(const DspCommand& command) {
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.push_back(command);
+    }
+    queueChanged_.notify_one();
+}
+
+void DspDevice::logCommand(const DspCommand& c) {
+    if (!debug_log::enabled()) {
+        return;
+    }
+    std::string line;
+    char part[48];
+    std::snprintf(part, sizeof part, "get mcmd 0x%02x subcmd 0x%02x optype 0x%02x len 0x%02x ",
+                  c.mcmd, c.subcmd, c.optype, c.len);
+    line += part;
+    for (std::size_t i = 0; i < c.len; ++i) {
+        std::snprintf(part, sizeof part, "cmd_data[%zu](0x%02x) ", i, c.payloadBytes[i]);
+        line += part;
+    }
+    OLOG("%s\n", line.c_str());
+}
+
+void DspDevice::McuCmdThread() {
+    OLOG("McuCmdThread start\n");
+    for (;;) {
+        DspCommand command;
+        {
+            std::unique_lock lock(queueMutex_);
+            queueChanged_.wait(lock, [&] { return !running_ || !queue_.empty(); });
+            if (!running_) {
+                break;
+            }
+            command = queue_.front();
+            queue_.pop_front();
+        }
+        logCommand(command);
+        // The result is not looked at: after a time-out the next command goes out, and a late
+        // answer is picked up by the next read.
+        exchange(command, kReadTimeoutMs);
+    }
+    // Commands still queued at shutdown are logged and dropped, never sent.
+    std::deque<DspCommand> left;
+    {
+        std::lock_guard lock(queueMutex_);
+        left.swap(queue_);
+    }
+    for (const DspCommand& c : left) {
+        logCommand(c);
+    }
+    OLOG("McuCmdThread end\n");
+}
+
+}  // namespace oberin

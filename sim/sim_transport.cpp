@@ -1,0 +1,58 @@
+#include "sim/sim_transport.h"
+
+#include "device/protocol.h"
+
+namespace oberin::sim {
+
+SimTransport::SimTransport(std::shared_ptr<SimUnit> unit) : unit_(std::move(unit)) {}
+
+bool SimTransport::open(std::uint16_t vendorId, std::uint16_t productId) {
+    open_ = vendorId == kUnitVendorId && productId == kUnitProductId && unit_->present();
+    return open_;
+}
+
+std::optional<std::wstring> SimTransport::descriptorString(DescriptorString which) {
+    if (!open_) {
+        return std::nullopt;
+    }
+    switch (which) {
+        case DescriptorString::Manufacturer:
+        case DescriptorString::Indexed1:
+            return L"Oberin (simulated)";
+        case DescriptorString::Product:
+            return L"KX470 (simulated)";
+        case DescriptorString::SerialNumber:
+            return L"SIM-0001";
+    }
+    return std::nullopt;
+}
+
+int SimTransport::write(std::span<const std::uint8_t> report) {
+    if (!open_) {
+        error_ = "device not open";
+        return -1;
+    }
+    const int n = unit_->receiveOutputReport(report);
+    if (n < 0) {
+        error_ = unit_->lastError();
+    }
+    return n;
+}
+
+int SimTransport::read(std::span<std::uint8_t> buffer, int timeoutMs) {
+    if (!open_) {
+        error_ = "device not open";
+        return -1;
+    }
+    const int n = unit_->readInputReport(buffer, timeoutMs);
+    if (n < 0) {
+        error_ = unit_->lastError();
+    }
+    return n;
+}
+
+std::string SimTransport::lastError() const {
+    return error_;
+}
+
+}  // namespace oberin::sim

@@ -1,0 +1,203 @@
+#include "sim/sim_unit.h"
+
+#include <algorithm>
+
+#include "device/protocol.h"
+#include "sim/sim_handlers.h"
+
+namespace oberin::sim {
+namespace {
+
+// What hidapi's hidraw backend reports once the device node is gone.
+constexpr const char* kUnpluggedError = "No such device";
+
+}  // namespace
+
+SimUnit::SimUnit(Clock& clock, SimTiming timing) : clock_(clock), timing_(timing) {}
+
+void SimUnit::setIdentity(const SimIdentity& identity) {
+    std::lock_guard lock(mutex_);
+    state_.identity = identity;
+}
+
+SimIdentity SimUnit::identity() const {
+    std::lock_guard lock(mutex_);
+    return state_.identity;
+}
+
+void SimUnit::setTiming(SimTiming timing) {
+    std::lock_guard lock(mutex_);
+    timing_ = timing;
+}
+
+void SimUnit::injectAnswerFault(AnswerFault fault) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void SimUnit::unplugAtFrame(int n) {
+    std::lock_guard lock(mutex_);
+    unplugCountdown_ = std::max(n, 0);
+}
+
+void SimUnit::unplug() {
+    std::lock_guard lock(mutex_);
+    present_ = false;
+    pending_.clear();
+}
+
+void SimUnit::plug() {
+    std::lock_guard lock(mutex_);
+    present_ = true;
+    unplugCountdown_ = 0;
+    pending_.clear();
+}
+
+bool SimUnit::present() const {
+    std::lock_guard lock(mutex_);
+    return present_;
+}
+
+void SimUnit::sendUnsolicited(const SimFrame& report) {
+    std::lock_guard lock(mutex_);
+    if (present_) {
+        queueAnswer(report, clock_.now() + timing_.framePeriod);
+    }
+}
+
+int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
+    Clock::duration period;
+    {
+        std::lock_guard lock(mutex_);
+        period = timing_.framePeriod;
+    }
+    // The report waits for the next frame of the bus.
+    if (period > Clock::duration::zero()) {
+        clock_.sleepFor(period);
+    }
+    std::lock_guard lock(mutex_);
+    if (!present_) {
+        lastError_ = kUnpluggedError;
+        return -1;
+    }
+    if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
+        present_ = false;
+        pending_.clear();
+        lastError_ = kUnpluggedError;
+        return -1;
+    }
+    const auto now = clock_.now();
+    frameCount_.fetch_add(1, std::memory_order_release);
+    const auto frame = parseOutputReport(report);
+    if (!frame) {
+        return static_cast<int>(report.size());
+    }
+    received_.push_back({*frame, now});
+    SimReplies replies;
+    dispatchSimFrame(state_, *frame, replies);
+    for (const SimFrame& reply : replies) {
+        queueAnswer(reply, now + timing_.framePeriod);
+    }
+    return static_cast<int>(report.size());
+}
+
+void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
+    InputReport bytes = buildInputReport(answer);
+    std::optional<AnswerFault> fault;
+    if (!faults_.empty()) {
+        fault = faults_.front();
+        faults_.pop_front();
+    }
+    std::vector<PendingReport> reports;
+    if (!fault) {
+        reports.push_back({bytes, readyAt});
+    } else {
+        switch (*fault) {
+            case AnswerFault::Lost:
+                break;
+            case AnswerFault::Late:
+                reports.push_back({bytes, readyAt - timing_.framePeriod + timing_.lateAnswerDelay});
+                break;
+            case AnswerFault::WrongChecksum: {
+                const std::size_t chkAt = 3u + bytes[2];
+                bytes[chkAt] = static_cast<std::uint8_t>(bytes[chkAt] + 1);
+                reports.push_back({bytes, readyAt});
+                break;
+            }
+            case AnswerFault::NotReady:
+                // Only an acknowledgement has a status to spoil; a report goes out unchanged.
+                if (answer.optype == kOpAck && !answer.payload.empty()) {
+                    SimFrame spoiled = answer;
+                    spoiled.payload[0] = kStatusNotReady;
+                    bytes = buildInputReport(spoiled);
+                }
+                reports.push_back({bytes, readyAt});
+                break;
+            case AnswerFault::Split: {
+                // The frame starts in the last bytes of one report and ends in the next.
+                const std::size_t frameLength = 4u + bytes[2];
+                const std::size_t firstPart = frameLength / 2;
+                InputReport first{};
+                InputReport second{};
+                std::copy_n(bytes.begin(), firstPart, first.end() - static_cast<long>(firstPart));
+                std::copy(bytes.begin() + static_cast<long>(firstPart),
+                          bytes.begin() + static_cast<long>(frameLength), second.begin());
+                reports.push_back({first, readyAt});
+                reports.push_back({second, readyAt + timing_.framePeriod});
+                break;
+            }
+        }
+    }
+    for (const PendingReport& r : reports) {
+        const auto at = std::upper_bound(
+            pending_.begin(), pending_.end(), r.readyAt,
+            [](Clock::time_point t, const PendingReport& p) { return t < p.readyAt; });
+        pending_.insert(at, r);
+    }
+}
+
+int SimUnit::readInputReport(std::span<std::uint8_t> buffer, int timeoutMs) {
+    const auto deadline = clock_.now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    for (;;) {
+        Clock::duration wait;
+        {
+            std::lock_guard lock(mutex_);
+            if (!present_) {
+                lastError_ = kUnpluggedError;
+                return -1;
+            }
+            const auto now = clock_.now();
+            if (!pending_.empty() && pending_.front().readyAt <= now) {
+                const std::size_t n = std::min(buffer.size(), kInputReportSize);
+                std::copy_n(pending_.front().bytes.begin(), n, buffer.begin());
+                pending_.pop_front();
+                return static_cast<int>(n);
+            }
+            wait = deadline - now;
+            if (!pending_.empty()) {
+                wait = std::min(wait, pending_.front().readyAt - now);
+            }
+        }
+        if (wait <= Clock::duration::zero()) {
+            return 0;
+        }
+        clock_.sleepFor(wait);
+    }
+}
+
+std::string SimUnit::lastError() const {
+    std::lock_guard lock(mutex_);
+    return lastError_;
+}
+
+std::vector<SimUnit::ReceivedFrame> SimUnit::receivedFrames() const {
+    std::lock_guard lock(mutex_);
+    return received_;
+}
+
+SimState SimUnit::state() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+}  // namespace oberin::sim

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "device/clock.h"
+#include "sim/sim_frame.h"
+#include "sim/sim_state.h"
+
+namespace oberin::sim {
+
+// Faults applied to the unit's next answers, one fault per answer, in the order injected.
+enum class AnswerFault {
+    Lost,           // the answer never comes
+    Late,           // the answer comes after lateAnswerDelay (past the reader's time-out)
+    WrongChecksum,  // the answer's CHK byte is off by one
+    Split,          // the answer's frame is split over two input reports
+    NotReady,       // an acknowledgement carries status 0x60 (not ready) instead of 0x0A
+};
+
+// USB timing: the link carries one report per frame period in each direction, so a write
+// takes one period and its answer is ready one period after the write. 0 in unit tests.
+struct SimTiming {
+    std::chrono::microseconds framePeriod{1000};
+    std::chrono::milliseconds lateAnswerDelay{11000};
+};
+
+// The simulated unit: the USB side (reports in and out, with timing and faults) around a
+// state and a table of handlers (sim_handlers.h). Thread-safe.
+class SimUnit {
+public:
+    explicit SimUnit(Clock& clock = systemClock(), SimTiming timing = {});
+
+    // --- Configuration and faults (any thread) ---
+    void setIdentity(const SimIdentity& identity);
+    SimIdentity identity() const;
+    void setTiming(SimTiming timing);
+    void injectAnswerFault(AnswerFault fault);
+    // Unplugs the unit when it receives its n-th frame from now (1 = the next); that write
+    // and every later write and read fail as they do on an unplugged device.
+    void unplugAtFrame(int n);
+    void unplug();
+    // Plugs the unit back in; reports still in flight are lost.
+    void plug();
+    bool present() const;
+    // Sends a report the application did not ask for (ready one frame period from now).
+    void sendUnsolicited(const SimFrame& report);
+
+    // --- USB side (SimTransport) ---
+    // hid_write: the bytes written, or -1 when unplugged.
+    int receiveOutputReport(std::span<const std::uint8_t> report);
+    // hid_read_timeout: bytes read, 0 on time-out, -1 when unplugged.
+    int readInputReport(std::span<std::uint8_t> buffer, int timeoutMs);
+    std::string lastError() const;
+
+    // --- Observation (tests, benchmarks) ---
+    struct ReceivedFrame {
+        SimFrame frame;
+        Clock::time_point at;
+    };
+    std::vector<ReceivedFrame> receivedFrames() const;
+    // Frames received so far; readable without the lock, for spinning benchmarks.
+    std::uint64_t frameCount() const { return frameCount_.load(std::memory_order_acquire); }
+    SimState state() const;
+
+private:
+    struct PendingReport {
+        InputReport bytes;
+        Clock::time_point readyAt;
+    };
+    void queueAnswer(const SimFrame& answer, Clock::time_point readyAt);
+
+    Clock& clock_;
+    mutable std::mutex mutex_;
+    SimTiming timing_;
+    SimState state_;
+    std::deque<AnswerFault> faults_;
+    std::deque<PendingReport> pending_;  // ordered by readyAt
+    std::vector<ReceivedFrame> received_;
+    int unplugCountdown_ = 0;  // 0: no unplug planned
+    bool present_ = true;
+    std::string lastError_;
+    std::atomic<std::uint64_t> frameCount_{0};
+};
+
+}  // namespace oberin::sim
