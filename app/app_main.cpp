@@ -9,6 +9,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
+#include "app/qt_message_sink.h"
 #include "app/scale_setup.h"
 #include "app/shell_controls.h"
 #include "app/single_instance.h"
@@ -61,18 +62,23 @@ int runApplication(int argc, char** argv) {
     ui::setUpSkin();
     registerShellControls();
 
-    std::unique_ptr<UnitLink> link = makeUnitLink(simulate);
+    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate);
+    QtMessageSink sink;
+    link->device().setMessageSink(&sink);
     SingleInstance instance(SingleInstance::lockPathFor(QLatin1String(CMainWnd::kModel)));
     int code = 0;
     bool restart = false;
     {
         CMainWnd window(MainWndOptions{workingDir, simulate}, *link);
+        sink.setReceiver(TargetWindow::Main, &window);
         centreOnScreen(window);
         window.show();
         window.start(instance);
         code = app.exec();
         restart = window.restartRequested();
+        sink.setReceiver(TargetWindow::Main, nullptr);
     }
+    link->device().setMessageSink(nullptr);
     link.reset();
     if (restart && instance.held()) {
         instance.release();

@@ -1,14 +1,13 @@
 #include "app/device_unit_link.h"
 
-#include "device/hidapi_transport.h"
+#include "sim/select_transport.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 
 namespace oberin {
 
-DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport,
-                               std::shared_ptr<sim::SimUnit> simulated)
-    : simulated_(std::move(simulated)), device_(std::move(transport)) {}
+DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated)
+    : simulated_(simulated), device_(std::move(transport)) {}
 
 DeviceUnitLink::~DeviceUnitLink() {
     device_.setMessageSink(nullptr);
@@ -47,11 +46,10 @@ void DeviceUnitLink::setSimulatedPresent(bool on) {
 }
 
 std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate) {
-    if (simulate) {
-        auto unit = std::make_shared<sim::SimUnit>();
-        return std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit);
-    }
-    return std::make_unique<DeviceUnitLink>(std::make_unique<HidapiTransport>());
+    std::unique_ptr<HidTransport> transport = sim::selectTransport(simulate);
+    auto* simulated = dynamic_cast<sim::SimTransport*>(transport.get());
+    sim::SimUnit* unit = simulated != nullptr ? &simulated->unit() : nullptr;
+    return std::make_unique<DeviceUnitLink>(std::move(transport), unit);
 }
 
 }  // namespace oberin

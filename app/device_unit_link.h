@@ -15,8 +15,8 @@ class SimUnit;
 // --simulate (which can also be pulled out and plugged in again).
 class DeviceUnitLink final : public UnitLink {
 public:
-    explicit DeviceUnitLink(std::unique_ptr<HidTransport> transport,
-                            std::shared_ptr<sim::SimUnit> simulated = nullptr);
+    // `simulated` is the unit behind a simulated transport (owned with it), else null.
+    DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated);
     ~DeviceUnitLink() override;
 
     DspDevice& device() { return device_; }
@@ -31,7 +31,7 @@ public:
     void setSimulatedPresent(bool on) override;
 
 private:
-    std::shared_ptr<sim::SimUnit> simulated_;
+    sim::SimUnit* simulated_;
     DspDevice device_;
     std::atomic<bool> refused_{false};
 };

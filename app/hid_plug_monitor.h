@@ -5,14 +5,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "device/protocol.h"
+
 class QSocketNotifier;
 struct udev;
 struct udev_monitor;
 
 namespace oberin {
-
-inline constexpr std::uint16_t kUnitVendorId = 0x0483;
-inline constexpr std::uint16_t kUnitProductId = 0x5750;
 
 // Whether a device path names the unit: it holds "hid" and the vendor and product ids as four
 // lower-case hexadecimal digits each (plain substring tests, case-insensitive).

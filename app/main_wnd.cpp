@@ -12,6 +12,8 @@
 #include "app/single_instance.h"
 #include "app/window_message.h"
 #include "common/debug_log.h"
+#include "device/device_message.h"
+#include "device/protocol.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_wnd.h"
 #include "ui/keyed_text.h"
@@ -276,7 +278,10 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kMenuCommand:
             onMenuCommand(menuItemOf(m));
             break;
-        case msg::kHandshakeRefused:
+        case kMsgSystemReport:
+            rememberIdentity(m);
+            break;
+        case kMsgHandshakeRefused:
             CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
             break;
         case msg::kDeviceRebooting:
@@ -303,6 +308,17 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             break;
         default:
             break;
+    }
+}
+
+void CMainWnd::rememberIdentity(const WindowMessageEvent& m) {
+    if (m.wparam() != system_item::kHandshake) {
+        return;
+    }
+    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
+    const auto* id = payload ? std::get_if<IdentityReport>(payload) : nullptr;
+    if (id != nullptr) {
+        identity_ = AboutIdentity{id->model, id->masterVersion, id->slaveVersion};
     }
 }
 

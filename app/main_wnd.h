@@ -80,6 +80,8 @@ private:
     void onNotify(const ui::Notification& n);
     void onMessage(const WindowMessageEvent& m);
     void onMenuCommand(const QString& item);
+    // The unit's identity from its handshake report, for the about window.
+    void rememberIdentity(const WindowMessageEvent& m);
     void setMenuStates(const QString& layoutFile);
     void showConnectionState(UnitConnection::State s);
     void closeMessageWindows();

@@ -48,7 +48,7 @@ void UnitConnection::connectUnit(bool showError) {
         if (accepted) {
             postWindowMessage(window, msg::kConnected);
         } else if (link_.handshakeRefused()) {
-            postWindowMessage(window, msg::kHandshakeRefused);
+            // The unit's refusal reaches the window as its own report (1239).
             postWindowMessage(window, msg::kDisconnect);
         } else {
             postWindowMessage(window, msg::kConnectFailed);

@@ -11,7 +11,8 @@ namespace oberin {
 
 // The first connection attempt and its counterparts: opens the unit on the GUI thread, then
 // announces the PC and performs the handshake on a worker thread, which posts the outcome to
-// the window (1243 connected, 1242 failed, 1239 refused). Disconnecting says goodbye to the
+// the window (1243 connected; 1242 failed, then 1245; a refusal, reported by the unit's own
+// 1239, is followed by 1245). Disconnecting says goodbye to the
 // unit (PC_Connect(0)) and closes it.
 class UnitConnection : public QObject {
     Q_OBJECT

@@ -7,10 +7,10 @@
 
 namespace oberin {
 
-// Private window messages, as threads post them to windows.
+// Private window messages of the shell, as threads post them to windows (the device's reports
+// carry the numbers of device/device_message.h).
 namespace msg {
 inline constexpr int kMenuCommand = 1027;
-inline constexpr int kHandshakeRefused = 1239;
 inline constexpr int kDeviceRebooting = 1240;
 inline constexpr int kConnectFailed = 1242;
 inline constexpr int kConnected = 1243;

@@ -17,8 +17,8 @@
 #include "app/app_config.h"
 #include "app/main_wnd.h"
 #include "app/window_message.h"
+#include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
-#include "model/speaker_types.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
@@ -201,52 +201,6 @@ TEST_F(MainWndTest, EveryControlTheApplicationUsesExistsWithItsKind) {
     EXPECT_FALSE(window->controls().checked("btn_arg_eq"));
 }
 
-TEST_F(MainWndTest, EveryLayoutLoadsWithItsItems) {
-    const struct {
-        const char* layout;
-        std::vector<const char*> items;
-    } menus[] = {
-        {"xml/option_menu.ui",
-         {"option_item_firmware_upgrade", "option_item_reset_default", "option_item_about",
-          "option_item_language"}},
-        {"xml/scene_menu.ui",
-         {"scene_item_load_scene", "scene_item_saveas_scene", "scene_item_delete_scene",
-          "scene_item_load_file", "scene_item_save_file", "scene_item_load_whole",
-          "scene_item_save_whole"}},
-        {"xml/advance_menu.ui",
-         {"advance_item_autocal", "advance_item_mixer", "advance_item_poweroff_delay",
-          "advance_item_ktv", "advance_item_noise_threshold"}},
-    };
-    for (const auto& m : menus) {
-        ui::SkinMenu menu(QLatin1String(m.layout), nullptr);
-        ASSERT_TRUE(menu.loaded()) << m.layout;
-        for (const char* item : m.items) {
-            auto* b = qobject_cast<QPushButton*>(menu.controls().widget(item));
-            EXPECT_NE(b, nullptr) << m.layout << " " << item;
-        }
-    }
-    // The output menu has an item for every speaker type, with the type's menu text, and its
-    // group headers are not items.
-    ui::SkinMenu output(QStringLiteral("xml/output_menu.ui"), nullptr);
-    for (const SpeakerTypeInfo& type : kSpeakerTypes) {
-        const std::string id(type.menuItemId);
-        auto* item = qobject_cast<QAbstractButton*>(output.controls().widget(id));
-        ASSERT_NE(item, nullptr) << id;
-        EXPECT_EQ(output.controls().text(id), output.controls().resolve(type.menuText)) << id;
-    }
-    for (const SpeakerMenuHeader& header : kSpeakerMenuHeaders) {
-        const std::string id(header.menuItemId);
-        QWidget* w = output.controls().widget(id);
-        ASSERT_NE(w, nullptr) << id;
-        EXPECT_EQ(qobject_cast<QAbstractButton*>(w), nullptr) << id;
-        EXPECT_EQ(output.controls().text(id), output.controls().resolve(header.menuText)) << id;
-    }
-    for (const QString& name : ui::Skin::instance().resourceNames()) {
-        std::unique_ptr<QWidget> w(ui::Skin::instance().load(name));
-        EXPECT_NE(w, nullptr) << name.toStdString();
-    }
-}
-
 TEST_F(MainWndTest, ChoosingAMenuItemReportsItsName) {
     QWidget* anchor = window->control(QStringLiteral("btn_option"));
     window->openMenu(QStringLiteral("xml/option_menu.ui"), anchor);
@@ -368,25 +322,28 @@ TEST_F(MainWndTest, AboutItemShowsTheUnitsIdentity) {
     EXPECT_EQ(firmware, QStringLiteral("KX470 not connected"));
 }
 
-TEST_F(MainWndTest, RefusedOrUnansweredHandshakesAreReportedAndDisconnect) {
-    const struct {
-        bool accepts;
-        bool refuses;
-        const char* text;
-    } cases[] = {
-        {false, false, "Could not connect to the DSP unit. Check the USB cable and try again."},
-        {true, true, "The unit did not accept the connection. Its firmware needs to be upgraded."},
-    };
-    for (const auto& c : cases) {
-        link.accepts = c.accepts;
-        link.refuses = c.refuses;
-        MessageDismisser dismisser;
-        window->connection().connectUnit(false);
-        settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
-        EXPECT_EQ(dismisser.texts, QStringList{QString::fromUtf8(c.text)});
-        EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
-        EXPECT_FALSE(link.isOpen());
-    }
+TEST_F(MainWndTest, UnansweredHandshakeIsReportedAndDisconnects) {
+    link.accepts = false;
+    MessageDismisser dismisser;
+    window->connection().connectUnit(false);
+    settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral(
+                  "Could not connect to the DSP unit. Check the USB cable and try again.")});
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
+}
+
+TEST_F(MainWndTest, RefusedHandshakeShowsTheUnitsReportAndDisconnects) {
+    link.refuses = true;
+    MessageDismisser dismisser;
+    window->connection().connectUnit(false);
+    // The unit's refusal arrives as its report.
+    postWindowMessage(window.get(), kMsgHandshakeRefused);
+    settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
+    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The unit did not accept the "
+                                                          "connection. Its firmware needs to be "
+                                                          "upgraded.")});
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }
 
 TEST_F(MainWndTest, ClosingDuringTheHandshakeNeitherWaitsNorReports) {

@@ -1,0 +1,86 @@
+// The window against the simulated unit through the real device link: connection at start,
+// the identity in the about window, unplugging and plugging from the option menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/qt_message_sink.h"
+#include "app/window_message.h"
+#include "dialogs/msg_wnd.h"
+#include "ui/keyed_text.h"
+
+namespace oberin {
+namespace {
+
+// Waits in real time, serving events, for at most ten seconds (a loaded machine is slow).
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
+    QTemporaryDir dir;
+    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(true);
+    ASSERT_TRUE(link->simulated());
+    QtMessageSink sink;
+    link->device().setMessageSink(&sink);
+    {
+        CMainWnd w(MainWndOptions{dir.path(), true}, *link);
+        sink.setReceiver(TargetWindow::Main, &w);
+        w.connection().connectUnit(false);
+        ASSERT_TRUE(waitFor([&] {
+            return w.connection().state() == UnitConnection::State::Connected &&
+                   w.identity().modelCode != -1;
+        }));
+        EXPECT_EQ(w.identity().modelCode, 34);
+        EXPECT_EQ(CAboutWnd::firmwareLine(w.identity()), QStringLiteral("KX470 firmware v15.1"));
+        EXPECT_EQ(ui::shownText(w.control(QStringLiteral("btnConnect"))),
+                  QStringLiteral("Connected"));
+
+        QStringList notices;
+        QTimer dismisser;
+        QObject::connect(&dismisser, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* msg = qobject_cast<CMsgWnd*>(top); msg && msg->isVisible()) {
+                    notices << ui::shownText(msg->control(QStringLiteral("MessageText")));
+                    msg->done(1);
+                }
+            }
+        });
+        dismisser.start(10);
+
+        postWindowMessage(&w, msg::kMenuCommand, 0, QStringLiteral("option_item_sim_plug"));
+        ASSERT_TRUE(waitFor([&] { return !notices.isEmpty(); }));
+        EXPECT_EQ(notices, QStringList{QStringLiteral("The DSP unit has been disconnected.")});
+        EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
+        EXPECT_FALSE(link->isOpen());
+        EXPECT_EQ(w.identity().modelCode, -1);
+
+        // With the unit away, the connect button reports that nothing answers.
+        notices.clear();
+        w.connection().connectUnit(true);
+        ASSERT_TRUE(waitFor([&] { return !notices.isEmpty(); }));
+        EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
+
+        postWindowMessage(&w, msg::kMenuCommand, 0, QStringLiteral("option_item_sim_plug"));
+        ASSERT_TRUE(
+            waitFor([&] { return w.connection().state() == UnitConnection::State::Connected; }));
+        EXPECT_TRUE(link->isOpen());
+
+        w.close();
+        EXPECT_FALSE(link->isOpen());
+        sink.setReceiver(TargetWindow::Main, nullptr);
+    }
+    link->device().setMessageSink(nullptr);
+}
+
+}  // namespace
+}  // namespace oberin
