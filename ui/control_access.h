@@ -25,6 +25,9 @@ public:
     virtual std::string resolve(std::string_view keyText) const = 0;
     // 0xAARRGGBB; the connect button shows its state this way.
     virtual void setTextColor(std::string_view name, unsigned argb) = 0;
+    // An image of the skin ("right.png") drawn on a button or menu item at 18 x 18; an empty
+    // name removes it.
+    virtual void setIcon(std::string_view name, std::string_view imageFile) = 0;
 
     virtual bool enabled(std::string_view name) const = 0;
     virtual void setEnabled(std::string_view name, bool on) = 0;

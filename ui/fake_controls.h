@@ -16,6 +16,7 @@ public:
     struct Control {
         std::string text;
         unsigned textColor = 0xFFFFFFFF;
+        std::string icon;
         bool enabled = true;
         bool visible = true;
         bool checked = false;
@@ -51,6 +52,9 @@ public:
     std::string resolve(std::string_view keyText) const override { return resolveAll(keyText); }
     void setTextColor(std::string_view name, unsigned argb) override {
         set(name, &Control::textColor, argb);
+    }
+    void setIcon(std::string_view name, std::string_view imageFile) override {
+        set(name, &Control::icon, std::string(imageFile));
     }
     bool enabled(std::string_view name) const override { return get(name, &Control::enabled); }
     void setEnabled(std::string_view name, bool on) override { set(name, &Control::enabled, on); }

@@ -4,6 +4,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -11,6 +12,7 @@
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/notification.h"
+#include "ui/skin.h"
 
 namespace oberin::ui {
 namespace {
@@ -117,6 +119,16 @@ void WidgetControls::setTextColor(std::string_view name, unsigned argb) {
     write(name, [argb](QWidget* w) {
         const QColor c = QColor::fromRgba(argb);
         w->setStyleSheet(QStringLiteral("color: %1;").arg(c.name(QColor::HexArgb)));
+    });
+}
+
+void WidgetControls::setIcon(std::string_view name, std::string_view imageFile) {
+    write(name, [file = toQ(imageFile)](QWidget* w) {
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            b->setIcon(file.isEmpty() ? QIcon()
+                                      : QIcon(Skin::path(QStringLiteral("images/") + file)));
+            b->setIconSize(QSize(18, 18));
+        }
     });
 }
 

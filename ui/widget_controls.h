@@ -23,6 +23,7 @@ public:
     void setText(std::string_view name, std::string_view text) override;
     std::string resolve(std::string_view keyText) const override;
     void setTextColor(std::string_view name, unsigned argb) override;
+    void setIcon(std::string_view name, std::string_view imageFile) override;
     bool enabled(std::string_view name) const override;
     void setEnabled(std::string_view name, bool on) override;
     bool visible(std::string_view name) const override;

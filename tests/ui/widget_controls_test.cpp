@@ -78,6 +78,14 @@ TEST_F(WidgetControlsTest, StatesOfOptionsSlidersAndCombos) {
     // Values and selections set by code raise no notification.
     EXPECT_EQ(seen.size(), 1);
 
+    controls->setIcon("ch_output_btn_3", "right.png");
+    auto* output = qobject_cast<QAbstractButton*>(controls->widget("ch_output_btn_3"));
+    ASSERT_NE(output, nullptr);
+    EXPECT_FALSE(output->icon().pixmap(QSize(18, 18)).isNull());  // the image is in the skin
+    EXPECT_EQ(output->iconSize(), QSize(18, 18));
+    controls->setIcon("ch_output_btn_3", "");
+    EXPECT_TRUE(output->icon().isNull());
+
     // Unknown names are ignored by setters and read as empty.
     controls->setText("no_such_control", "x");
     EXPECT_EQ(controls->text("no_such_control"), "");
