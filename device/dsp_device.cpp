@@ -170,8 +170,9 @@ bool DspDevice::readLocked(int timeoutMs) {
             lastReadCount_.store(0);
             return false;
         }
+        // Rounded up, so the last part of a millisecond is waited for rather than spun on.
         const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_.now());
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
         const int slice =
             static_cast<int>(std::clamp<long long>(remaining.count(), 0, kReadSliceMs));
         count = transport_->read(std::span(receiveBuffer_).first(kInputReportSize), slice);

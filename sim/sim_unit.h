@@ -21,6 +21,7 @@ enum class AnswerFault {
     Late,           // the answer comes after lateAnswerDelay (past the reader's time-out)
     WrongChecksum,  // the answer's CHK byte is off by one
     Split,          // the answer's frame is split over two input reports
+    NotReady,       // an acknowledgement carries status 0x60 (not ready) instead of 0x0A
 };
 
 // USB timing: the link carries one report per frame period in each direction, so a write

@@ -12,13 +12,14 @@
 #include "device/frame.h"
 #include "device/item_catalog.h"
 #include "device/protocol.h"
-#include "tests/device/recording_transport.h"
+#include "tests/device/scripted_transport.h"
+#include "tests/device/sent_frame.h"
 
 namespace oberin::cli {
 namespace {
 
-using oberin::testing::RecordingTransport;
-using oberin::testing::sentFrame;
+using oberin::testing_support::ScriptedTransport;
+using oberin::testing_support::sentFrame;
 
 // Captures what a FILE* receives.
 class Capture {
@@ -52,7 +53,7 @@ std::vector<std::uint8_t> unitReport(std::uint8_t mcmd, std::uint8_t subcmd, std
 class CallCommandTest : public ::testing::Test {
 protected:
     CallCommandTest() {
-        auto t = std::make_unique<RecordingTransport>(clock);
+        auto t = std::make_unique<ScriptedTransport>(log, clock);
         transport = t.get();
         device = std::make_unique<DspDevice>(std::move(t), clock);
         device->setMessageSink(&sink);
@@ -64,7 +65,13 @@ protected:
     }
 
     FakeClock clock;
-    RecordingTransport* transport = nullptr;
+    std::vector<std::vector<std::uint8_t>> reports() {
+        std::lock_guard lock(log->mutex);
+        return log->writes;
+    }
+
+    std::shared_ptr<ScriptedTransport::Log> log = std::make_shared<ScriptedTransport::Log>();
+    ScriptedTransport* transport = nullptr;  // owned by the device
     RecordingMessageSink sink;
     std::unique_ptr<DspDevice> device;
     Capture out;
@@ -108,12 +115,12 @@ TEST_F(CallCommandTest, EveryCommandSendsTheItemTheCatalogueNamesIt) {
         for (const ArgSpec& s : *specs) {
             args.push_back(sampleArgument(s.kind));
         }
-        const std::size_t before = transport->reports().size();
+        const std::size_t before = reports().size();
         run(args);
         EXPECT_EQ(err.text().find("wrongly"), std::string::npos);
-        const auto reports = transport->reports();
-        ASSERT_EQ(reports.size(), before + 1);
-        const auto frame = sentFrame(reports.back());
+        const auto sent = reports();
+        ASSERT_EQ(sent.size(), before + 1);
+        const auto frame = sentFrame(sent.back());
         const auto item = findItem(frame.mcmd, frame.subcmd);
         ASSERT_TRUE(item.has_value());
         EXPECT_EQ(frame.optype == kOpWrite ? item->writeCommand : item->readCommand, c.name);
@@ -151,33 +158,33 @@ TEST_F(CallCommandTest, UsageErrorsExitTwoAndSendNothing) {
         EXPECT_EQ(run(args), 2);
         EXPECT_GT(err.text().size(), before);  // a message says what is wrong
     }
-    EXPECT_TRUE(transport->reports().empty());
+    EXPECT_TRUE(reports().empty());
     EXPECT_FALSE(transport->isOpen());
 }
 
 // A write and a read share one session; the decoded answer is printed as one line.
 TEST_F(CallCommandTest, WriteThenReadPrintsTheDecodedRecord) {
-    transport->answer(unitReport(kGroupDsp, dsp_item::kEq, kOpAck, {kStatusReady}));
-    transport->answer(
+    log->addAnswer(unitReport(kGroupDsp, dsp_item::kEq, kOpAck, {kStatusReady}));
+    log->addAnswer(
         unitReport(kGroupDsp, dsp_item::kEq, kOpReport, {0, 0, 2, 5, 5, 0x03, 0xE8, 5, 80, 14, 5}));
     EXPECT_EQ(run({"EQ_Ctrl", "0", "0", "2", "5", "1000", "5.8", "-3.5", "--", "call", "Get_EQ",
                    "0", "0", "2", "5", "5"}),
               0);
     EXPECT_EQ(out.text(), "EqBandReport scene=0 channel=2 band=5 freq=1000 q=5.80 gain=-3.50\n");
-    const auto reports = transport->reports();
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(sentFrame(reports[0]).payload,
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sentFrame(sent[0]).payload,
               (std::vector<std::uint8_t>{0, 0, 2, 5, 0x03, 0xE8, 5, 8, 14, 5}));
-    EXPECT_EQ(sentFrame(reports[1]).payload, (std::vector<std::uint8_t>{0, 0, 2, 5, 5}));
+    EXPECT_EQ(sentFrame(sent[1]).payload, (std::vector<std::uint8_t>{0, 0, 2, 5, 5}));
     // The session ends without announcing the PC's leaving.
     EXPECT_FALSE(transport->isOpen());
 }
 
 TEST_F(CallCommandTest, ArrayArgumentsAreCommaSeparated) {
     run({"Delay_Ctrl", "0", "0", "0", "5", "1.5,0,0,2.25,0,0"});
-    const auto reports = transport->reports();
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(sentFrame(reports[0]).payload,
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sentFrame(sent[0]).payload,
               (std::vector<std::uint8_t>{0, 0, 0, 5, 1,    0x01, 0xF4, 0, 0, 0, 0,
                                          0, 0, 2, 0, 0xFA, 0,    0,    0, 0, 0, 0}));
 }
@@ -185,12 +192,12 @@ TEST_F(CallCommandTest, ArrayArgumentsAreCommaSeparated) {
 // A call that is refused or not answered stops the session: later calls are not sent.
 TEST_F(CallCommandTest, FailedCallStopsTheSession) {
     EXPECT_EQ(run({"Get_Mute", "--", "Mute_Ctrl", "1"}), 1);
-    EXPECT_EQ(transport->reports().size(), 1u);
+    EXPECT_EQ(reports().size(), 1u);
     EXPECT_NE(err.text().find("Get_Mute"), std::string::npos);
 
-    transport->answer(unitReport(kGroupDsp, dsp_item::kMute, kOpAck, {kStatusReady}));
+    log->addAnswer(unitReport(kGroupDsp, dsp_item::kMute, kOpAck, {kStatusReady}));
     EXPECT_EQ(run({"Delay_Ctrl", "0", "0", "0", "5", "1,2", "--", "Mute_Ctrl", "1"}), 1);
-    EXPECT_EQ(transport->reports().size(), 1u);  // the refused call sent nothing either
+    EXPECT_EQ(reports().size(), 1u);  // the refused call sent nothing either
 }
 
 TEST(ListCommandTest, ListsEveryCommandWithItsArguments) {
