@@ -12,14 +12,13 @@
 #include "device/frame.h"
 #include "device/item_catalog.h"
 #include "device/protocol.h"
+#include "sim/sim_frame.h"
 #include "tests/device/scripted_transport.h"
-#include "tests/device/sent_frame.h"
 
 namespace oberin::cli {
 namespace {
 
 using oberin::testing_support::ScriptedTransport;
-using oberin::testing_support::sentFrame;
 
 // Captures what a FILE* receives.
 class Capture {
@@ -120,10 +119,11 @@ TEST_F(CallCommandTest, EveryCommandSendsTheItemTheCatalogueNamesIt) {
         EXPECT_EQ(err.text().find("wrongly"), std::string::npos);
         const auto sent = reports();
         ASSERT_EQ(sent.size(), before + 1);
-        const auto frame = sentFrame(sent.back());
-        const auto item = findItem(frame.mcmd, frame.subcmd);
+        const auto frame = sim::parseOutputReport(sent.back());
+        ASSERT_TRUE(frame.has_value());
+        const auto item = findItem(frame->mcmd, frame->subcmd);
         ASSERT_TRUE(item.has_value());
-        EXPECT_EQ(frame.optype == kOpWrite ? item->writeCommand : item->readCommand, c.name);
+        EXPECT_EQ(frame->optype == kOpWrite ? item->writeCommand : item->readCommand, c.name);
     }
     // And every command of the catalogue is in the table, but for the firmware upgrade's.
     for (const ItemInfo& item : itemCatalog()) {
@@ -173,9 +173,10 @@ TEST_F(CallCommandTest, WriteThenReadPrintsTheDecodedRecord) {
     EXPECT_EQ(out.text(), "EqBandReport scene=0 channel=2 band=5 freq=1000 q=5.80 gain=-3.50\n");
     const auto sent = reports();
     ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sentFrame(sent[0]).payload,
+    EXPECT_EQ(sim::parseOutputReport(sent[0]).value().payload,
               (std::vector<std::uint8_t>{0, 0, 2, 5, 0x03, 0xE8, 5, 8, 14, 5}));
-    EXPECT_EQ(sentFrame(sent[1]).payload, (std::vector<std::uint8_t>{0, 0, 2, 5, 5}));
+    EXPECT_EQ(sim::parseOutputReport(sent[1]).value().payload,
+              (std::vector<std::uint8_t>{0, 0, 2, 5, 5}));
     // The session ends without announcing the PC's leaving.
     EXPECT_FALSE(transport->isOpen());
 }
@@ -184,7 +185,7 @@ TEST_F(CallCommandTest, ArrayArgumentsAreCommaSeparated) {
     run({"Delay_Ctrl", "0", "0", "0", "5", "1.5,0,0,2.25,0,0"});
     const auto sent = reports();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sentFrame(sent[0]).payload,
+    EXPECT_EQ(sim::parseOutputReport(sent[0]).value().payload,
               (std::vector<std::uint8_t>{0, 0, 0, 5, 1,    0x01, 0xF4, 0, 0, 0, 0,
                                          0, 0, 2, 0, 0xFA, 0,    0,    0, 0, 0, 0}));
 }

@@ -9,21 +9,28 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "sim/sim_frame.h"
 #include "tests/device/scripted_transport.h"
-#include "tests/device/sent_frame.h"
 
 namespace oberin {
 namespace {
 
 using testing_support::ScriptedTransport;
-using testing_support::SentFrame;
-using testing_support::sentFrame;
 using Bytes = std::vector<std::uint8_t>;
+
+// The group, item, operation and payload of the frame an output report carries, read as the
+// unit reads it (checksum included).
+using Wire = std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, Bytes>;
+Wire wire(const Bytes& report) {
+    const auto f = sim::parseOutputReport(report);
+    return f ? Wire{f->mcmd, f->subcmd, f->optype, f->payload} : Wire{};
+}
 
 Bytes hex(const std::string& text) {
     Bytes out;
@@ -221,7 +228,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         EXPECT_FALSE(c.call(*device));
         const auto sent = reports();
         ASSERT_EQ(sent.size(), before + 1);
-        EXPECT_EQ(sentFrame(sent.back()), (SentFrame{c.mcmd, c.subcmd, c.optype, c.payload}));
+        EXPECT_EQ(wire(sent.back()), (Wire{c.mcmd, c.subcmd, c.optype, c.payload}));
         EXPECT_EQ(elapsedMs() - start, c.timeoutMs);
     }
 }
@@ -257,7 +264,7 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     struct QueuedCase {
         const char* name;
         std::function<bool(DspDevice&)> call;
-        SentFrame expected;
+        Wire expected;
     };
     // clang-format off
     const std::vector<QueuedCase> cases = {
@@ -288,7 +295,7 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     ASSERT_EQ(sent.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(sentFrame(sent[i]), cases[i].expected);
+        EXPECT_EQ(wire(sent[i]), cases[i].expected);
     }
 }
 
@@ -371,7 +378,7 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
         c.largestAccepted(*device);
         const auto sent = reports();
         ASSERT_EQ(sent.size(), before + 1);
-        EXPECT_EQ(sentFrame(sent.back()).payload.size(), c.acceptedLength);
+        EXPECT_EQ(std::get<3>(wire(sent.back())).size(), c.acceptedLength);
     }
 }
 
