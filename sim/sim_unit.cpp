@@ -58,6 +58,13 @@ bool SimUnit::present() const {
     return present_;
 }
 
+void SimUnit::sendUnsolicited(const SimFrame& report) {
+    std::lock_guard lock(mutex_);
+    if (present_) {
+        queueAnswer(report, clock_.now() + timing_.framePeriod);
+    }
+}
+
 int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
     Clock::duration period;
     {

@@ -49,6 +49,8 @@ public:
     // Plugs the unit back in; reports still in flight are lost.
     void plug();
     bool present() const;
+    // Sends a report the application did not ask for (ready one frame period from now).
+    void sendUnsolicited(const SimFrame& report);
 
     // --- USB side (SimTransport) ---
     // hid_write: the bytes written, or -1 when unplugged.
