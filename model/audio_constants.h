@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace oberin {
+
+// Dimensions and limits of the audio model. The unit and the profile files share them, so they
+// are fixed here once.
+inline constexpr int kOutputChannels = 6;
+inline constexpr int kEqBands = 31;
+inline constexpr int kSpareBands = 11;
+inline constexpr int kInputSources = 7;
+inline constexpr int kMixInputs = 8;
+inline constexpr int kStoredScenes = 10;
+inline constexpr int kSceneNameBytes = 16;
+inline constexpr int kAuxSlots = 11;
+inline constexpr int kFlashVersionBytes = 4;
+inline constexpr int kResponsePoints = 512;
+
+inline constexpr int32_t kExpectedModelCode = 34;
+inline constexpr const char* kModelName = "KX470";
+
+inline constexpr int32_t kMinFrequency = 20;
+inline constexpr int32_t kMaxFrequency = 20000;
+
+inline constexpr float kMinQ = 0.5f;
+inline constexpr float kMaxQ = 9.0f;
+// Default Q, and the fixed Q of every band in graphic mode.
+inline constexpr float kDefaultQ = 5.8f;
+
+inline constexpr float kMinDelayMs = 0.0f;
+inline constexpr float kMaxDelayMs = 15.0f;
+inline constexpr int kMaxDelayCm = 519;
+inline constexpr int kMaxDelayInch = 204;
+
+// Channel level slider, in tenths of a dB.
+inline constexpr int kChannelLevelMin = -600;
+inline constexpr int kChannelLevelMax = 0;
+inline constexpr int kChannelLevelStep = 10;
+
+inline constexpr int32_t kDefaultInputThreshold = -40;
+inline constexpr int32_t kDefaultMainVolume = -5;
+inline constexpr int32_t kDefaultMixLevel = 100;
+
+// The 31 ISO third-octave centres (31 rather than 31.5: band frequencies are integers).
+inline constexpr std::array<int32_t, kEqBands> kIsoFrequencies = {
+    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
+
+}  // namespace oberin
