@@ -159,12 +159,13 @@ void decodeIrcStatus(DecodeContext& ctx, const PayloadView& p) {
 }  // namespace
 
 void DecodeDspReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    if (body.size() < 2) {
+    const auto split = splitBody(body);
+    if (!split) {
         return;
     }
-    const int subcmd = body[0];
-    const int optype = body[1];
-    const PayloadView p(body.subspan(2));
+    const int subcmd = split->subcmd;
+    const int optype = split->optype;
+    const PayloadView& p = split->payload;
     if (subcmd == item::kChannelType && optype == kOpAck) {
         OLOG("DSP_CH_TYPE OP_ACK\n");
         return;

@@ -29,12 +29,13 @@ void postKtv(DecodeContext& ctx, int item, int value) {
 }  // namespace
 
 void DecodeKtvReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    if (body.size() < 2 || body[1] != kOpReport) {
+    const auto split = splitBody(body);
+    if (!split || split->optype != kOpReport) {
         return;
     }
-    const int subcmd = body[0];
-    const int optype = body[1];
-    const PayloadView p(body.subspan(2));
+    const int subcmd = split->subcmd;
+    const int optype = split->optype;
+    const PayloadView& p = split->payload;
     switch (subcmd) {
         case ktv_item::kEchoDelay:
             OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", optype, p[0], p[1],

@@ -10,12 +10,13 @@
 namespace oberin {
 
 void DecodeSceneReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    if (body.size() < 2) {
+    const auto split = splitBody(body);
+    if (!split) {
         return;
     }
-    const int subcmd = body[0];
-    const int optype = body[1];
-    const PayloadView p(body.subspan(2));
+    const int subcmd = split->subcmd;
+    const int optype = split->optype;
+    const PayloadView& p = split->payload;
     switch (subcmd) {
         case scene_item::kSave:
             if (optype == kOpAck && p[0] == kStatusReady) {

@@ -60,7 +60,9 @@ public:
     // Waits up to timeoutMs for one input report, parses its bytes and dispatches every
     // complete frame to the decoders on this thread. True when at least one byte arrived.
     bool ReadHIDData(int timeoutMs);
-    // With notify, sends PC_Connect(0) while the handle is still open; then closes it.
+    // With notify, sends PC_Connect(0) while the handle is still open; then closes it. Waits for
+    // an exchange in progress (a read gives up within one slice), so it must not be called from
+    // inside MessageSink::post.
     void CloseHIDDevice(bool notify);
     // Bytes returned by the most recent read; 0 after a time-out, a failure or no handle.
     int lastReadCount() const { return lastReadCount_.load(); }

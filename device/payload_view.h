@@ -29,4 +29,19 @@ private:
     std::span<const std::uint8_t> payload_;
 };
 
+// A frame body split into its item, its operation and its payload.
+struct ReportBody {
+    int subcmd;
+    int optype;
+    PayloadView payload;
+};
+
+// nullopt for a body too short to name an item and an operation.
+inline std::optional<ReportBody> splitBody(std::span<const std::uint8_t> body) {
+    if (body.size() < 2) {
+        return std::nullopt;
+    }
+    return ReportBody{body[0], body[1], PayloadView(body.subspan(2))};
+}
+
 }  // namespace oberin

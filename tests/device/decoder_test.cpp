@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device/protocol.h"
+#include "device/recording_sink.h"
+#include "device/report_decoder.h"
+
+namespace oberin {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class DecoderTest : public ::testing::Test {
+protected:
+    std::vector<DeviceMessage> decode(std::uint8_t mcmd, const Bytes& body) {
+        DecodeContext ctx{sink_, identity_};
+        DispatchFrame(ctx, mcmd, body);
+        return sink_.take();
+    }
+    RecordingMessageSink sink_;
+    DeviceIdentity identity_;
+};
+
+// The EQ band entry of frequency 1000 + band, Q 5.80, gain -3.5.
+Bytes eqEntry(int band) {
+    const auto f = static_cast<std::uint16_t>(1000 + band);
+    return {static_cast<std::uint8_t>(f >> 8), static_cast<std::uint8_t>(f & 0xFF), 5, 80, 14, 5};
+}
+
+Bytes eqReport(std::uint8_t item, int channel, int first, int last, int entries) {
+    Bytes body{item,
+               kOpReport,
+               0,
+               0,
+               static_cast<std::uint8_t>(channel),
+               static_cast<std::uint8_t>(first),
+               static_cast<std::uint8_t>(last)};
+    for (int i = 0; i < entries; ++i) {
+        const Bytes e = eqEntry(first + i);
+        for (std::uint8_t b : e) {
+            body.push_back(b);
+        }
+    }
+    return body;
+}
+
+TEST_F(DecoderTest, EqReportsOneRecordPerBandInOrder) {
+    const auto messages = decode(kGroupDsp, eqReport(dsp_item::kEq, 2, 8, 15, 8));
+    ASSERT_EQ(messages.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        const DeviceMessage& m = messages[i];
+        EXPECT_EQ(m.target, TargetWindow::Main);
+        EXPECT_EQ(m.message, kMsgDspReport);
+        EXPECT_EQ(m.wparam, dsp_item::kEq);
+        const auto& r = std::get<EqBandReport>(m.payload);
+        EXPECT_EQ(r.channel, 2);
+        EXPECT_EQ(r.band, 8 + i);
+        EXPECT_EQ(r.frequency, 1008 + i);
+        EXPECT_FLOAT_EQ(r.q, 5.8f);
+        EXPECT_FLOAT_EQ(r.gain, -3.5f);
+    }
+}
+
+TEST_F(DecoderTest, RangesThatAreInvertedOrLargerThanTheReportAreCut) {
+    struct Case {
+        const char* what;
+        std::uint8_t mcmd;
+        Bytes body;
+        std::size_t expectedMessages;
+    };
+    const Case cases[] = {
+        {"EQ bands 9 to 8", kGroupDsp, eqReport(dsp_item::kEq, 0, 9, 8, 0), 0},
+        {"EQ bands 0 to 30 with 8 entries", kGroupDsp, eqReport(dsp_item::kEq, 0, 0, 30, 8), 8},
+        {"input EQ bands 0 to 255 with 2 entries", kGroupDsp,
+         eqReport(dsp_item::kInputEq, 1, 0, 255, 2), 2},
+        {"calibration EQ inverted", kGroupDsp, {dsp_item::kIrcEq, kOpReport, 0, 5, 4}, 0},
+        {"trim channels 0 to 255 with 3 bytes",
+         kGroupDsp,
+         {dsp_item::kTrim, kOpReport, 0, 0, 0, 255, 1, 2, 3},
+         3},
+        {"delay channels 2 to 1", kGroupDsp, {dsp_item::kDelay, kOpReport, 0, 0, 2, 1, 1, 0, 0}, 0},
+        {"filter with a half entry",
+         kGroupDsp,
+         {dsp_item::kFilter, kOpReport, 0, 0, 0, 1, 1, 0, 80, 2, 0, 0x4E, 0x20, 2, 9, 9},
+         1},
+        {"calibration distance 0 to 200",
+         kGroupDsp,
+         {dsp_item::kIrcDistance, kOpReport, 0, 200, 1, 50, 2, 25},
+         2},
+        {"empty body", kGroupDsp, {}, 0},
+        {"unknown group", 5, {1, kOpReport, 1}, 0},
+        {"read request, not a report", kGroupDsp, {dsp_item::kVolume, kOpReadRequest, 1}, 0},
+        {"speaker type acknowledgement", kGroupDsp, {dsp_item::kChannelType, kOpAck, 0x0A}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decode(c.mcmd, c.body).size(), c.expectedMessages);
+    }
+}
+
+TEST_F(DecoderTest, ArrayRecordsAreBoundedByTheirCapacity) {
+    // Input trims claimed for channels 0 to 40 with 50 bytes: the record keeps channels 0-15.
+    Bytes trims{dsp_item::kInputTrim, kOpReport, 0, 1, 0, 40};
+    for (int i = 0; i < 50; ++i) {
+        trims.push_back(static_cast<std::uint8_t>(100 + i));
+    }
+    auto messages = decode(kGroupDsp, trims);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& array = std::get<InputArrayReport>(messages[0].payload);
+    EXPECT_EQ(array.lastChannel, 40);
+    EXPECT_EQ(array.values[0], 100);
+    EXPECT_EQ(array.values[15], 115);
+
+    // Input noise for channels 14 to 20: channels 14 and 15 fit the record.
+    messages = decode(kGroupDsp, {dsp_item::kInputNoise, kOpReport, 14, 20, 40, 5, 50, 0, 60, 0});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].target, TargetWindow::Auxiliary);
+    const auto& noise = std::get<NoiseReport>(messages[0].payload);
+    EXPECT_FLOAT_EQ(noise.noise[14], -59.5f);
+    EXPECT_FLOAT_EQ(noise.noise[15], -50.0f);
+
+    // Mix trims from output 3 to 250: the record holds 16 positions.
+    Bytes mixTrims{dsp_item::kInputMixTrim, kOpReport, 0, 2, 1, 3, 250};
+    mixTrims.resize(58, 7);
+    messages = decode(kGroupDsp, mixTrims);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& mt = std::get<MixTrimReport>(messages[0].payload);
+    EXPECT_EQ(mt.firstOutput, 3);
+    EXPECT_EQ(mt.trims[15], 7);
+
+    // A password claiming 200 bytes keeps 12; the remark length byte is past the payload.
+    Bytes password{system_item::kPassword, kOpReport, 200};
+    password.resize(58, 'x');
+    messages = decode(kGroupSystem, password);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& pw = std::get<PasswordReport>(messages[0].payload);
+    EXPECT_EQ(pw.passwordLength, kPasswordCapacity);
+    EXPECT_EQ(pw.password[11], 'x');
+    EXPECT_EQ(pw.remarkLength, 0);
+}
+
+TEST_F(DecoderTest, SingleValueAndRecordReports) {
+    struct Case {
+        const char* what;
+        std::uint8_t mcmd;
+        Bytes body;
+        DeviceMessage expected;
+    };
+    LinkReport link{0, 1, {0x01, 0x23, 0x45, 0, 0, 0, 0, 0}};
+    SceneNameReport erased{0, 2, {}};
+    SceneNameReport kept{0, 0, {}};
+    kept.name.fill(0xFF);
+    kept.name[7] = 0x42;
+    Bytes erasedBody{scene_item::kName, kOpReport, 3};
+    erasedBody.resize(19, 0xFF);
+    Bytes keptBody{scene_item::kName, kOpReport, 1};
+    for (std::uint8_t b : kept.name) {
+        keptBody.push_back(b);
+    }
+    NoiseReport noise{0, 3, {}};
+    noise.noise = {-59.5f, -100.0f, -100.0f, -100.0f};
+
+    const Case cases[] = {
+        {"trim 0xFA",
+         kGroupDsp,
+         {dsp_item::kTrim, kOpReport, 0, 0, 1, 1, 0xFA},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kTrim, TrimReport{0, 1, -6.0f}}},
+        {"delay 1.021",
+         kGroupDsp,
+         {dsp_item::kDelay, kOpReport, 0, 0, 4, 4, 1, 0x00, 0x15},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kDelay, DelayReport{0, 4, 1.021f}}},
+        {"filter",
+         kGroupDsp,
+         {dsp_item::kFilter, kOpReport, 0, 0, 5, 5, 1, 0, 80, 2, 0, 0x4E, 0x20, 3},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kFilter,
+          FilterReport{0, 5, 1, 80, 2, 0, 20000, 3}}},
+        {"main volume signed",
+         kGroupDsp,
+         {dsp_item::kVolume, kOpReport, 0xFA},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kVolume, -6}},
+        {"source code unsigned",
+         kGroupDsp,
+         {dsp_item::kSourceSwitch, kOpReport, 0x52},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kSourceSwitch, 0x52}},
+        {"phase signed",
+         kGroupDsp,
+         {dsp_item::kPhase, kOpReport, 0, 0, 3, 3, 0xFF},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kPhase, ChannelValueReport{0, 3, -1}}},
+        {"mix mask of inputs 0 and 2",
+         kGroupDsp,
+         {dsp_item::kMix, kOpReport, 0, 4, 1, 1, 0x05},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kMix, MixReport{0, 4, 1, 0x05}}},
+        {"link bytes",
+         kGroupDsp,
+         {dsp_item::kLink, kOpReport, 0, 1, 0x01, 0x23, 0x45, 0x67},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kLink, link}},
+        {"threshold",
+         kGroupDsp,
+         {dsp_item::kInputThreshold, kOpReport, 0xEC},
+         {TargetWindow::Main, kMsgDspReport, dsp_item::kInputThreshold, -20}},
+        {"noise of channels 0 to 3",
+         kGroupDsp,
+         {dsp_item::kInputNoise, kOpReport, 0, 3, 40, 5, 0, 0, 0, 0, 0, 0},
+         {TargetWindow::Auxiliary, kMsgDspReport, dsp_item::kInputNoise, noise}},
+        {"calibration failure, no microphone",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 11, 0, 0, 40, 1},
+         {TargetWindow::Calibration, kMsgCalibrationReport, 11, 1}},
+        {"calibration spectrum update carries the index",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 7, 9, 0, 40, 0},
+         {TargetWindow::Calibration, kMsgCalibrationReport, 7, 9}},
+        {"calibration progress",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 3, 9, 0, 40, 0},
+         {TargetWindow::Calibration, kMsgCalibrationReport, 3, 40}},
+        {"calibration speaker phase signed",
+         kGroupDsp,
+         {dsp_item::kIrcSpeakerPhase, kOpReport, 2, 2, 0xFF},
+         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcSpeakerPhase,
+          IrcValueReport{2, -1}}},
+        {"scene saved",
+         kGroupScene,
+         {scene_item::kSave, kOpAck, 0x0A, 3},
+         {TargetWindow::Scene, kMsgSceneSaved, 3, 0}},
+        {"scene deleted",
+         kGroupScene,
+         {scene_item::kDelete, kOpAck, 0x0A, 4},
+         {TargetWindow::Scene, kMsgSceneDeleted, 4, 0}},
+        {"erased scene name is empty",
+         kGroupScene,
+         erasedBody,
+         {TargetWindow::Main, kMsgSceneInfo, scene_item::kName, erased}},
+        {"one even byte keeps the name",
+         kGroupScene,
+         keptBody,
+         {TargetWindow::Main, kMsgSceneInfo, scene_item::kName, kept}},
+        {"current scene",
+         kGroupScene,
+         {scene_item::kCurrent, kOpReport, 5},
+         {TargetWindow::Main, kMsgSceneInfo, scene_item::kCurrent, 5}},
+        {"flash version",
+         kGroupSystem,
+         {system_item::kFlashVersion, kOpReport, 1, 0, 2, 6},
+         {TargetWindow::Main, kMsgSystemReport, system_item::kFlashVersion,
+          FlashVersionReport{{}, {1, 0, 2, 6}}}},
+        {"power-off delay",
+         kGroupSystem,
+         {system_item::kPowerOffDelay, kOpReport, 0x13, 0x88},
+         {TargetWindow::Main, kMsgSystemReport, system_item::kPowerOffDelay, 5000}},
+        {"KTV echo delay",
+         kGroupKtv,
+         {ktv_item::kEchoDelay, kOpReport, 0x01, 0x2C},
+         {TargetWindow::Main, kMsgKtvReport, ktv_item::kEchoDelay, 300}},
+        {"KTV bass gain signed",
+         kGroupKtv,
+         {ktv_item::kBassGain, kOpReport, 0xFE},
+         {TargetWindow::Main, kMsgKtvReport, ktv_item::kBassGain, -2}},
+        {"KTV music volume",
+         kGroupKtv,
+         {ktv_item::kMusicVolume, kOpReport, 200, 0, 0},
+         {TargetWindow::Main, kMsgKtvReport, ktv_item::kMusicVolume, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto messages = decode(c.mcmd, c.body);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].target, c.expected.target);
+        EXPECT_EQ(messages[0].message, c.expected.message);
+        EXPECT_EQ(messages[0].wparam, c.expected.wparam);
+        EXPECT_EQ(messages[0].payload, c.expected.payload);
+    }
+}
+
+TEST_F(DecoderTest, ReportsThatPostNothing) {
+    const std::pair<std::uint8_t, Bytes> cases[] = {
+        {kGroupDsp, {dsp_item::kIrcControl, kOpReport, 11, 0, 0, 0, 6}},  // unknown failure code
+        {kGroupDsp, {dsp_item::kIrcControl, kOpReport, 13, 0, 0, 0, 0}},  // unknown status
+        {kGroupDsp, {dsp_item::kSourceConfig, kOpReport, 200, 0x51}},     // logged only
+        {kGroupDsp, {dsp_item::kEqReset, kOpReport, 0}},
+        {kGroupScene, {scene_item::kSave, kOpAck, 0x60, 3}},  // not ready
+        {kGroupSystem, {system_item::kMcuInit, kOpAck}},
+        {kGroupSystem, {system_item::kPcConnect, kOpReport, 1}},
+        {kGroupKtv, {11, kOpReport, 1}},
+    };
+    for (const auto& [mcmd, body] : cases) {
+        EXPECT_TRUE(decode(mcmd, body).empty()) << int(mcmd) << "/" << int(body[0]);
+    }
+}
+
+TEST_F(DecoderTest, ChannelCountsShapeLinkAndMixReports) {
+    identity_.outputChannelCount = 4;
+    auto messages = decode(kGroupDsp, {dsp_item::kDelayLink, kOpReport, 0, 1, 0x01, 0x23, 0x45});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(std::get<LinkReport>(messages[0].payload).linkBytes,
+              (std::array<std::uint8_t, 8>{0x01, 0x23, 0, 0, 0, 0, 0, 0}));
+
+    identity_.inputChannelCount = 10;
+    messages = decode(kGroupDsp, {dsp_item::kMix, kOpReport, 0, 0, 0, 1, 0x02, 0x05, 0x00, 0x01});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(std::get<MixReport>(messages[0].payload).inputMask, 0x0205);
+    EXPECT_EQ(std::get<MixReport>(messages[1].payload).inputMask, 0x0001);
+}
+
+TEST_F(DecoderTest, HandshakeSetsTheIdentityMembers) {
+    auto messages = decode(kGroupSystem, {system_item::kHandshake, kOpReport, 0x0A, 34, 15, 1});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_TRUE(identity_.handshakeAccepted);
+    EXPECT_EQ(identity_.model, 34);
+
+    messages = decode(kGroupSystem, {system_item::kHandshake, kOpReport, kStatusRefused, 35, 1, 1});
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, kMsgHandshakeRefused);
+    EXPECT_FALSE(identity_.handshakeAccepted);
+    EXPECT_EQ(identity_.model, 34);  // a refusal leaves the last model
+
+    // Only reports count; a stray acknowledgement of item 8 changes nothing.
+    EXPECT_TRUE(decode(kGroupSystem, {system_item::kHandshake, kOpAck, 0x0A, 36, 1, 1}).empty());
+    EXPECT_EQ(identity_.model, 34);
+
+    EXPECT_TRUE(decode(kGroupSystem, {system_item::kBootloaderVersion, kOpReport, 7}).empty());
+    EXPECT_EQ(identity_.bootloaderVersion, 7);
+}
+
+}  // namespace
+}  // namespace oberin

@@ -1,0 +1,37 @@
+// Arbitrary input reports through the receive parser, every decoder and the record formatter;
+// the same bytes also go to the simulated unit's own parser as an output report.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "device/frame.h"
+#include "device/record_format.h"
+#include "device/recording_sink.h"
+#include "device/report_decoder.h"
+#include "sim/sim_frame.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace oberin;
+    const std::span<const std::uint8_t> input(data, size);
+    RecordingMessageSink sink;
+    DeviceIdentity identity;
+    // The first byte picks the channel counts, so both mask widths and every link length run.
+    if (!input.empty()) {
+        identity.inputChannelCount = input[0] & 0x0F;
+        identity.outputChannelCount = input[0] >> 3;
+    }
+    DecodeContext ctx{sink, identity};
+    FrameParser parser;
+    for (std::size_t at = 0; at < input.size(); at += kInputReportSize) {
+        for (std::uint8_t b : input.subspan(at, std::min(kInputReportSize, input.size() - at))) {
+            if (const auto frame = parser.feed(b)) {
+                DispatchFrame(ctx, frame->mcmd, frame->body());
+            }
+        }
+        for (const DeviceMessage& m : sink.take()) {
+            (void)formatMessage(m);
+        }
+    }
+    (void)sim::parseOutputReport(input);
+    return 0;
+}

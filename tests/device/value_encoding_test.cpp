@@ -1,0 +1,92 @@
+#include "device/value_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace oberin {
+namespace {
+
+using B2 = std::array<std::uint8_t, 2>;
+using B3 = std::array<std::uint8_t, 3>;
+
+TEST(ValueEncoding, EqGain) {
+    struct Case {
+        float gain;
+        B2 bytes;
+    };
+    const Case cases[] = {
+        {-18.0f, {0, 0}}, {12.5f, {30, 5}}, {0.0f, {18, 0}}, {-3.5f, {14, 5}}, {18.0f, {36, 0}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(encodeEqGain(c.gain), c.bytes) << c.gain;
+        EXPECT_FLOAT_EQ(decodeEqGain(c.bytes[0], c.bytes[1]), c.gain) << c.gain;
+    }
+}
+
+TEST(ValueEncoding, EqQIsWrittenInTenthsAndReportedInHundredths) {
+    EXPECT_EQ(encodeEqQ(0.5f), (B2{0, 5}));
+    EXPECT_EQ(encodeEqQ(5.8f), (B2{5, 8}));
+    EXPECT_EQ(encodeEqQ(25.6f), (B2{25, 0}));  // 256 tenths: taken modulo 256 first, then 10
+    EXPECT_FLOAT_EQ(decodeEqQ(0, 50), 0.5f);
+    EXPECT_FLOAT_EQ(decodeEqQ(5, 80), 5.8f);
+}
+
+TEST(ValueEncoding, DelayAndFrequency) {
+    EXPECT_EQ(encodeDelay(1.0215f), (B3{1, 0x00, 0x15}));
+    EXPECT_EQ(encodeDelay(15.0f), (B3{15, 0, 0}));
+    const B3 report{1, 0x00, 0x15};
+    EXPECT_FLOAT_EQ(decodeDelay(report), 1.021f);
+    EXPECT_EQ(encodeU16(1000), (B2{0x03, 0xE8}));
+    EXPECT_EQ(decodeU16(0x03, 0xE8), 1000);
+    const std::array<std::uint8_t, 6> band{0x03, 0xE8, 5, 80, 14, 5};
+    const EqBandValue v = decodeEqBand(band);
+    EXPECT_EQ(v.frequency, 1000);
+    EXPECT_FLOAT_EQ(v.q, 5.8f);
+    EXPECT_FLOAT_EQ(v.gain, -3.5f);
+    EXPECT_EQ(encodeEqBand(1000, 5.8f, -3.5f),
+              (std::array<std::uint8_t, 6>{0x03, 0xE8, 5, 8, 14, 5}));
+}
+
+TEST(ValueEncoding, ReportOnlyQuantities) {
+    EXPECT_FLOAT_EQ(decodeInputNoise(40, 5), -59.5f);
+    EXPECT_FLOAT_EQ(decodeIrcDistance(2, 35), 2.35f);
+    const std::array<std::uint8_t, 5> spectrum{0x03, 0xE8, 25, 0xFE, 0xCE};  // -2, -50
+    const SpectrumValue s = decodeSpectrum(spectrum);
+    EXPECT_FLOAT_EQ(s.frequency, 1000.25f);
+    EXPECT_FLOAT_EQ(s.gain, -2.5f);
+}
+
+TEST(ValueEncoding, BytesCodesAndMasks) {
+    EXPECT_EQ(encodeSignedDb(-6.0f), 0xFA);
+    EXPECT_EQ(encodeSignedDb(-6.9f), 0xFA);  // toward zero
+    EXPECT_EQ(asSigned(0xFA), -6);
+    EXPECT_EQ(encodeSourceCode(0), 0x51);
+    EXPECT_EQ(encodeSourceCode(6), 0x57);
+    EXPECT_EQ(decodeSourceCode(0x53), 2);
+    EXPECT_EQ(decodeSourceCode(0x58), -1);
+
+    std::array<std::uint8_t, 2> out{};
+    EXPECT_EQ(encodeMixMask(0x05, 4, out), 1);
+    EXPECT_EQ(out[0], 0x05);
+    EXPECT_EQ(encodeMixMask(0x0105, 9, out), 2);
+    EXPECT_EQ(out, (B2{0x01, 0x05}));
+    EXPECT_EQ(decodeMixMask(out, 9), 0x0105);
+    EXPECT_EQ(decodeMixMask(out, 8), 0x01);
+}
+
+TEST(ValueEncoding, NonFiniteAndHugeValuesStayDefined) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), -1e30f, 1e30f};
+    for (float v : values) {
+        // Only that nothing undefined happens (UBSan checks the conversions).
+        (void)encodeEqGain(v);
+        (void)encodeEqQ(v);
+        (void)encodeDelay(v);
+        (void)encodeSignedDb(v);
+    }
+    EXPECT_EQ(encodeSignedDb(std::numeric_limits<float>::quiet_NaN()), 0);
+}
+
+}  // namespace
+}  // namespace oberin

@@ -1,0 +1,161 @@
+// DspDevice against the simulated unit with injected faults, in fake time.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "device/dsp_device.h"
+#include "device/recording_sink.h"
+#include "sim/sim_transport.h"
+
+namespace oberin::sim {
+namespace {
+
+class SimFaultTest : public ::testing::Test {
+protected:
+    SimFaultTest()
+        : unit_(std::make_shared<SimUnit>(clock_, SimTiming{{}, std::chrono::milliseconds(11000)})),
+          device_(std::make_unique<SimTransport>(unit_), clock_) {
+        device_.setMessageSink(&sink_);
+        device_.OpenHIDDevice();
+    }
+    ~SimFaultTest() override { device_.setMessageSink(nullptr); }
+
+    // Waits in real time (generously) until the unit has received n frames.
+    bool waitForFrames(std::uint64_t n) {
+        for (int i = 0; i < 4000 && unit_->frameCount() < n; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return unit_->frameCount() >= n;
+    }
+
+    FakeClock clock_;
+    std::shared_ptr<SimUnit> unit_;
+    RecordingMessageSink sink_;
+    DspDevice device_;
+};
+
+TEST_F(SimFaultTest, HandshakeWithTheDefaultUnit) {
+    ASSERT_TRUE(device_.IsOpen());
+    device_.PC_Connect(1);
+    EXPECT_TRUE(unit_->state().pcConnected);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.handshakeAccepted());
+    EXPECT_EQ(device_.model(), 34);
+    EXPECT_TRUE(device_.Get_Bootloader_Version());
+    EXPECT_EQ(device_.bootloaderVersion(), 3);
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    device_.CloseHIDDevice(true);
+    EXPECT_FALSE(unit_->state().pcConnected);
+}
+
+TEST_F(SimFaultTest, RefusedHandshakeStillReturnsTrue) {
+    SimIdentity id;
+    id.refuseHandshake = true;
+    unit_->setIdentity(id);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_FALSE(device_.handshakeAccepted());
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.messages()[0].message, kMsgHandshakeRefused);
+}
+
+TEST_F(SimFaultTest, AnotherModelAndOldFirmwareAreReported) {
+    unit_->setIdentity(SimIdentity{35, 16, 0, {}, 1, false});
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.model(), 35);
+    unit_->setIdentity(SimIdentity{34, 15, 0, {}, 1, false});
+    EXPECT_TRUE(device_.Hand_Connect());
+    const auto messages = sink_.take();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[0].payload)),
+              IdentityVerdict::WrongModel);
+    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[1].payload)),
+              IdentityVerdict::NeedsUpgrade);
+}
+
+TEST_F(SimFaultTest, LostAnswerDelaysTheNextQueuedCommandByTheTimeOutAndNoMore) {
+    unit_->injectAnswerFault(AnswerFault::Lost);
+    device_.EnableSend();
+    const std::uint8_t value = 1;
+    device_.deliver(1, 4, 0xBB, std::span(&value, 1), false);
+    device_.deliver(1, 9, 0xBB, std::span(&value, 1), false);
+    ASSERT_TRUE(waitForFrames(2));
+    const auto frames = unit_->receivedFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1].frame.subcmd, 9);
+    const auto gap = frames[1].at - frames[0].at;
+    EXPECT_GE(gap, std::chrono::milliseconds(kReadTimeoutMs));
+    EXPECT_LE(gap, std::chrono::milliseconds(kReadTimeoutMs + DspDevice::kReadSliceMs));
+}
+
+TEST_F(SimFaultTest, LateAnswerIsPickedUpByTheNextRead) {
+    unit_->injectAnswerFault(AnswerFault::Late);
+    EXPECT_FALSE(device_.Hand_Connect());
+    EXPECT_FALSE(device_.handshakeAccepted());
+    EXPECT_TRUE(device_.ReadHIDData(kReadTimeoutMs));
+    EXPECT_TRUE(device_.handshakeAccepted());
+}
+
+TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
+    unit_->injectAnswerFault(AnswerFault::WrongChecksum);
+    EXPECT_TRUE(device_.Hand_Connect());  // a report arrived, whatever it said
+    EXPECT_FALSE(device_.handshakeAccepted());
+    EXPECT_EQ(sink_.count(), 0u);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.handshakeAccepted());
+}
+
+TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
+    unit_->injectAnswerFault(AnswerFault::Split);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(sink_.count(), 0u);
+    EXPECT_TRUE(device_.ReadHIDData(kShortReadTimeoutMs));
+    EXPECT_TRUE(device_.handshakeAccepted());
+    EXPECT_EQ(sink_.count(), 1u);
+}
+
+TEST_F(SimFaultTest, UnplugInTheMiddleOfQueuedCommandsNeitherHangsNorCrashes) {
+    unit_->unplugAtFrame(2);
+    device_.EnableSend();
+    const std::uint8_t value = 1;
+    for (int i = 0; i < 5; ++i) {
+        device_.deliver(1, 4, 0xBB, std::span(&value, 1), false);
+    }
+    for (int i = 0; i < 4000 && unit_->present(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_FALSE(unit_->present());
+    // Every later write and read fails at once: a synchronous exchange returns false rather
+    // than waiting, and the close completes.
+    EXPECT_FALSE(device_.Hand_Connect());
+    device_.CloseHIDDevice(true);
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_EQ(unit_->receivedFrames().size(), 1u);
+}
+
+TEST_F(SimFaultTest, UnplugDuringASynchronousReadEndsIt) {
+    // Real time here: the unplug comes from another thread while the read waits.
+    auto unit = std::make_shared<SimUnit>(systemClock(), SimTiming{{}, {}});
+    DspDevice device(std::make_unique<SimTransport>(unit));
+    device.OpenHIDDevice();
+    unit->injectAnswerFault(AnswerFault::Lost);
+    std::thread reader([&] { EXPECT_FALSE(device.Hand_Connect()); });
+    while (unit->frameCount() < 1) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    unit->unplug();
+    reader.join();
+    EXPECT_EQ(device.lastReadCount(), 0);
+    device.CloseHIDDevice(true);
+}
+
+TEST_F(SimFaultTest, NoUnitMeansNoHandle) {
+    device_.CloseHIDDevice(false);
+    unit_->unplug();
+    device_.OpenHIDDevice();
+    EXPECT_FALSE(device_.IsOpen());
+    EXPECT_FALSE(device_.Hand_Connect());
+}
+
+}  // namespace
+}  // namespace oberin::sim

@@ -1,0 +1,100 @@
+#include "sim/sim_unit.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+#include "device/frame.h"
+#include "device/protocol.h"
+#include "sim/sim_handlers.h"
+
+namespace oberin::sim {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes output(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype, Bytes payload = {}) {
+    const auto r = buildOutputReport(mcmd, subcmd, optype, payload);
+    return Bytes(r->begin(), r->end());
+}
+
+TEST(SimFrameTest, TheUnitReadsOneWellFormedFramePerReport) {
+    Bytes badChecksum = output(3, 8, kOpWrite);
+    badChecksum[7] ^= 1;
+    Bytes hugeLen = output(3, 8, kOpWrite);
+    hugeLen[3] = 70;
+    Bytes late(65, 0);  // the frame starts after some zero bytes
+    const Bytes frame = output(1, 2, kOpWrite, {5});
+    std::copy(frame.begin() + 1, frame.begin() + 9, late.begin() + 10);
+
+    struct Case {
+        const char* what;
+        Bytes report;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"handshake", output(3, 8, kOpWrite), true}, {"bad checksum", badChecksum, false},
+        {"LEN past the report", hugeLen, false},     {"frame after leading zeros", late, true},
+        {"empty report", Bytes(65, 0), false},       {"report id only", Bytes{0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(parseOutputReport(c.report).has_value(), c.ok);
+    }
+    const auto f = parseOutputReport(late);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(std::tie(f->mcmd, f->subcmd, f->optype, f->payload),
+              std::make_tuple(std::uint8_t{1}, std::uint8_t{2}, kOpWrite, Bytes{5}));
+}
+
+TEST(SimHandlersTest, KeysAreUniqueAndUnknownWritesAreAcknowledged) {
+    std::set<std::tuple<int, int, int>> keys;
+    for (const SimHandlerEntry& e : simHandlerTable()) {
+        EXPECT_TRUE(keys.insert({e.mcmd, e.subcmd, e.optype}).second);
+    }
+    SimState state;
+    SimReplies replies;
+    dispatchSimFrame(state, {1, 2, kOpWrite, {0xFA}}, replies);
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].optype, kOpAck);
+    EXPECT_EQ(replies[0].payload, Bytes{kStatusReady});
+
+    replies.clear();
+    dispatchSimFrame(state, {3, system_item::kPcConnect, kOpWrite, {1}}, replies);
+    EXPECT_TRUE(replies.empty());  // the application reads no answer to PC_Connect
+    EXPECT_TRUE(state.pcConnected);
+}
+
+TEST(SimUnitTest, UsbTimingGivesOneFrameEachWay) {
+    FakeClock clock;
+    SimUnit unit(clock, SimTiming{std::chrono::milliseconds(1), std::chrono::milliseconds(11000)});
+    const Bytes request = output(3, 8, kOpWrite);
+    EXPECT_EQ(unit.receiveOutputReport(request), 65);
+    EXPECT_EQ(clock.now().time_since_epoch(), std::chrono::milliseconds(1));
+    std::array<std::uint8_t, 64> in{};
+    EXPECT_EQ(unit.readInputReport(in, 100), 64);
+    EXPECT_EQ(clock.now().time_since_epoch(), std::chrono::milliseconds(2));
+    EXPECT_EQ(Bytes(in.begin(), in.begin() + 11),
+              (Bytes{0xAA, 0x55, 0x07, 3, 8, kOpReport, kStatusReady, 34, 15, 1, 0xD5}));
+    EXPECT_EQ(unit.readInputReport(in, 100), 0);  // nothing more: waits the time-out
+    EXPECT_EQ(clock.now().time_since_epoch(), std::chrono::milliseconds(102));
+}
+
+TEST(SimUnitTest, UnpluggingAtTheNthFrameFailsThatWriteAndEveryLaterCall) {
+    FakeClock clock;
+    SimUnit unit(clock, SimTiming{{}, {}});
+    unit.unplugAtFrame(2);
+    std::array<std::uint8_t, 64> in{};
+    EXPECT_EQ(unit.receiveOutputReport(output(3, 8, kOpWrite)), 65);
+    EXPECT_EQ(unit.receiveOutputReport(output(3, 8, kOpWrite)), -1);
+    EXPECT_FALSE(unit.present());
+    EXPECT_EQ(unit.readInputReport(in, 100), -1);  // the first answer is lost with the unit
+    EXPECT_EQ(unit.lastError(), "No such device");
+    unit.plug();
+    EXPECT_EQ(unit.receiveOutputReport(output(3, 8, kOpWrite)), 65);
+    EXPECT_EQ(unit.readInputReport(in, 100), 64);
+}
+
+}  // namespace
+}  // namespace oberin::sim
