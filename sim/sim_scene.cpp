@@ -37,8 +37,7 @@ constexpr bool kFourChannelSource[kSimSources] = {false, false, false, false, tr
 }  // namespace
 
 SimEqBand flatEqBand(int band) {
-    return unitEqBand(static_cast<std::uint16_t>(kIsoFrequencies[static_cast<std::size_t>(band)]),
-                      kDefaultQ, 0.0f);
+    return unitEqBand(kSimIsoFrequencies[static_cast<std::size_t>(band)], kDefaultQ, 0.0f);
 }
 
 SimScene freshScene() {

@@ -19,7 +19,7 @@ struct SimIdentity {
     bool refuseHandshake = false;  // answer the handshake with status 0xF0
 };
 
-inline constexpr int kSimSceneNameBytes = kSceneNameBytes;
+inline constexpr int kSimSceneNameBytes = 16;
 using SimSceneName = std::array<std::uint8_t, kSimSceneNameBytes>;
 // A name slot that was never written or was erased reads as erased flash.
 inline constexpr std::uint8_t kErasedByte = 0xFF;
