@@ -14,14 +14,14 @@ constexpr int kMeasureProgress = 85;  // progress reached when measuring ends
 constexpr int kCorrectionBands = 11;  // bands the unit computes per channel
 constexpr float kSpeedOfSoundMps = 343.0f;
 
-// The measuring step after which each failure code ends the run.
-constexpr int kFailureStep[] = {
-    2,  // no level (no signal at the microphone)
-    0,  // no microphone
-    1,  // no speaker
-    3,  // delay
-    4,  // trim
-    5,  // EQ
+// The measuring step after which each failure code ends the run, by code.
+constexpr std::uint8_t kFailureStep[] = {
+    irc_status::kLevelTest,          // no level: no signal at the microphone
+    irc_status::kStart,              // no microphone
+    irc_status::kSpeakerStatusTest,  // no speaker
+    irc_status::kDelayTest,          // delay
+    irc_status::kTrimTest,           // trim
+    irc_status::kEqTest,             // EQ
 };
 
 int failureStep(std::uint8_t failure) {
