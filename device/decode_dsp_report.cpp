@@ -158,14 +158,11 @@ void decodeIrcStatus(DecodeContext& ctx, const PayloadView& p) {
 
 }  // namespace
 
-void DecodeDspReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    const auto split = splitBody(body);
-    if (!split) {
-        return;
-    }
-    const int subcmd = split->subcmd;
-    const int optype = split->optype;
-    const PayloadView& p = split->payload;
+void DecodeDspReport(DecodeContext& ctx, const ReportBody& report) {
+    // Copies, since the lambdas below take them.
+    const int subcmd = report.subcmd;
+    const int optype = report.optype;
+    const PayloadView& p = report.payload;
     if (subcmd == item::kChannelType && optype == kOpAck) {
         OLOG("DSP_CH_TYPE OP_ACK\n");
         return;

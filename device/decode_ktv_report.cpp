@@ -28,14 +28,11 @@ void postKtv(DecodeContext& ctx, int item, int value) {
 
 }  // namespace
 
-void DecodeKtvReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    const auto split = splitBody(body);
-    if (!split || split->optype != kOpReport) {
+void DecodeKtvReport(DecodeContext& ctx, const ReportBody& report) {
+    const auto& [subcmd, optype, p] = report;
+    if (optype != kOpReport) {
         return;
     }
-    const int subcmd = split->subcmd;
-    const int optype = split->optype;
-    const PayloadView& p = split->payload;
     switch (subcmd) {
         case ktv_item::kEchoDelay:
             OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", optype, p[0], p[1],

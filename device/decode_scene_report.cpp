@@ -9,14 +9,8 @@
 
 namespace oberin {
 
-void DecodeSceneReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    const auto split = splitBody(body);
-    if (!split) {
-        return;
-    }
-    const int subcmd = split->subcmd;
-    const int optype = split->optype;
-    const PayloadView& p = split->payload;
+void DecodeSceneReport(DecodeContext& ctx, const ReportBody& report) {
+    const auto& [subcmd, optype, p] = report;
     switch (subcmd) {
         case scene_item::kSave:
             if (optype == kOpAck && p[0] == kStatusReady) {

@@ -51,14 +51,8 @@ void decodePassword(DecodeContext& ctx, const PayloadView& p) {
 
 }  // namespace
 
-void DecodeSystemReport(DecodeContext& ctx, std::span<const std::uint8_t> body) {
-    const auto split = splitBody(body);
-    if (!split) {
-        return;
-    }
-    const int subcmd = split->subcmd;
-    const int optype = split->optype;
-    const PayloadView& p = split->payload;
+void DecodeSystemReport(DecodeContext& ctx, const ReportBody& report) {
+    const auto& [subcmd, optype, p] = report;
     switch (subcmd) {
         case system_item::kHandshake:
             OLOG("\nMCU_HANDSHAKE\n");

@@ -4,18 +4,22 @@
 namespace oberin {
 
 void DispatchFrame(DecodeContext& ctx, std::uint8_t mcmd, std::span<const std::uint8_t> body) {
+    const auto report = splitBody(body);
+    if (!report) {
+        return;
+    }
     switch (mcmd) {
         case kGroupDsp:
-            DecodeDspReport(ctx, body);
+            DecodeDspReport(ctx, *report);
             break;
         case kGroupScene:
-            DecodeSceneReport(ctx, body);
+            DecodeSceneReport(ctx, *report);
             break;
         case kGroupSystem:
-            DecodeSystemReport(ctx, body);
+            DecodeSystemReport(ctx, *report);
             break;
         case kGroupKtv:
-            DecodeKtvReport(ctx, body);
+            DecodeKtvReport(ctx, *report);
             break;
         default:
             break;

@@ -8,24 +8,28 @@
 
 namespace oberin {
 
-// Forwards to whichever sink is set at the moment of posting.
+// Forwards to whichever sink is set. Posting and replacing take one lock, so once
+// setMessageSink returns the old sink is no longer in use on any thread.
 class DspDevice::SinkProxy final : public MessageSink {
 public:
-    explicit SinkProxy(std::atomic<MessageSink*>& target) : target_(target) {}
     void post(DeviceMessage message) override {
-        if (MessageSink* s = target_.load()) {
-            s->post(std::move(message));
+        std::lock_guard lock(mutex_);
+        if (target_ != nullptr) {
+            target_->post(std::move(message));
         }
+    }
+    void set(MessageSink* target) {
+        std::lock_guard lock(mutex_);
+        target_ = target;
     }
 
 private:
-    std::atomic<MessageSink*>& target_;
+    std::mutex mutex_;
+    MessageSink* target_ = nullptr;
 };
 
 DspDevice::DspDevice(std::unique_ptr<HidTransport> transport, Clock& clock)
-    : clock_(clock),
-      transport_(std::move(transport)),
-      sinkProxy_(std::make_unique<SinkProxy>(sink_)) {
+    : clock_(clock), transport_(std::move(transport)), sinkProxy_(std::make_unique<SinkProxy>()) {
     worker_ = std::thread([this] { McuCmdThread(); });
 }
 
@@ -45,7 +49,7 @@ DspDevice::~DspDevice() {
 }
 
 void DspDevice::setMessageSink(MessageSink* sink) {
-    sink_.store(sink);
+    sinkProxy_->set(sink);
 }
 
 int DspDevice::OpenHIDDevice() {
@@ -170,8 +174,9 @@ bool DspDevice::readLocked(int timeoutMs) {
             lastReadCount_.store(0);
             return false;
         }
+        // Rounded up, so the last part of a millisecond is waited for rather than spun on.
         const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock_.now());
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
         const int slice =
             static_cast<int>(std::clamp<long long>(remaining.count(), 0, kReadSliceMs));
         count = transport_->read(std::span(receiveBuffer_).first(kInputReportSize), slice);

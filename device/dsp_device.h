@@ -43,8 +43,8 @@ public:
     DspDevice(const DspDevice&) = delete;
     DspDevice& operator=(const DspDevice&) = delete;
 
-    // Where decoded reports go; nullptr drops them. Set before connecting; the sink must
-    // outlive the device or be replaced first.
+    // Where decoded reports go; nullptr drops them. Once this returns, the previous sink is no
+    // longer used by any thread and may be destroyed.
     void setMessageSink(MessageSink* sink);
 
     // --- Link ---
@@ -303,7 +303,6 @@ private:
     Clock& clock_;
     std::unique_ptr<HidTransport> transport_;
     DeviceIdentity identity_;
-    std::atomic<MessageSink*> sink_{nullptr};
     std::unique_ptr<SinkProxy> sinkProxy_;
 
     // Held for each whole exchange and by CloseHIDDevice.

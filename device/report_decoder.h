@@ -5,6 +5,7 @@
 
 #include "device/device_identity.h"
 #include "device/device_message.h"
+#include "device/payload_view.h"
 
 namespace oberin {
 
@@ -19,12 +20,13 @@ struct DecodeContext {
 // log what they receive, turn wire encodings into numbers and post records. Every copy is
 // bounded by the frame's length and by the record's capacity: a report that claims more
 // channels or bands than it carries, or than a record holds, is cut.
-void DecodeDspReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
-void DecodeSceneReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
-void DecodeSystemReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
-void DecodeKtvReport(DecodeContext& ctx, std::span<const std::uint8_t> body);
+void DecodeDspReport(DecodeContext& ctx, const ReportBody& report);
+void DecodeSceneReport(DecodeContext& ctx, const ReportBody& report);
+void DecodeSystemReport(DecodeContext& ctx, const ReportBody& report);
+void DecodeKtvReport(DecodeContext& ctx, const ReportBody& report);
 
-// Routes one frame by its group; other groups are ignored.
+// Routes one frame by its group; other groups, and bodies too short to name an item and an
+// operation, are ignored.
 void DispatchFrame(DecodeContext& ctx, std::uint8_t mcmd, std::span<const std::uint8_t> body);
 
 }  // namespace oberin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/protocol.h"
 #include "sim/sim_handlers.h"
 
 namespace oberin::sim {
@@ -67,6 +68,13 @@ bool SimUnit::present() const {
     return present_;
 }
 
+void SimUnit::sendUnsolicited(const SimFrame& report) {
+    std::lock_guard lock(mutex_);
+    if (present_) {
+        queueAnswer(report, clock_.now() + timing_.framePeriod);
+    }
+}
+
 int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
     Clock::duration period;
     {
@@ -127,6 +135,15 @@ void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
                 reports.push_back({bytes, readyAt});
                 break;
             }
+            case AnswerFault::NotReady:
+                // Only an acknowledgement has a status to spoil; a report goes out unchanged.
+                if (answer.optype == kOpAck && !answer.payload.empty()) {
+                    SimFrame spoiled = answer;
+                    spoiled.payload[0] = kStatusNotReady;
+                    bytes = buildInputReport(spoiled);
+                }
+                reports.push_back({bytes, readyAt});
+                break;
             case AnswerFault::Split: {
                 // The frame starts in the last bytes of one report and ends in the next.
                 const std::size_t frameLength = 4u + bytes[2];

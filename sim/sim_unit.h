@@ -22,6 +22,7 @@ enum class AnswerFault {
     Late,           // the answer comes after lateAnswerDelay (past the reader's time-out)
     WrongChecksum,  // the answer's CHK byte is off by one
     Split,          // the answer's frame is split over two input reports
+    NotReady,       // an acknowledgement carries status 0x60 (not ready) instead of 0x0A
 };
 
 // USB timing: the link carries one report per frame period in each direction, so a write
@@ -53,6 +54,8 @@ public:
     // Plugs the unit back in; reports still in flight are lost.
     void plug();
     bool present() const;
+    // Sends a report the application did not ask for (ready one frame period from now).
+    void sendUnsolicited(const SimFrame& report);
 
     // --- USB side (SimTransport) ---
     // hid_write: the bytes written, or -1 when unplugged.

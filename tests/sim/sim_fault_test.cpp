@@ -149,6 +149,18 @@ TEST_F(SimFaultTest, UnplugDuringASynchronousReadEndsIt) {
     device.CloseHIDDevice(true);
 }
 
+TEST_F(SimFaultTest, UnaskedReportIsTakenByTheReadOfTheNextCommand) {
+    unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
+    // Nothing reads while no command is made; the next command's read takes the older report
+    // and leaves its own answer to the read after it.
+    EXPECT_TRUE(device_.Get_Flash_Version());
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
+    EXPECT_TRUE(device_.ReadHIDData(kShortReadTimeoutMs));
+    ASSERT_EQ(sink_.count(), 2u);
+    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[1].payload));
+}
+
 TEST_F(SimFaultTest, NoUnitMeansNoHandle) {
     device_.CloseHIDDevice(false);
     unit_->unplug();

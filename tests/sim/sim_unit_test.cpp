@@ -96,5 +96,34 @@ TEST(SimUnitTest, UnpluggingAtTheNthFrameFailsThatWriteAndEveryLaterCall) {
     EXPECT_EQ(unit.readInputReport(in, 100), 64);
 }
 
+TEST(SimUnitTest, AnswerFaultsApplyToSuccessiveAnswersInOrder) {
+    FakeClock clock;
+    SimUnit unit(clock, SimTiming{{}, std::chrono::milliseconds(11000)});
+    unit.injectAnswerFault(AnswerFault::NotReady);
+    unit.injectAnswerFault(AnswerFault::WrongChecksum);
+    unit.injectAnswerFault(AnswerFault::Lost);
+    unit.injectAnswerFault(AnswerFault::Late);
+    std::array<std::uint8_t, 64> in{};
+
+    unit.receiveOutputReport(output(1, 2, kOpWrite, {6}));
+    ASSERT_EQ(unit.readInputReport(in, 10), 64);
+    EXPECT_EQ(in[5], kOpAck);
+    EXPECT_EQ(in[6], kStatusNotReady);
+    EXPECT_EQ(frameChecksum(in[2], in[3], std::span(in).subspan(4, 3)), in[7]);
+
+    unit.receiveOutputReport(output(1, 2, kOpWrite, {6}));
+    ASSERT_EQ(unit.readInputReport(in, 10), 64);
+    EXPECT_NE(frameChecksum(in[2], in[3], std::span(in).subspan(4, 3)), in[7]);
+
+    unit.receiveOutputReport(output(1, 2, kOpWrite, {6}));
+    EXPECT_EQ(unit.readInputReport(in, 10000), 0);  // lost
+
+    const auto sent = clock.now();
+    unit.receiveOutputReport(output(1, 2, kOpWrite, {6}));
+    EXPECT_EQ(unit.readInputReport(in, 10000), 0);  // not yet
+    EXPECT_EQ(unit.readInputReport(in, 10000), 64);
+    EXPECT_EQ(clock.now() - sent, std::chrono::milliseconds(11000));
+}
+
 }  // namespace
 }  // namespace oberin::sim
