@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/call_command.h"
 #include "cli/cli_command.h"
 #include "cli/info_command.h"
 #include "common/build_info.h"
@@ -23,6 +24,8 @@ int runVersion(const GlobalOptions&, std::span<const std::string> args) {
 constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
     CliCommand{"info", "", runInfo},
+    CliCommand{"call", "NAME [ARG...] [-- NAME [ARG...]]...", runCall},
+    CliCommand{"list", "", runList},
 };
 
 void printUsage() {

@@ -22,52 +22,44 @@ bool DspDevice::IRC_Get() {
 
 bool DspDevice::IRC_Get_Distance(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Distance from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcDistance, p);
+    return request(kGroupDsp, dsp_item::kIrcDistance, {first, last});
 }
 
 bool DspDevice::IRC_Get_Trim(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Trim from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcTrim, p);
+    return request(kGroupDsp, dsp_item::kIrcTrim, {first, last});
 }
 
 bool DspDevice::IRC_Get_EQ(std::uint8_t channel, std::uint8_t firstBand, std::uint8_t lastBand) {
     OLOG("IRC_Get_EQ: from band(%d) to band_end(%d) @channel(%d)\n", firstBand, lastBand, channel);
-    const std::array<std::uint8_t, 3> p{channel, firstBand, lastBand};
-    return request(kGroupDsp, dsp_item::kIrcEq, p);
+    return request(kGroupDsp, dsp_item::kIrcEq, {channel, firstBand, lastBand});
 }
 
 bool DspDevice::IRC_Get_Spk_Size(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Spk_Size from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcSpeakerSize, p);
+    return request(kGroupDsp, dsp_item::kIrcSpeakerSize, {first, last});
 }
 
 bool DspDevice::IRC_Get_Spk_Phase(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Spk_Phase from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcSpeakerPhase, p);
+    return request(kGroupDsp, dsp_item::kIrcSpeakerPhase, {first, last});
 }
 
 bool DspDevice::IRC_Get_Spk_Level(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Spk_Level from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcSpeakerLevel, p);
+    return request(kGroupDsp, dsp_item::kIrcSpeakerLevel, {first, last});
 }
 
 bool DspDevice::IRC_Get_Spectrum(std::uint8_t channel, std::uint8_t firstBand,
                                  std::uint8_t lastBand) {
     OLOG("IRC_Get_Spectrum: from band(%d) to band_end(%d) @channel(%d)\n", firstBand, lastBand,
          channel);
-    const std::array<std::uint8_t, 3> p{channel, firstBand, lastBand};
-    return request(kGroupDsp, dsp_item::kIrcSpectrum, p);
+    return request(kGroupDsp, dsp_item::kIrcSpectrum, {channel, firstBand, lastBand});
 }
 
 bool DspDevice::IRC_Get_Noise_Level(std::uint8_t first, std::uint8_t last) {
     OLOG("IRC_Get_Noise_Level from ch(%d) to ch_end(%d)\n", first, last);
-    const std::array<std::uint8_t, 2> p{first, last};
-    return request(kGroupDsp, dsp_item::kIrcNoiseLevel, p);
+    return request(kGroupDsp, dsp_item::kIrcNoiseLevel, {first, last});
 }
 
 bool DspDevice::IRC_Get_RTA() {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -143,7 +144,7 @@ public:
     bool CH_Link_Ctrl(std::uint8_t scene, std::uint8_t link, std::uint8_t count,
                       std::span<const std::uint8_t> pairs, bool syncMode);
     bool CH_Lock_Ctrl(std::uint8_t scene, std::uint8_t lock, bool syncMode);
-    // The channel is only logged; the unit bypasses everything.
+    // The channel is only logged, not sent.
     bool DSP_Bypass_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t channel,
                          std::uint8_t bypass, bool syncMode);
     bool PEQ_Reset_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t count,
@@ -282,13 +283,20 @@ public:
 private:
     class SinkProxy;
 
-    // The shared shapes of the command set: a synchronous request of group 1 with a few header
-    // bytes, and a range request (scene, source, first, last).
-    bool request(std::uint8_t mcmd, std::uint8_t subcmd, std::span<const std::uint8_t> payload,
-                 int timeoutMs = kReadTimeoutMs);
+    // The shared shapes of the command set: a synchronous request with a few payload bytes, a
+    // range request (scene, source, first, last), the range writes of one byte per channel
+    // (logEntry writes the command's line for each channel, given its number and its position
+    // in the range) and the three link writes (scene, link, count, count channel pairs).
+    bool request(std::uint8_t mcmd, std::uint8_t subcmd,
+                 std::initializer_list<std::uint8_t> payload, int timeoutMs = kReadTimeoutMs);
     bool requestRange(std::uint8_t item, std::uint8_t scene, std::uint8_t source,
                       std::uint8_t first, std::uint8_t last);
-    // The three link writes: scene, link, count and count channel pairs.
+    using RangeEntryLog = void (*)(std::uint8_t scene, std::uint8_t source, int channel,
+                                   int position, std::uint8_t value);
+    bool writeByteRange(const char* command, std::uint8_t item, std::uint8_t scene,
+                        std::uint8_t source, std::uint8_t first, std::uint8_t last,
+                        std::span<const std::uint8_t> values, bool syncMode,
+                        RangeEntryLog logEntry);
     bool writeLinks(const char* command, std::uint8_t item, std::uint8_t scene, std::uint8_t link,
                     std::uint8_t count, std::span<const std::uint8_t> pairs, bool syncMode);
     bool writeKtv(std::uint8_t item, std::span<const std::uint8_t> value, bool syncMode);

@@ -8,14 +8,14 @@
 namespace oberin {
 
 bool DspDevice::request(std::uint8_t mcmd, std::uint8_t subcmd,
-                        std::span<const std::uint8_t> payload, int timeoutMs) {
-    return deliver(mcmd, subcmd, kOpReadRequest, payload, true, timeoutMs);
+                        std::initializer_list<std::uint8_t> payload, int timeoutMs) {
+    return deliver(mcmd, subcmd, kOpReadRequest, std::span(payload.begin(), payload.size()), true,
+                   timeoutMs);
 }
 
 bool DspDevice::requestRange(std::uint8_t item, std::uint8_t scene, std::uint8_t source,
                              std::uint8_t first, std::uint8_t last) {
-    const std::array<std::uint8_t, 4> p{scene, source, first, last};
-    return request(kGroupDsp, item, p);
+    return request(kGroupDsp, item, {scene, source, first, last});
 }
 
 bool DspDevice::Get_Source_Config() {
@@ -54,8 +54,7 @@ bool DspDevice::Get_EQ(std::uint8_t scene, std::uint8_t source, std::uint8_t cha
                        std::uint8_t firstBand, std::uint8_t lastBand) {
     OLOG("Get_EQ: band(%d) band_end(%d) @channel(%d) @source(%d), scene(%d)\n", firstBand, lastBand,
          channel, source, scene);
-    const std::array<std::uint8_t, 5> p{scene, source, channel, firstBand, lastBand};
-    return request(kGroupDsp, dsp_item::kEq, p);
+    return request(kGroupDsp, dsp_item::kEq, {scene, source, channel, firstBand, lastBand});
 }
 
 bool DspDevice::Get_Delay(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
@@ -102,14 +101,12 @@ bool DspDevice::Get_CH_Type(std::uint8_t scene, std::uint8_t source, std::uint8_
 
 bool DspDevice::Get_CH_Link(std::uint8_t scene) {
     OLOG("Get_CH_Link: scene(%d)\n", scene);
-    const std::array<std::uint8_t, 1> p{scene};
-    return request(kGroupDsp, dsp_item::kLink, p);
+    return request(kGroupDsp, dsp_item::kLink, {scene});
 }
 
 bool DspDevice::Get_CH_Lock(std::uint8_t scene) {
     OLOG("Get_CH_Lock: scene(%d)\n", scene);
-    const std::array<std::uint8_t, 1> p{scene};
-    return request(kGroupDsp, dsp_item::kLock, p);
+    return request(kGroupDsp, dsp_item::kLock, {scene});
 }
 
 bool DspDevice::Get_All_Bypass(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
@@ -150,8 +147,7 @@ bool DspDevice::Get_Input_Phase(std::uint8_t scene, std::uint8_t source, std::ui
 bool DspDevice::Get_Input_EQ(std::uint8_t scene, std::uint8_t source, std::uint8_t channel,
                              std::uint8_t firstBand, std::uint8_t lastBand) {
     OLOG("Get_Input_EQ: @ channel(%d) @scene(%d)\n", channel, scene);
-    const std::array<std::uint8_t, 5> p{scene, source, channel, firstBand, lastBand};
-    return request(kGroupDsp, dsp_item::kInputEq, p);
+    return request(kGroupDsp, dsp_item::kInputEq, {scene, source, channel, firstBand, lastBand});
 }
 
 bool DspDevice::Get_Input_Mix_CH_Trim(std::uint8_t scene, std::uint8_t source,
@@ -159,8 +155,8 @@ bool DspDevice::Get_Input_Mix_CH_Trim(std::uint8_t scene, std::uint8_t source,
                                       std::uint8_t lastOutput) {
     OLOG("Get_Input_Mix_CH_Trim: scene(%d), in_channel(%d), out_ch_x(%d) to out_ch_y(%d)\n", scene,
          inputChannel, firstOutput, lastOutput);
-    const std::array<std::uint8_t, 5> p{scene, source, inputChannel, firstOutput, lastOutput};
-    return request(kGroupDsp, dsp_item::kInputMixTrim, p);
+    return request(kGroupDsp, dsp_item::kInputMixTrim,
+                   {scene, source, inputChannel, firstOutput, lastOutput});
 }
 
 bool DspDevice::Get_Input_Threshold(std::uint8_t scene, std::uint8_t source, bool syncMode) {
@@ -177,14 +173,12 @@ bool DspDevice::Get_Input_Noise(std::uint8_t firstInput, std::uint8_t lastInput,
 
 bool DspDevice::Get_CH_Trim_Link(std::uint8_t scene) {
     OLOG("Get_CH_Trim_Link: scene(%d)\n", scene);
-    const std::array<std::uint8_t, 1> p{scene};
-    return request(kGroupDsp, dsp_item::kTrimLink, p);
+    return request(kGroupDsp, dsp_item::kTrimLink, {scene});
 }
 
 bool DspDevice::Get_CH_Delay_Link(std::uint8_t scene) {
     OLOG("Get_CH_Delay_Link: scene(%d)\n", scene);
-    const std::array<std::uint8_t, 1> p{scene};
-    return request(kGroupDsp, dsp_item::kDelayLink, p);
+    return request(kGroupDsp, dsp_item::kDelayLink, {scene});
 }
 
 }  // namespace oberin

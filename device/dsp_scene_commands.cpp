@@ -61,8 +61,7 @@ bool DspDevice::SetSceneName(std::uint8_t scene, std::span<const std::uint8_t> n
 }
 
 bool DspDevice::Get_Scene_Name(std::uint8_t scene) {
-    const std::array<std::uint8_t, 1> p{scene};
-    return request(kGroupScene, scene_item::kName, p);
+    return request(kGroupScene, scene_item::kName, {scene});
 }
 
 bool DspDevice::SetSceneProfile(std::uint8_t scene, std::uint16_t start,
@@ -84,8 +83,7 @@ bool DspDevice::SetSceneProfile(std::uint8_t scene, std::uint16_t start,
 bool DspDevice::GetSceneProfile(std::uint8_t scene, std::uint16_t start, std::uint8_t length) {
     OLOG("GetSceneProfile scene(%d), start = %d, data_len = %d\n", scene, start, length);
     const auto s = encodeU16(start);
-    const std::array<std::uint8_t, 4> p{scene, s[0], s[1], length};
-    return request(kGroupScene, scene_item::kData, p);
+    return request(kGroupScene, scene_item::kData, {scene, s[0], s[1], length});
 }
 
 bool DspDevice::Get_Current_Scene() {

@@ -97,34 +97,38 @@ bool DspDevice::Trim_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t 
     return deliver(kGroupDsp, dsp_item::kTrim, kOpWrite, p->bytes(), syncMode);
 }
 
-bool DspDevice::Mute_Ch_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
-                             std::uint8_t last, std::span<const std::uint8_t> mutes,
-                             bool syncMode) {
-    auto p = layoutRange("Mute_Ch_Ctrl", scene, source, first, last, 1, mutes.size());
+bool DspDevice::writeByteRange(const char* command, std::uint8_t item, std::uint8_t scene,
+                               std::uint8_t source, std::uint8_t first, std::uint8_t last,
+                               std::span<const std::uint8_t> values, bool syncMode,
+                               RangeEntryLog logEntry) {
+    auto p = layoutRange(command, scene, source, first, last, 1, values.size());
     if (!p) {
         return false;
     }
     for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        OLOG("Mute_Ch_Ctrl: scene(%d), channel(%d), mute(%d)\n", scene, channelAt(first, i),
-             mutes[i]);
-        p->entry(i)[0] = mutes[i];
+        logEntry(scene, source, channelAt(first, i), static_cast<int>(i), values[i]);
+        p->entry(i)[0] = values[i];
     }
-    return deliver(kGroupDsp, dsp_item::kMuteChannel, kOpWrite, p->bytes(), syncMode);
+    return deliver(kGroupDsp, item, kOpWrite, p->bytes(), syncMode);
+}
+
+bool DspDevice::Mute_Ch_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
+                             std::uint8_t last, std::span<const std::uint8_t> mutes,
+                             bool syncMode) {
+    return writeByteRange("Mute_Ch_Ctrl", dsp_item::kMuteChannel, scene, source, first, last, mutes,
+                          syncMode, [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
+                              OLOG("Mute_Ch_Ctrl: scene(%d), channel(%d), mute(%d)\n", sc, ch, v);
+                          });
 }
 
 bool DspDevice::Phase_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                            std::uint8_t last, std::span<const std::uint8_t> phases, bool syncMode) {
-    auto p = layoutRange("Phase_Ctrl", scene, source, first, last, 1, phases.size());
-    if (!p) {
-        return false;
-    }
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        // The log counts positions within the range, not channel numbers.
-        OLOG("Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", scene, static_cast<int>(i),
-             phases[i]);
-        p->entry(i)[0] = phases[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kPhase, kOpWrite, p->bytes(), syncMode);
+    // The log counts positions within the range, not channel numbers.
+    return writeByteRange("Phase_Ctrl", dsp_item::kPhase, scene, source, first, last, phases,
+                          syncMode,
+                          [](std::uint8_t sc, std::uint8_t, int, int pos, std::uint8_t v) {
+                              OLOG("Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", sc, pos, v);
+                          });
 }
 
 bool DspDevice::Mix_Ch_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
@@ -164,16 +168,11 @@ bool DspDevice::Remap_Ch_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint
 bool DspDevice::CH_Type_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                              std::uint8_t last, std::span<const std::uint8_t> types,
                              bool syncMode) {
-    auto p = layoutRange("CH_Type_Ctrl", scene, source, first, last, 1, types.size());
-    if (!p) {
-        return false;
-    }
     OLOG("CH_Type_Ctrl scene(%d), source(%d), ch_x(%d), ch_y(%d)\n", scene, source, first, last);
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        OLOG("CH_Type_Ctrl channel(%d) -> t_ch_type(0x%x)\n", channelAt(first, i), types[i]);
-        p->entry(i)[0] = types[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kChannelType, kOpWrite, p->bytes(), syncMode);
+    return writeByteRange("CH_Type_Ctrl", dsp_item::kChannelType, scene, source, first, last, types,
+                          syncMode, [](std::uint8_t, std::uint8_t, int ch, int, std::uint8_t v) {
+                              OLOG("CH_Type_Ctrl channel(%d) -> t_ch_type(0x%x)\n", ch, v);
+                          });
 }
 
 bool DspDevice::writeLinks(const char* command, std::uint8_t item, std::uint8_t scene,
@@ -245,62 +244,43 @@ bool DspDevice::PEQ_Reset_Ctrl(std::uint8_t scene, std::uint8_t source, std::uin
 bool DspDevice::PEQ_Bypass_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                                 std::uint8_t last, std::span<const std::uint8_t> bypass,
                                 bool syncMode) {
-    auto p = layoutRange("PEQ_Bypass_Ctrl", scene, source, first, last, 1, bypass.size());
-    if (!p) {
-        return false;
-    }
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        OLOG("PEQ_Bypass_Ctrl: scene(%d), channel(%d), bypass(%d)\n", scene, channelAt(first, i),
-             bypass[i]);
-        p->entry(i)[0] = bypass[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kEqBypass, kOpWrite, p->bytes(), syncMode);
+    return writeByteRange(
+        "PEQ_Bypass_Ctrl", dsp_item::kEqBypass, scene, source, first, last, bypass, syncMode,
+        [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
+            OLOG("PEQ_Bypass_Ctrl: scene(%d), channel(%d), bypass(%d)\n", sc, ch, v);
+        });
 }
 
 bool DspDevice::Input_Trim_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                                 std::uint8_t last, std::span<const std::uint8_t> gains,
                                 bool syncMode) {
-    auto p = layoutRange("Input_Trim_Ctrl", scene, source, first, last, 1, gains.size());
-    if (!p) {
-        return false;
-    }
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        OLOG("Input_Trim_Ctrl: scene(%d), channel(%d), gain(%d)\n", scene, channelAt(first, i),
-             gains[i]);
-        p->entry(i)[0] = gains[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kInputTrim, kOpWrite, p->bytes(), syncMode);
+    return writeByteRange(
+        "Input_Trim_Ctrl", dsp_item::kInputTrim, scene, source, first, last, gains, syncMode,
+        [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
+            OLOG("Input_Trim_Ctrl: scene(%d), channel(%d), gain(%d)\n", sc, ch, v);
+        });
 }
 
 bool DspDevice::Mute_Input_Ch_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                                    std::uint8_t last, std::span<const std::uint8_t> mutes,
                                    bool syncMode) {
-    auto p = layoutRange("Mute_Input_Ch_Ctrl", scene, source, first, last, 1, mutes.size());
-    if (!p) {
-        return false;
-    }
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        OLOG("Mute_Input_Ch_Ctrl: scene(%d),source (%d), channel(%d), mute(%d)\n", scene, source,
-             channelAt(first, i), mutes[i]);
-        p->entry(i)[0] = mutes[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kInputMute, kOpWrite, p->bytes(), syncMode);
+    return writeByteRange(
+        "Mute_Input_Ch_Ctrl", dsp_item::kInputMute, scene, source, first, last, mutes, syncMode,
+        [](std::uint8_t sc, std::uint8_t src, int ch, int, std::uint8_t v) {
+            OLOG("Mute_Input_Ch_Ctrl: scene(%d),source (%d), channel(%d), mute(%d)\n", sc, src, ch,
+                 v);
+        });
 }
 
 bool DspDevice::Input_Phase_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t first,
                                  std::uint8_t last, std::span<const std::uint8_t> phases,
                                  bool syncMode) {
-    auto p = layoutRange("Input_Phase_Ctrl", scene, source, first, last, 1, phases.size());
-    if (!p) {
-        return false;
-    }
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        // The log counts positions within the range, not channel numbers.
-        OLOG("Input_Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", scene, static_cast<int>(i),
-             phases[i]);
-        p->entry(i)[0] = phases[i];
-    }
-    return deliver(kGroupDsp, dsp_item::kInputPhase, kOpWrite, p->bytes(), syncMode);
+    // The log counts positions within the range, not channel numbers.
+    return writeByteRange(
+        "Input_Phase_Ctrl", dsp_item::kInputPhase, scene, source, first, last, phases, syncMode,
+        [](std::uint8_t sc, std::uint8_t, int, int pos, std::uint8_t v) {
+            OLOG("Input_Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", sc, pos, v);
+        });
 }
 
 bool DspDevice::Input_EQ_Ctrl(std::uint8_t scene, std::uint8_t source, std::uint8_t channel,

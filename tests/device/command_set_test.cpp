@@ -9,20 +9,28 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
-#include "tests/device/recording_transport.h"
+#include "sim/sim_frame.h"
+#include "tests/device/scripted_transport.h"
 
 namespace oberin {
 namespace {
 
-using testing::RecordingTransport;
-using testing::SentFrame;
-using testing::sentFrame;
+using testing_support::ScriptedTransport;
 using Bytes = std::vector<std::uint8_t>;
+
+// The group, item, operation and payload of the frame an output report carries, read as the
+// unit reads it (checksum included).
+using Wire = std::tuple<std::uint8_t, std::uint8_t, std::uint8_t, Bytes>;
+Wire wire(const Bytes& report) {
+    const auto f = sim::parseOutputReport(report);
+    return f ? Wire{f->mcmd, f->subcmd, f->optype, f->payload} : Wire{};
+}
 
 Bytes hex(const std::string& text) {
     Bytes out;
@@ -45,10 +53,14 @@ Bytes counting(std::size_t n) {
 class CommandSetTest : public ::testing::Test {
 protected:
     CommandSetTest() {
-        auto t = std::make_unique<RecordingTransport>(clock);
-        transport = t.get();
-        device = std::make_unique<DspDevice>(std::move(t), clock);
+        device =
+            std::make_unique<DspDevice>(std::make_unique<ScriptedTransport>(log, clock), clock);
         device->OpenHIDDevice();
+    }
+
+    std::vector<Bytes> reports() {
+        std::lock_guard lock(log->mutex);
+        return log->writes;
     }
 
     long elapsedMs() const {
@@ -58,7 +70,7 @@ protected:
     }
 
     FakeClock clock;
-    RecordingTransport* transport = nullptr;
+    std::shared_ptr<ScriptedTransport::Log> log = std::make_shared<ScriptedTransport::Log>();
     std::unique_ptr<DspDevice> device;
 };
 
@@ -210,13 +222,13 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     for (const SyncCase& c : cases) {
         SCOPED_TRACE(c.name);
         device->setInputChannelCount(4);
-        const std::size_t before = transport->reports().size();
+        const std::size_t before = reports().size();
         const long start = elapsedMs();
         // No answer is scripted, so every synchronous call reports the missing answer.
         EXPECT_FALSE(c.call(*device));
-        const auto reports = transport->reports();
-        ASSERT_EQ(reports.size(), before + 1);
-        EXPECT_EQ(sentFrame(reports.back()), (SentFrame{c.mcmd, c.subcmd, c.optype, c.payload}));
+        const auto sent = reports();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(wire(sent.back()), (Wire{c.mcmd, c.subcmd, c.optype, c.payload}));
         EXPECT_EQ(elapsedMs() - start, c.timeoutMs);
     }
 }
@@ -224,16 +236,16 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
 TEST_F(CommandSetTest, FramesMatchTheUnitsBytesExactly) {
     device->Get_EQ(0, 0, 2, 24, 30);
     device->SaveScene(3, 0);
-    const auto reports = transport->reports();
-    ASSERT_EQ(reports.size(), 2u);
+    const auto sent = reports();
+    ASSERT_EQ(sent.size(), 2u);
     Bytes getEq(65, 0);
     const Bytes getEqFrame = hex("00 AA 55 08 01 06 66 00 00 02 18 1E 53");
     std::copy(getEqFrame.begin(), getEqFrame.end(), getEq.begin());
-    EXPECT_EQ(reports[0], getEq);
+    EXPECT_EQ(sent[0], getEq);
     Bytes save(65, 0);
     const Bytes saveFrame = hex("00 AA 55 05 02 08 BB 03 00 33");
     std::copy(saveFrame.begin(), saveFrame.end(), save.begin());
-    EXPECT_EQ(reports[1], save);
+    EXPECT_EQ(sent[1], save);
 }
 
 TEST_F(CommandSetTest, AnsweredCallReturnsTrue) {
@@ -242,7 +254,7 @@ TEST_F(CommandSetTest, AnsweredCallReturnsTrue) {
     const Bytes frame = hex("AA 55 05 02 08 EE 0A 03");
     std::copy(frame.begin(), frame.end(), ack.begin());
     ack[frame.size()] = static_cast<std::uint8_t>(0 - (0x05 + 0x02 + 0x08 + 0xEE + 0x0A + 0x03));
-    transport->answer(ack);
+    log->addAnswer(ack);
     EXPECT_TRUE(device->SaveScene(3, 0));
 }
 
@@ -252,7 +264,7 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     struct QueuedCase {
         const char* name;
         std::function<bool(DspDevice&)> call;
-        SentFrame expected;
+        Wire expected;
     };
     // clang-format off
     const std::vector<QueuedCase> cases = {
@@ -277,13 +289,13 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(c.call(*device));
     }
-    ASSERT_TRUE(transport->waitForReports(cases.size(), std::chrono::seconds(30)));
-    const auto reports = transport->reports();
+    ASSERT_TRUE(log->waitForWrites(cases.size()));
+    const auto sent = reports();
     // Only the calls made while sending was enabled went out, in the order they were made.
-    ASSERT_EQ(reports.size(), cases.size());
+    ASSERT_EQ(sent.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        EXPECT_EQ(sentFrame(reports[i]), cases[i].expected);
+        EXPECT_EQ(wire(sent[i]), cases[i].expected);
     }
 }
 
@@ -359,14 +371,14 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
     for (const BoundCase& c : cases) {
         SCOPED_TRACE(c.name);
         device->setInputChannelCount(4);
-        const std::size_t before = transport->reports().size();
+        const std::size_t before = reports().size();
         EXPECT_FALSE(c.refused(*device));
-        EXPECT_EQ(transport->reports().size(), before);
+        EXPECT_EQ(reports().size(), before);
         device->setInputChannelCount(4);
         c.largestAccepted(*device);
-        const auto reports = transport->reports();
-        ASSERT_EQ(reports.size(), before + 1);
-        EXPECT_EQ(sentFrame(reports.back()).payload.size(), c.acceptedLength);
+        const auto sent = reports();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(std::get<3>(wire(sent.back())).size(), c.acceptedLength);
     }
 }
 
@@ -389,21 +401,21 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), true);
     debug_log::disable();
     std::ifstream in(file, std::ios::binary);
-    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
 
     // Phase lines count positions within the range.
-    EXPECT_NE(log.find("Phase_Ctrl: scene(0), channel(0), phase(1)\n"), std::string::npos);
-    EXPECT_NE(log.find("Phase_Ctrl: scene(0), channel(1), phase(0)\n"), std::string::npos);
+    EXPECT_NE(text.find("Phase_Ctrl: scene(0), channel(0), phase(1)\n"), std::string::npos);
+    EXPECT_NE(text.find("Phase_Ctrl: scene(0), channel(1), phase(0)\n"), std::string::npos);
     EXPECT_NE(
-        log.find("destch_x = 3, dest_chy = 3\nTrim_Ctrl: scene(2), channel(3), trim(-6.70)\n"),
+        text.find("destch_x = 3, dest_chy = 3\nTrim_Ctrl: scene(2), channel(3), trim(-6.70)\n"),
         std::string::npos);
-    EXPECT_NE(log.find("PEQ_Reset_Ctrl: scene(0), ch_count(2), ch(1), ch(4), \n"),
+    EXPECT_NE(text.find("PEQ_Reset_Ctrl: scene(0), ch_count(2), ch(1), ch(4), \n"),
               std::string::npos);
-    EXPECT_NE(log.find("SetPWD len(6), (password)******\n"), std::string::npos);
-    EXPECT_EQ(log.find("s3cr3t"), std::string::npos);
-    EXPECT_NE(log.find("SetSceneName scene(1), len(3), (name)A.B\n"), std::string::npos);
-    EXPECT_NE(log.find("Delay_Ctrl refused"), std::string::npos);
+    EXPECT_NE(text.find("SetPWD len(6), (password)******\n"), std::string::npos);
+    EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
+    EXPECT_NE(text.find("SetSceneName scene(1), len(3), (name)A.B\n"), std::string::npos);
+    EXPECT_NE(text.find("Delay_Ctrl refused"), std::string::npos);
 }
 
 }  // namespace
