@@ -177,7 +177,8 @@ SimEqBand ircCorrectionBand(const SimCalibration& run, int channel, int band) {
         return flatEqBand(std::clamp(band, 0, kSimOutputBands - 1));
     }
     // The computed bands spread over the audio range: every third ISO frequency.
-    const auto frequency = kSimIsoFrequencies[static_cast<std::size_t>(3 * band)];
+    const auto frequency =
+        static_cast<std::uint16_t>(kIsoFrequencies[static_cast<std::size_t>(3 * band)]);
     const float gain = -4.5f + 0.8f * static_cast<float>((channel * 7 + band * 5) % 10);
     const float q = 1.5f + 0.75f * static_cast<float>((channel + band) % 4);
     return unitEqBand(frequency, q, gain);

@@ -6,7 +6,6 @@
 namespace oberin::sim {
 namespace {
 
-constexpr float kDefaultQ = 5.8f;
 constexpr int kFreshMainVolumeDb = -5;
 constexpr int kFreshInputThreshold = -40;
 constexpr int kFreshSourceIndex = 5;  // high-level analogue
@@ -37,7 +36,8 @@ constexpr bool kFourChannelSource[kSimSources] = {false, false, false, false, tr
 }  // namespace
 
 SimEqBand flatEqBand(int band) {
-    return unitEqBand(kSimIsoFrequencies[static_cast<std::size_t>(band)], kDefaultQ, 0.0f);
+    return unitEqBand(static_cast<std::uint16_t>(kIsoFrequencies[static_cast<std::size_t>(band)]),
+                      kDefaultQ, 0.0f);
 }
 
 SimScene freshScene() {

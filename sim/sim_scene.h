@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "model/audio_constants.h"
+
 namespace oberin::sim {
 
 // What a KX470 holds: six output channels, four input channels, seven sources, ten stored
@@ -17,11 +19,6 @@ inline constexpr int kSimSceneSlots = kSimStoredScenes + 1;  // 0 is the live sc
 inline constexpr int kSimLinkBytes = kSimOutputChannels / 2;
 
 // Values are kept in the form the unit reports them, so a read answers with them unchanged.
-
-// The band frequencies of a flat EQ: the 31 ISO third-octave centres, as integers.
-inline constexpr std::array<std::uint16_t, kSimOutputBands> kSimIsoFrequencies = {
-    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
-    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 // One EQ band as reported: frequency (2), Q whole and hundredths, gain + 18 whole and tenths.
 using SimEqBand = std::array<std::uint8_t, 6>;

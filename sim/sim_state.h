@@ -11,7 +11,7 @@ namespace oberin::sim {
 
 // Who the simulated unit says it is. Defaults: the supported model with firmware 15.1.
 struct SimIdentity {
-    std::uint8_t model = 34;
+    std::uint8_t model = kSupportedModel;
     std::uint8_t masterVersion = 15;
     std::uint8_t slaveVersion = 1;
     std::array<std::uint8_t, 4> flashVersion{1, 0, 2, 6};
