@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/call_command.h"
 #include "cli/cli_command.h"
 #include "cli/info_command.h"
 #include "cli/profile_commands.h"
@@ -24,6 +25,8 @@ int runVersion(const GlobalOptions&, std::span<const std::string> args) {
 constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
     CliCommand{"info", "", runInfo},
+    CliCommand{"call", "NAME [ARG...] [-- NAME [ARG...]]...", runCall},
+    CliCommand{"list", "", runList},
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
     CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},

@@ -18,8 +18,6 @@ struct DeviceIdentity {
     std::atomic<std::uint8_t> bootloaderVersion{0};
 };
 
-inline constexpr int kSupportedModel = 34;
-
 // What the application does with a unit after its handshake.
 enum class IdentityVerdict {
     Supported,     // the expected model with current firmware: read back and go online

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <variant>
 
+#include "device/protocol.h"
+
 namespace oberin {
 
 // The records the report decoders hand to the windows: plain value types with fixed capacities.
@@ -137,7 +139,6 @@ struct IrcSpectrumReport {
     bool operator==(const IrcSpectrumReport&) const = default;
 };
 
-inline constexpr int kSceneNameBytes = 16;
 struct SceneNameReport {
     int reserved = 0;
     int index = 0;                                     // scene number - 1

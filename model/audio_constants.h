@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "device/protocol.h"
+
 namespace oberin {
 
 // Dimensions and limits of the audio model. The unit and the profile files share them, so they
@@ -13,12 +15,11 @@ inline constexpr int kSpareBands = 11;
 inline constexpr int kInputSources = 7;
 inline constexpr int kMixInputs = 8;
 inline constexpr int kStoredScenes = 10;
-inline constexpr int kSceneNameBytes = 16;
 inline constexpr int kAuxSlots = 11;
 inline constexpr int kFlashVersionBytes = 4;
 inline constexpr int kResponsePoints = 512;
 
-inline constexpr int32_t kExpectedModelCode = 34;
+inline constexpr int32_t kExpectedModelCode = kSupportedModel;
 inline constexpr const char* kModelName = "KX470";
 
 inline constexpr int32_t kMinFrequency = 20;

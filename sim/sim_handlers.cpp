@@ -1,19 +1,13 @@
 #include "sim/sim_handlers.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "device/protocol.h"
+#include "sim/sim_handler_support.h"
 
 namespace oberin::sim {
 namespace {
-
-SimFrame report(const SimFrame& request, std::vector<std::uint8_t> payload) {
-    return SimFrame{request.mcmd, request.subcmd, kOpReport, std::move(payload)};
-}
-
-SimFrame ack(const SimFrame& request, std::uint8_t status) {
-    return SimFrame{request.mcmd, request.subcmd, kOpAck, {status}};
-}
 
 // The PC announces itself or its leaving; the unit answers nothing, since the application
 // reads no answer and a stray one would be taken as the answer to the next command.
@@ -25,29 +19,44 @@ void handshake(SimState& s, const SimFrame& f, SimReplies& out) {
     ++s.handshakes;
     const SimIdentity& id = s.identity;
     const std::uint8_t status = id.refuseHandshake ? kStatusRefused : kStatusReady;
-    out.push_back(report(f, {status, id.model, id.masterVersion, id.slaveVersion}));
+    out.push_back(simReport(f, {status, id.model, id.masterVersion, id.slaveVersion}));
 }
 
 void flashVersion(SimState& s, const SimFrame& f, SimReplies& out) {
     const auto& v = s.identity.flashVersion;
-    out.push_back(report(f, {v[0], v[1], v[2], v[3]}));
+    out.push_back(simReport(f, {v[0], v[1], v[2], v[3]}));
 }
 
 void bootloaderVersion(SimState& s, const SimFrame& f, SimReplies& out) {
-    out.push_back(report(f, {s.identity.bootloaderVersion}));
+    out.push_back(simReport(f, {s.identity.bootloaderVersion}));
 }
 
-constexpr SimHandlerEntry kHandlers[] = {
+constexpr SimHandlerEntry kConnectionHandlers[] = {
     {kGroupSystem, system_item::kPcConnect, kOpWrite, pcConnect},
     {kGroupSystem, system_item::kHandshake, kOpWrite, handshake},
     {kGroupSystem, system_item::kFlashVersion, kOpReadRequest, flashVersion},
     {kGroupSystem, system_item::kBootloaderVersion, kOpReadRequest, bootloaderVersion},
 };
 
+std::vector<SimHandlerEntry> allHandlers() {
+    std::vector<SimHandlerEntry> all;
+    for (const auto family :
+         {simConnectionHandlers(), simOutputHandlers(), simInputHandlers(), simSceneHandlers(),
+          simCalibrationHandlers(), simSystemHandlers(), simKtvHandlers()}) {
+        all.insert(all.end(), family.begin(), family.end());
+    }
+    return all;
+}
+
 }  // namespace
 
+std::span<const SimHandlerEntry> simConnectionHandlers() {
+    return kConnectionHandlers;
+}
+
 std::span<const SimHandlerEntry> simHandlerTable() {
-    return kHandlers;
+    static const std::vector<SimHandlerEntry> table = allHandlers();
+    return table;
 }
 
 void dispatchSimFrame(SimState& state, const SimFrame& frame, SimReplies& replies) {
@@ -58,7 +67,7 @@ void dispatchSimFrame(SimState& state, const SimFrame& frame, SimReplies& replie
     if (it != table.end()) {
         it->handler(state, frame, replies);
     } else if (frame.optype == kOpWrite) {
-        replies.push_back(ack(frame, kStatusReady));
+        replies.push_back(simAck(frame, kStatusReady));
     }
 }
 

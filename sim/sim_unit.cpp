@@ -30,6 +30,16 @@ void SimUnit::setTiming(SimTiming timing) {
     timing_ = timing;
 }
 
+void SimUnit::setCalibrationOptions(const SimCalibrationOptions& options) {
+    std::lock_guard lock(mutex_);
+    state_.calibrationOptions = options;
+}
+
+void SimUnit::updateState(const std::function<void(SimState&)>& change) {
+    std::lock_guard lock(mutex_);
+    change(state_);
+}
+
 void SimUnit::injectAnswerFault(AnswerFault fault) {
     std::lock_guard lock(mutex_);
     faults_.push_back(fault);
@@ -94,6 +104,7 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
     }
     received_.push_back({*frame, now});
     SimReplies replies;
+    state_.now = now;
     dispatchSimFrame(state_, *frame, replies);
     for (const SimFrame& reply : replies) {
         queueAnswer(reply, now + timing_.framePeriod);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -41,6 +42,10 @@ public:
     void setIdentity(const SimIdentity& identity);
     SimIdentity identity() const;
     void setTiming(SimTiming timing);
+    // How calibration runs behave (step length, a failure to report).
+    void setCalibrationOptions(const SimCalibrationOptions& options);
+    // Changes the unit's state directly, as a test or a simulation control would.
+    void updateState(const std::function<void(SimState&)>& change);
     void injectAnswerFault(AnswerFault fault);
     // Unplugs the unit when it receives its n-th frame from now (1 = the next); that write
     // and every later write and read fail as they do on an unplugged device.

@@ -1,0 +1,231 @@
+#include "cli/call_arguments.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace oberin::cli {
+namespace {
+
+struct KindName {
+    ArgKind kind;
+    std::string_view suffix;
+    std::string_view description;  // for error messages
+};
+
+constexpr KindName kKinds[] = {
+    {ArgKind::Byte, "", "a byte (0 to 255)"},
+    {ArgKind::SignedByte, "s8", "a signed byte (-128 to 127)"},
+    {ArgKind::Word, "u16", "a 16-bit number (0 to 65535)"},
+    {ArgKind::Real, "real", "a decimal number"},
+    {ArgKind::Bytes, "bytes", "a comma-separated list of bytes (0 to 255)"},
+    {ArgKind::Reals, "reals", "a comma-separated list of decimal numbers"},
+    {ArgKind::Words, "u16s", "a comma-separated list of 16-bit numbers (0 to 65535)"},
+    {ArgKind::Masks, "masks", "a comma-separated list of input masks"},
+};
+
+const KindName& kindName(ArgKind kind) {
+    for (const KindName& k : kKinds) {
+        if (k.kind == kind) {
+            return k;
+        }
+    }
+    return kKinds[0];
+}
+
+std::optional<long long> parseInteger(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<float> parseReal(std::string_view text) {
+    if (!text.empty() && text[0] == '+') {
+        text.remove_prefix(1);
+    }
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<long long> parseInRange(std::string_view text, long long low, long long high) {
+    const auto v = parseInteger(text);
+    if (!v || *v < low || *v > high) {
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::vector<std::string_view> splitList(std::string_view text) {
+    std::vector<std::string_view> items;
+    if (text.empty()) {
+        return items;
+    }
+    for (;;) {
+        const auto comma = text.find(',');
+        items.push_back(text.substr(0, comma));
+        if (comma == std::string_view::npos) {
+            return items;
+        }
+        text.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace
+
+std::optional<std::vector<ArgSpec>> parseSignature(std::string_view signature) {
+    std::vector<ArgSpec> specs;
+    while (!signature.empty()) {
+        const auto space = signature.find(' ');
+        const std::string_view token = signature.substr(0, space);
+        signature.remove_prefix(space == std::string_view::npos ? signature.size() : space + 1);
+        if (token.empty()) {
+            continue;
+        }
+        const auto colon = token.find(':');
+        ArgSpec spec{std::string(token.substr(0, colon)), ArgKind::Byte};
+        if (colon != std::string_view::npos) {
+            const std::string_view suffix = token.substr(colon + 1);
+            bool known = false;
+            for (const KindName& k : kKinds) {
+                if (!k.suffix.empty() && k.suffix == suffix) {
+                    spec.kind = k.kind;
+                    known = true;
+                }
+            }
+            if (!known) {
+                return std::nullopt;
+            }
+        }
+        specs.push_back(std::move(spec));
+    }
+    return specs;
+}
+
+std::string_view kindSuffix(ArgKind kind) {
+    return kindName(kind).suffix;
+}
+
+std::optional<ArgValue> parseArgument(const ArgSpec& spec, std::string_view text,
+                                      std::uint32_t maskLimit, std::string& error) {
+    ArgValue value;
+    value.kind = spec.kind;
+    bool ok = true;
+    switch (spec.kind) {
+        case ArgKind::Byte:
+        case ArgKind::SignedByte:
+        case ArgKind::Word: {
+            const long long low = spec.kind == ArgKind::SignedByte ? -128 : 0;
+            const long long high = spec.kind == ArgKind::Byte         ? 255
+                                   : spec.kind == ArgKind::SignedByte ? 127
+                                                                      : 65535;
+            const auto v = parseInRange(text, low, high);
+            ok = v.has_value();
+            value.integer = v.value_or(0);
+            break;
+        }
+        case ArgKind::Real: {
+            const auto v = parseReal(text);
+            ok = v.has_value();
+            value.real = v.value_or(0);
+            break;
+        }
+        case ArgKind::Bytes:
+            for (std::string_view item : splitList(text)) {
+                const auto v = parseInRange(item, 0, 255);
+                ok = ok && v.has_value();
+                value.bytes.push_back(static_cast<std::uint8_t>(v.value_or(0)));
+            }
+            break;
+        case ArgKind::Reals:
+            for (std::string_view item : splitList(text)) {
+                const auto v = parseReal(item);
+                ok = ok && v.has_value();
+                value.reals.push_back(v.value_or(0));
+            }
+            break;
+        case ArgKind::Words:
+        case ArgKind::Masks: {
+            const long long high = spec.kind == ArgKind::Words ? 65535 : maskLimit;
+            for (std::string_view item : splitList(text)) {
+                const auto v = parseInRange(item, 0, high);
+                ok = ok && v.has_value();
+                value.words.push_back(static_cast<std::uint32_t>(v.value_or(0)));
+            }
+            break;
+        }
+    }
+    if (!ok) {
+        error = "argument '" + spec.name + "' is '" + std::string(text) + "'; it must be " +
+                std::string(kindName(spec.kind).description);
+        if (spec.kind == ArgKind::Masks) {
+            error += " (0 to " + std::to_string(maskLimit) + " for the unit's input channels)";
+        }
+        return std::nullopt;
+    }
+    return value;
+}
+
+const ArgValue* CallArgs::at(std::size_t i, ArgKind kind, ArgKind alternative) const {
+    if (i >= values_.size() || (values_[i].kind != kind && values_[i].kind != alternative)) {
+        misused_ = true;
+        return nullptr;
+    }
+    return &values_[i];
+}
+
+std::uint8_t CallArgs::u8(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Byte, ArgKind::Byte);
+    return v ? static_cast<std::uint8_t>(v->integer) : 0;
+}
+
+std::int8_t CallArgs::s8(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::SignedByte, ArgKind::SignedByte);
+    return v ? static_cast<std::int8_t>(v->integer) : 0;
+}
+
+std::uint16_t CallArgs::u16(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Word, ArgKind::Word);
+    return v ? static_cast<std::uint16_t>(v->integer) : 0;
+}
+
+float CallArgs::real(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Real, ArgKind::Real);
+    return v ? v->real : 0.0f;
+}
+
+std::span<const std::uint8_t> CallArgs::bytes(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Bytes, ArgKind::Bytes);
+    return v ? std::span<const std::uint8_t>(v->bytes) : std::span<const std::uint8_t>();
+}
+
+std::span<const float> CallArgs::reals(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Reals, ArgKind::Reals);
+    return v ? std::span<const float>(v->reals) : std::span<const float>();
+}
+
+std::span<const std::uint32_t> CallArgs::words(std::size_t i) const {
+    const ArgValue* v = at(i, ArgKind::Words, ArgKind::Masks);
+    return v ? std::span<const std::uint32_t>(v->words) : std::span<const std::uint32_t>();
+}
+
+}  // namespace oberin::cli

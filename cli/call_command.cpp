@@ -1,0 +1,146 @@
+#include "cli/call_command.h"
+
+#include "cli/device_session.h"
+#include "device/protocol.h"
+#include "device/record_format.h"
+#include "device/value_encoding.h"
+
+namespace oberin::cli {
+namespace {
+
+std::string signatureText(const std::vector<ArgSpec>& specs) {
+    std::string text;
+    for (const ArgSpec& s : specs) {
+        text += (text.empty() ? "" : " ") + s.name;
+    }
+    return text;
+}
+
+std::optional<ParsedCall> parseOne(std::span<const std::string> words, std::uint32_t maskLimit,
+                                   std::string& error) {
+    if (words.empty()) {
+        error = "a command name is missing (see 'oberin-dspctl list')";
+        return std::nullopt;
+    }
+    const std::string& name = words[0];
+    const DeviceCommand* command = findDeviceCommand(name);
+    if (!command) {
+        error = "unknown command '" + name + "' (see 'oberin-dspctl list')";
+        return std::nullopt;
+    }
+    const auto specs = parseSignature(command->signature).value_or(std::vector<ArgSpec>{});
+    const auto given = words.subspan(1);
+    if (given.size() != specs.size()) {
+        error = name + " takes " + std::to_string(specs.size()) + " argument" +
+                (specs.size() == 1 ? "" : "s") +
+                (specs.empty() ? "" : " (" + signatureText(specs) + ")") + ", " +
+                std::to_string(given.size()) + " given";
+        return std::nullopt;
+    }
+    std::vector<ArgValue> values;
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        std::string why;
+        auto v = parseArgument(specs[i], given[i], maskLimit, why);
+        if (!v) {
+            error = name + ": " + why;
+            return std::nullopt;
+        }
+        values.push_back(std::move(*v));
+    }
+    return ParsedCall{command, CallArgs(std::move(values))};
+}
+
+}  // namespace
+
+std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> args,
+                                                  int inputChannelCount, std::string& error) {
+    const std::uint32_t maskLimit = (1u << (8 * mixMaskBytes(inputChannelCount))) - 1;
+    std::vector<ParsedCall> calls;
+    std::size_t start = 0;
+    while (start <= args.size()) {
+        std::size_t end = start;
+        while (end < args.size() && args[end] != "--") {
+            ++end;
+        }
+        auto words = args.subspan(start, end - start);
+        if (start > 0 && !words.empty() && words[0] == "call") {
+            words = words.subspan(1);
+        }
+        auto call = parseOne(words, maskLimit, error);
+        if (!call) {
+            return std::nullopt;
+        }
+        calls.push_back(std::move(*call));
+        start = end + 1;
+    }
+    return calls;
+}
+
+int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const ParsedCall> calls,
+             std::FILE* out, std::FILE* err) {
+    for (const ParsedCall& call : calls) {
+        CallContext context{device, call.args, out};
+        const bool ok = call.command->invoke(context);
+        for (const DeviceMessage& m : sink.take()) {
+            std::fprintf(out, "%s\n", formatMessage(m).c_str());
+        }
+        const std::string name(call.command->name);
+        if (call.args.misused()) {
+            std::fprintf(err, "%s: the command table reads its arguments wrongly\n", name.c_str());
+            return 1;
+        }
+        if (!ok) {
+            std::fprintf(err,
+                         "%s: refused or not answered by the unit (the debug log tells which)\n",
+                         name.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void printDeviceCommands(std::FILE* out) {
+    std::fprintf(out,
+                 "# Arguments are bytes (0 to 255) unless marked :s8 (-128 to 127), :u16 (0 to "
+                 "65535) or :real;\n# :bytes, :reals, :u16s and :masks are comma-separated "
+                 "lists.\n");
+    for (const DeviceCommand& c : deviceCommands()) {
+        std::fprintf(out, "%.*s%s%.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     c.signature.empty() ? "" : " ", static_cast<int>(c.signature.size()),
+                     c.signature.data());
+    }
+}
+
+int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std::string> args,
+              std::FILE* out, std::FILE* err) {
+    std::string error;
+    const auto calls = parseCalls(args, device.inputChannelCount(), error);
+    if (!calls) {
+        std::fprintf(err, "call: %s\n", error.c_str());
+        return 2;
+    }
+    device.OpenHIDDevice();
+    if (!device.IsOpen()) {
+        std::fprintf(err, "no unit found (USB %04x:%04x)\n", kUnitVendorId, kUnitProductId);
+        return 1;
+    }
+    const int rc = runCalls(device, sink, *calls, out, err);
+    // Only what was asked goes to the unit: no PC_Connect(0) on leaving.
+    device.CloseHIDDevice(false);
+    return rc;
+}
+
+int runCall(const GlobalOptions& options, std::span<const std::string> args) {
+    DeviceSession session(makeTransport(options));
+    return runCallOn(session.device, session.sink, args, stdout, stderr);
+}
+
+int runList(const GlobalOptions&, std::span<const std::string> args) {
+    if (!args.empty()) {
+        return 2;
+    }
+    printDeviceCommands(stdout);
+    return 0;
+}
+
+}  // namespace oberin::cli

@@ -1,0 +1,134 @@
+// Arbitrary calls through the tool's command table into every encoder of the device, so the
+// sanitizer build sees each encoder with any values, lists of any length and any floats. A
+// first byte of 0xFF makes the rest a command line (space-separated) for the argument parser.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/call_command.h"
+#include "tests/device/scripted_transport.h"
+
+namespace {
+
+using namespace oberin;
+using namespace oberin::cli;
+
+class Reader {
+public:
+    explicit Reader(std::span<const std::uint8_t> data) : data_(data) {}
+    std::uint8_t byte() { return at_ < data_.size() ? data_[at_++] : 0; }
+    std::uint16_t word() { return static_cast<std::uint16_t>(byte() << 8 | byte()); }
+    float real() {
+        const std::array<std::uint8_t, 4> b{byte(), byte(), byte(), byte()};
+        float f = 0;
+        std::memcpy(&f, b.data(), sizeof f);
+        return f;
+    }
+    std::size_t listLength() { return byte() % 64; }
+
+private:
+    std::span<const std::uint8_t> data_;
+    std::size_t at_ = 0;
+};
+
+ArgValue makeValue(ArgKind kind, Reader& r) {
+    ArgValue v;
+    v.kind = kind;
+    switch (kind) {
+        case ArgKind::Byte:
+            v.integer = r.byte();
+            break;
+        case ArgKind::SignedByte:
+            v.integer = static_cast<std::int8_t>(r.byte());
+            break;
+        case ArgKind::Word:
+            v.integer = r.word();
+            break;
+        case ArgKind::Real:
+            v.real = r.real();
+            break;
+        case ArgKind::Bytes:
+            for (std::size_t n = r.listLength(); n > 0; --n) {
+                v.bytes.push_back(r.byte());
+            }
+            break;
+        case ArgKind::Reals:
+            for (std::size_t n = r.listLength(); n > 0; --n) {
+                v.reals.push_back(r.real());
+            }
+            break;
+        case ArgKind::Words:
+        case ArgKind::Masks:
+            for (std::size_t n = r.listLength(); n > 0; --n) {
+                v.words.push_back(r.word());
+            }
+            break;
+    }
+    return v;
+}
+
+struct Rig {
+    Rig() {
+        device.setMessageSink(&sink);
+        device.OpenHIDDevice();
+    }
+    ~Rig() {
+        device.setMessageSink(nullptr);
+        std::fclose(sinkFile);
+    }
+    FakeClock clock;
+    std::shared_ptr<testing_support::ScriptedTransport::Log> log =
+        std::make_shared<testing_support::ScriptedTransport::Log>();
+    RecordingMessageSink sink;
+    DspDevice device{std::make_unique<testing_support::ScriptedTransport>(log, clock), clock};
+    std::FILE* sinkFile = std::fopen("/dev/null", "w");
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Rig rig;
+    const std::span<const std::uint8_t> input(data, size);
+    if (!input.empty() && input[0] == 0xFF) {
+        std::vector<std::string> args(1);
+        for (std::uint8_t b : input.subspan(1)) {
+            if (b == ' ') {
+                args.emplace_back();
+            } else {
+                args.back() += static_cast<char>(b);
+            }
+        }
+        std::string error;
+        if (const auto calls = parseCalls(args, rig.device.inputChannelCount(), error)) {
+            runCalls(rig.device, rig.sink, *calls, rig.sinkFile, rig.sinkFile);
+        }
+    } else {
+        Reader r(input);
+        const auto commands = deviceCommands();
+        const DeviceCommand& command = commands[r.byte() % commands.size()];
+        rig.device.setInputChannelCount(1 + r.byte() % 16);
+        std::vector<ArgValue> values;
+        for (const ArgSpec& spec :
+             parseSignature(command.signature).value_or(std::vector<ArgSpec>{})) {
+            values.push_back(makeValue(spec.kind, r));
+        }
+        const CallArgs args(std::move(values));
+        CallContext context{rig.device, args, rig.sinkFile};
+        command.invoke(context);
+        if (args.misused()) {
+            __builtin_trap();
+        }
+        rig.device.setInputChannelCount(4);
+    }
+    (void)rig.sink.take();
+    std::lock_guard lock(rig.log->mutex);
+    rig.log->writes.clear();
+    rig.log->events.clear();
+    return 0;
+}
