@@ -102,13 +102,13 @@ std::optional<std::vector<ArgSpec>> parseSignature(std::string_view signature) {
             continue;
         }
         const auto colon = token.find(':');
-        ArgSpec spec{std::string(token.substr(0, colon)), ArgKind::Byte};
+        ArgSpec param{std::string(token.substr(0, colon)), ArgKind::Byte};
         if (colon != std::string_view::npos) {
             const std::string_view suffix = token.substr(colon + 1);
             bool known = false;
             for (const KindName& k : kKinds) {
                 if (!k.suffix.empty() && k.suffix == suffix) {
-                    spec.kind = k.kind;
+                    param.kind = k.kind;
                     known = true;
                 }
             }
@@ -116,7 +116,7 @@ std::optional<std::vector<ArgSpec>> parseSignature(std::string_view signature) {
                 return std::nullopt;
             }
         }
-        specs.push_back(std::move(spec));
+        specs.push_back(std::move(param));
     }
     return specs;
 }
@@ -125,19 +125,19 @@ std::string_view kindSuffix(ArgKind kind) {
     return kindName(kind).suffix;
 }
 
-std::optional<ArgValue> parseArgument(const ArgSpec& spec, std::string_view text,
+std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view text,
                                       std::uint32_t maskLimit, std::string& error) {
     ArgValue value;
-    value.kind = spec.kind;
+    value.kind = param.kind;
     bool ok = true;
-    switch (spec.kind) {
+    switch (param.kind) {
         case ArgKind::Byte:
         case ArgKind::SignedByte:
         case ArgKind::Word: {
-            const long long low = spec.kind == ArgKind::SignedByte ? -128 : 0;
-            const long long high = spec.kind == ArgKind::Byte         ? 255
-                                   : spec.kind == ArgKind::SignedByte ? 127
-                                                                      : 65535;
+            const long long low = param.kind == ArgKind::SignedByte ? -128 : 0;
+            const long long high = param.kind == ArgKind::Byte         ? 255
+                                   : param.kind == ArgKind::SignedByte ? 127
+                                                                       : 65535;
             const auto v = parseInRange(text, low, high);
             ok = v.has_value();
             value.integer = v.value_or(0);
@@ -165,7 +165,7 @@ std::optional<ArgValue> parseArgument(const ArgSpec& spec, std::string_view text
             break;
         case ArgKind::Words:
         case ArgKind::Masks: {
-            const long long high = spec.kind == ArgKind::Words ? 65535 : maskLimit;
+            const long long high = param.kind == ArgKind::Words ? 65535 : maskLimit;
             for (std::string_view item : splitList(text)) {
                 const auto v = parseInRange(item, 0, high);
                 ok = ok && v.has_value();
@@ -175,9 +175,9 @@ std::optional<ArgValue> parseArgument(const ArgSpec& spec, std::string_view text
         }
     }
     if (!ok) {
-        error = "argument '" + spec.name + "' is '" + std::string(text) + "'; it must be " +
-                std::string(kindName(spec.kind).description);
-        if (spec.kind == ArgKind::Masks) {
+        error = "argument '" + param.name + "' is '" + std::string(text) + "'; it must be " +
+                std::string(kindName(param.kind).description);
+        if (param.kind == ArgKind::Masks) {
             error += " (0 to " + std::to_string(maskLimit) + " for the unit's input channels)";
         }
         return std::nullopt;

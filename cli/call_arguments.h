@@ -46,7 +46,7 @@ struct ArgValue {
 
 // Converts one command-line argument. On failure returns nullopt and sets `error` to a message
 // that says what the value must be. maskLimit is the largest mask the unit's width holds.
-std::optional<ArgValue> parseArgument(const ArgSpec& spec, std::string_view text,
+std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view text,
                                       std::uint32_t maskLimit, std::string& error);
 
 // The converted arguments of one call, read by position. Reading a position with the wrong

@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const DeviceCommand& command = commands[r.byte() % commands.size()];
         rig.device.setInputChannelCount(1 + r.byte() % 16);
         std::vector<ArgValue> values;
-        for (const ArgSpec& spec :
+        for (const ArgSpec& param :
              parseSignature(command.signature).value_or(std::vector<ArgSpec>{})) {
-            values.push_back(makeValue(spec.kind, r));
+            values.push_back(makeValue(param.kind, r));
         }
         const CallArgs args(std::move(values));
         CallContext context{rig.device, args, rig.sinkFile};
