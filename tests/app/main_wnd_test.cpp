@@ -386,9 +386,9 @@ TEST_F(MainWndTest, RefusedHandshakeShowsTheUnitsReportAndDisconnects) {
     // The unit's refusal arrives as its report.
     postWindowMessage(window.get(), kMsgHandshakeRefused);
     settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
-    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The unit did not accept the "
-                                                          "connection. Its firmware needs to be "
-                                                          "upgraded.")});
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral("The unit reports an abnormal state and did not accept "
+                                         "the connection. Restart the unit and try again.")});
     EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }
 
