@@ -16,6 +16,7 @@
 
 #include "app/app_config.h"
 #include "app/main_wnd.h"
+#include "app/single_instance.h"
 #include "app/window_message.h"
 #include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
@@ -288,6 +289,51 @@ TEST_F(MainWndTest, ConnectsAtStartAndSaysGoodbyeOnClose) {
     EXPECT_EQ(text("btnConnect"), QStringLiteral("Connect"));
 }
 
+TEST(MainWndStart, OnlyTheFirstInstanceConnectsASecondSaysSoAndCloses) {
+    QTemporaryDir dir;
+    const QString lockPath = dir.filePath(QStringLiteral("SONVEX4TO8_KX470.lock"));
+    SingleInstance running(lockPath);
+    const struct {
+        const char* name;
+        bool anotherRuns;
+    } cases[] = {{"first start", false}, {"second start", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.anotherRuns) {
+            ASSERT_TRUE(running.acquire());
+        }
+        test::FakeUnitLink link;
+        CMainWnd w(MainWndOptions{dir.path(), false}, link);
+        w.show();
+        SingleInstance instance(lockPath);
+        MessageDismisser dismisser;
+        EXPECT_EQ(w.start(instance), !c.anotherRuns);
+        for (int i = 0; i < 400 && (c.anotherRuns ? w.isVisible()
+                                                  : w.connection().state() !=
+                                                        UnitConnection::State::Connected);
+             ++i) {
+            QTest::qWait(5);
+        }
+        if (c.anotherRuns) {
+            EXPECT_EQ(dismisser.texts,
+                      QStringList{QStringLiteral(
+                          "Oberin Audio DSP is already running. Use the open window.")});
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(link.handshakes.load(), 0);
+            EXPECT_FALSE(instance.held());
+            EXPECT_TRUE(running.held());
+        } else {
+            EXPECT_TRUE(dismisser.texts.isEmpty());
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(link.handshakes.load(), 1);
+            EXPECT_TRUE(instance.held());
+        }
+        w.close();
+        instance.release();
+    }
+    running.release();
+}
+
 TEST_F(MainWndTest, NoUnitAtStartIsSilentButTheButtonReportsIt) {
     link.opens = false;
     window->connection().connectUnit(false);
@@ -340,9 +386,9 @@ TEST_F(MainWndTest, RefusedHandshakeShowsTheUnitsReportAndDisconnects) {
     // The unit's refusal arrives as its report.
     postWindowMessage(window.get(), kMsgHandshakeRefused);
     settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
-    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The unit did not accept the "
-                                                          "connection. Its firmware needs to be "
-                                                          "upgraded.")});
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral("The unit reports an abnormal state and did not accept "
+                                         "the connection. Restart the unit and try again.")});
     EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }
 

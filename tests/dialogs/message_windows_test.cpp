@@ -118,8 +118,7 @@ TEST(CAboutWnd, ShowsTheUnitTheApplicationAndTheCarriedFirmware) {
     EXPECT_EQ(textOf(disconnected, "inner_fw_version"), QStringLiteral("Built-in firmware v15.1"));
     EXPECT_FALSE(disconnected.control(QStringLiteral("inner_fw_version"))->isHidden());
     EXPECT_EQ(textOf(disconnected, "company_title"), QStringLiteral("Oberin Audio DSP"));
-    EXPECT_TRUE(
-        textOf(disconnected, "soft_version").startsWith(QStringLiteral("Software version v")));
+    EXPECT_EQ(textOf(disconnected, "soft_version"), QStringLiteral("Software version v6.7.8"));
     EXPECT_EQ(disconnected.objectName(), QStringLiteral("msgwnd"));
 
     CAboutWnd connected(nullptr, AboutIdentity{34, 15, 1});

@@ -50,3 +50,23 @@ if(NOT head EQUAL 0 OR sub EQUAL -1)
 endif()
 run(2 curves default.spf --repeat 0)
 run(2 curves default.wpf)
+
+# Each channel's curve follows its own EQ bypass flag and band switches: a +12 dB band at
+# 1000 Hz (band 17) shows on a channel whose EQ is on, and not on one that is bypassed or whose
+# band is switched off. Channels 0-2 are full range, so their filters add nothing.
+file(READ ${WORK}/default.spf json)
+foreach(ch 0 1 2)
+    string(JSON json SET "${json}" channels ${ch} eqArray 17 eqGain 12)
+endforeach()
+string(JSON json SET "${json}" channels 0 bypass 0)
+string(JSON json SET "${json}" channels 2 bypass 0)
+string(JSON json SET "${json}" channels 2 eqArray 17 enable 0)
+file(WRITE ${WORK}/band.spf "${json}")
+run(0 curves band.spf)
+foreach(expected "0,349,1000.333208,11.9999" "1,349,1000.333208,0.000000" "2,349,1000.333208,0.000000")
+    string(FIND "${out}" "\n${expected}" at)
+    if(at EQUAL -1)
+        string(REGEX MATCHALL "[0-2],349,[^\n]*" got "${out}")
+        message(FATAL_ERROR "curves at 1000 Hz: expected '${expected}', got ${got}")
+    endif()
+endforeach()
