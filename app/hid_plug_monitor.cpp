@@ -26,43 +26,50 @@ bool isUnitDevicePath(std::string_view path, std::uint16_t vendorId, std::uint16
 
 HidPlugMonitor::HidPlugMonitor(QObject* parent) : QObject(parent) {}
 
-HidPlugMonitor::~HidPlugMonitor() {
-    delete notifier_;
-    if (monitor_ != nullptr) {
-        udev_monitor_unref(monitor_);
-    }
-    if (udev_ != nullptr) {
-        udev_unref(udev_);
-    }
+void HidPlugMonitor::UdevUnref::operator()(udev* u) const {
+    udev_unref(u);
 }
 
+void HidPlugMonitor::MonitorUnref::operator()(udev_monitor* m) const {
+    udev_monitor_unref(m);
+}
+
+HidPlugMonitor::~HidPlugMonitor() = default;
+
 bool HidPlugMonitor::start() {
-    udev_ = udev_new();
-    if (udev_ == nullptr) {
+    udev_.reset(udev_new());
+    if (!udev_) {
         return false;
     }
-    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-    if (monitor_ == nullptr ||
-        udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
-        udev_monitor_enable_receiving(monitor_) < 0) {
+    monitor_.reset(udev_monitor_new_from_netlink(udev_.get(), "udev"));
+    if (!monitor_ ||
+        udev_monitor_filter_add_match_subsystem_devtype(monitor_.get(), "hidraw", nullptr) < 0 ||
+        udev_monitor_enable_receiving(monitor_.get()) < 0) {
         return false;
     }
-    const int fd = udev_monitor_get_fd(monitor_);
+    const int fd = udev_monitor_get_fd(monitor_.get());
     if (fd < 0) {
         return false;
     }
-    notifier_ = new QSocketNotifier(fd, QSocketNotifier::Read);
-    connect(notifier_, &QSocketNotifier::activated, this, &HidPlugMonitor::readEvents);
+    notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(notifier_.get(), &QSocketNotifier::activated, this, &HidPlugMonitor::readEvents);
     return true;
 }
 
 void HidPlugMonitor::readEvents() {
-    while (udev_device* dev = udev_monitor_receive_device(monitor_)) {
-        const char* action = udev_device_get_action(dev);
-        const char* syspath = udev_device_get_syspath(dev);
+    struct DeviceUnref {
+        void operator()(udev_device* d) const { udev_device_unref(d); }
+    };
+    while (true) {
+        const std::unique_ptr<udev_device, DeviceUnref> dev(
+            udev_monitor_receive_device(monitor_.get()));
+        if (!dev) {
+            break;
+        }
+        const char* action = udev_device_get_action(dev.get());
+        const char* syspath = udev_device_get_syspath(dev.get());
         const std::string act = action ? action : "";
         const std::string path = syspath ? syspath : "";
-        udev_device_unref(dev);
         if (act == "add") {
             OLOG("Message DBT_DEVICEARRIVAL\n");
         } else if (act == "remove") {

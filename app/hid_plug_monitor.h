@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "device/protocol.h"
@@ -37,9 +38,16 @@ signals:
 private:
     void readEvents();
 
-    udev* udev_ = nullptr;
-    udev_monitor* monitor_ = nullptr;
-    QSocketNotifier* notifier_ = nullptr;
+    struct UdevUnref {
+        void operator()(udev* u) const;
+    };
+    struct MonitorUnref {
+        void operator()(udev_monitor* m) const;
+    };
+    // Declared in release order reversed: the notifier goes before the monitor it watches.
+    std::unique_ptr<udev, UdevUnref> udev_;
+    std::unique_ptr<udev_monitor, MonitorUnref> monitor_;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 }  // namespace oberin
