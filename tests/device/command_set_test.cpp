@@ -14,6 +14,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/frame.h"
 #include "device/protocol.h"
 #include "sim/sim_frame.h"
 #include "tests/device/scripted_transport.h"
@@ -397,6 +398,13 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     device->PEQ_Reset_Ctrl(0, 0, 2, channels, true);
     const Bytes secret{'s', '3', 'c', 'r', '3', 't'};
     device->SetPWD(secret, 6);
+    // The unit's password report: length 6, "s3cr3t", remark length 0.
+    Bytes report(64, 0);
+    const Bytes frame = hex("AA 55 0B 03 0D DD 06 73 33 63 72 33 74 00");
+    std::copy(frame.begin(), frame.end(), report.begin());
+    report[frame.size()] = frameChecksum(0x0B, 3, std::span(frame).subspan(4));
+    log->addAnswer(report);
+    device->Get_PWD();
     device->SetSceneName(1, Bytes{'A', '\n', 'B'}, 3);
     device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), true);
     debug_log::disable();
@@ -414,6 +422,12 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
               std::string::npos);
     EXPECT_NE(text.find("SetPWD len(6), (password)******\n"), std::string::npos);
     EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
+    // Nor in the dumps of the report written and the report read, where the frame's header
+    // still shows and its payload does not.
+    EXPECT_EQ(text.find("73 33 63 72 33 74"), std::string::npos);
+    EXPECT_NE(text.find("aa 55 0a 03 0d bb ** ** ** ** ** ** ** "), std::string::npos);
+    EXPECT_NE(text.find("read data: aa 55 0b 03 0d dd ** ** ** ** ** ** ** ** "),
+              std::string::npos);
     EXPECT_NE(text.find("SetSceneName scene(1), len(3), (name)A.B\n"), std::string::npos);
     EXPECT_NE(text.find("Delay_Ctrl refused"), std::string::npos);
 }
