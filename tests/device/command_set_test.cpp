@@ -86,7 +86,7 @@ struct SyncCase {
 };
 
 // Each synchronous call writes exactly one frame and then waits its time-out for an answer
-// that never comes (so it returns false).
+// that never comes (so it returns false); PC_Connect, which reads nothing, waits none.
 TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<float> sixDelays{1.5f, 0, 0, 2.25f, 0, 0};
     const std::vector<float> trim{-6.7f};
@@ -101,6 +101,12 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     using D = DspDevice&;
     // clang-format off
     const std::vector<SyncCase> cases = {
+        // Connection: the handshake waits the long time-out, the version queries the short one,
+        // and PC_Connect reads nothing at all.
+        {"PC_Connect is send-only", [](D d) { d.PC_Connect(1); return false; }, 3, 31, w, hex("01"), 0},
+        {"Hand_Connect", [](D d) { return d.Hand_Connect(); }, 3, 8, w, {}, 10000},
+        {"Get_Flash_Version", [](D d) { return d.Get_Flash_Version(); }, 3, 11, r, {}, 500},
+        {"Get_Bootloader_Version", [](D d) { return d.Get_Bootloader_Version(); }, 3, 12, r, {}, 500},
         // Parameter writes.
         {"Source_Switch_Ctrl", [](D d) { return d.Source_Switch_Ctrl(0x53, true); }, 1, 1, w, hex("53"), 10000},
         {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(-5, true); }, 1, 2, w, hex("FB"), 10000},
