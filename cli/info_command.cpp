@@ -57,7 +57,9 @@ int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
         return 1;
     }
     device.Get_Flash_Version();
-    device.Get_Bootloader_Version();
+    // The bootloader version is kept by the device, not posted: without an answer the member
+    // still holds its initial 0, which is no version.
+    const bool bootloaderAnswered = device.Get_Bootloader_Version();
     const auto flash = lastRecord<FlashVersionReport>(session.sink);
 
     std::fprintf(out, "model: %d\n", identity->model);
@@ -69,7 +71,11 @@ int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
     } else {
         std::fprintf(out, "flash version: (no answer)\n");
     }
-    std::fprintf(out, "bootloader version: %d\n", device.bootloaderVersion());
+    if (bootloaderAnswered) {
+        std::fprintf(out, "bootloader version: %d\n", device.bootloaderVersion());
+    } else {
+        std::fprintf(out, "bootloader version: (no answer)\n");
+    }
     if (verdict == IdentityVerdict::NeedsUpgrade) {
         std::fprintf(out, "firmware %d.%d is too old: the unit needs a firmware upgrade\n",
                      identity->masterVersion, identity->slaveVersion);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "device/report_dump.h"
 
 namespace oberin {
 
@@ -137,13 +138,7 @@ bool DspDevice::sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t 
     debug_log::logTimeStamp();
     OLOG("SendCtrlCommand\n");
     if (debug_log::enabled()) {
-        std::string line = "begain to write data to devices:\n";
-        char hex[4];
-        for (std::uint8_t b : *report) {
-            std::snprintf(hex, sizeof hex, "%02x ", b);
-            line += hex;
-        }
-        OLOG("%s\n", line.c_str());
+        OLOG("begain to write data to devices:\n%s\n", reportDump(*report).c_str());
     }
     OLOG("set WRITE_ROPRT = TRUE\n");
     if (transport_->write(*report) < 0) {
@@ -192,13 +187,8 @@ bool DspDevice::readLocked(int timeoutMs) {
     }
     lastReadCount_.store(count);
     if (debug_log::enabled()) {
-        std::string line = "read data: ";
-        char hex[4];
-        for (int i = 0; i < count; ++i) {
-            std::snprintf(hex, sizeof hex, "%02x ", receiveBuffer_[i]);
-            line += hex;
-        }
-        OLOG("%s\n", line.c_str());
+        OLOG("read data: %s\n",
+             reportDump(std::span(receiveBuffer_).first(static_cast<std::size_t>(count))).c_str());
     }
     for (int i = 0; i < count; ++i) {
         ring_[ringWrite_] = receiveBuffer_[i];

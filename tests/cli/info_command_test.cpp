@@ -90,6 +90,27 @@ TEST(InfoCommand, FailuresGiveOneLineAndNonZeroExit) {
     }
 }
 
+// A version query the unit does not answer is shown as such, never as version 0.
+TEST(InfoCommand, UnansweredVersionQueriesAreShownAsSuch) {
+    struct Case {
+        const char* what;
+        int unplugAtFrame;  // PC_Connect is frame 1, the handshake 2, then the two queries
+        const char* versionLines;
+    };
+    const Case cases[] = {
+        {"bootloader query lost", 4, "flash version: 01000206\nbootloader version: (no answer)\n"},
+        {"both queries lost", 3, "flash version: (no answer)\nbootloader version: (no answer)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto unit = unitWith({});
+        unit->unplugAtFrame(c.unplugAtFrame);
+        const InfoResult r = runAgainst(unit);
+        EXPECT_EQ(r.out, std::string("model: 34\nmaster firmware: 15\nslave firmware: 1\n") +
+                             c.versionLines);
+    }
+}
+
 TEST(InfoCommand, OldFirmwareIsPrintedWithTheUpgradeNote) {
     sim::SimIdentity old;
     old.slaveVersion = 0;

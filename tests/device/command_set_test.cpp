@@ -14,6 +14,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/frame.h"
 #include "device/protocol.h"
 #include "sim/sim_frame.h"
 #include "tests/device/scripted_transport.h"
@@ -85,7 +86,7 @@ struct SyncCase {
 };
 
 // Each synchronous call writes exactly one frame and then waits its time-out for an answer
-// that never comes (so it returns false).
+// that never comes (so it returns false); PC_Connect, which reads nothing, waits none.
 TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<float> sixDelays{1.5f, 0, 0, 2.25f, 0, 0};
     const std::vector<float> trim{-6.7f};
@@ -100,6 +101,12 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     using D = DspDevice&;
     // clang-format off
     const std::vector<SyncCase> cases = {
+        // Connection: the handshake waits the long time-out, the version queries the short one,
+        // and PC_Connect reads nothing at all.
+        {"PC_Connect is send-only", [](D d) { d.PC_Connect(1); return false; }, 3, 31, w, hex("01"), 0},
+        {"Hand_Connect", [](D d) { return d.Hand_Connect(); }, 3, 8, w, {}, 10000},
+        {"Get_Flash_Version", [](D d) { return d.Get_Flash_Version(); }, 3, 11, r, {}, 500},
+        {"Get_Bootloader_Version", [](D d) { return d.Get_Bootloader_Version(); }, 3, 12, r, {}, 500},
         // Parameter writes.
         {"Source_Switch_Ctrl", [](D d) { return d.Source_Switch_Ctrl(0x53, true); }, 1, 1, w, hex("53"), 10000},
         {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(-5, true); }, 1, 2, w, hex("FB"), 10000},
@@ -397,6 +404,13 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     device->PEQ_Reset_Ctrl(0, 0, 2, channels, true);
     const Bytes secret{'s', '3', 'c', 'r', '3', 't'};
     device->SetPWD(secret, 6);
+    // The unit's password report: length 6, "s3cr3t", remark length 0.
+    Bytes report(64, 0);
+    const Bytes frame = hex("AA 55 0B 03 0D DD 06 73 33 63 72 33 74 00");
+    std::copy(frame.begin(), frame.end(), report.begin());
+    report[frame.size()] = frameChecksum(0x0B, 3, std::span(frame).subspan(4));
+    log->addAnswer(report);
+    device->Get_PWD();
     device->SetSceneName(1, Bytes{'A', '\n', 'B'}, 3);
     device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), true);
     debug_log::disable();
@@ -414,6 +428,12 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
               std::string::npos);
     EXPECT_NE(text.find("SetPWD len(6), (password)******\n"), std::string::npos);
     EXPECT_EQ(text.find("s3cr3t"), std::string::npos);
+    // Nor in the dumps of the report written and the report read, where the frame's header
+    // still shows and its payload does not.
+    EXPECT_EQ(text.find("73 33 63 72 33 74"), std::string::npos);
+    EXPECT_NE(text.find("aa 55 0a 03 0d bb ** ** ** ** ** ** ** "), std::string::npos);
+    EXPECT_NE(text.find("read data: aa 55 0b 03 0d dd ** ** ** ** ** ** ** ** "),
+              std::string::npos);
     EXPECT_NE(text.find("SetSceneName scene(1), len(3), (name)A.B\n"), std::string::npos);
     EXPECT_NE(text.find("Delay_Ctrl refused"), std::string::npos);
 }

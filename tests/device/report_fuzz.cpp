@@ -1,5 +1,6 @@
-// Arbitrary input reports through the receive parser, every decoder and the record formatter;
-// the same bytes also go to the simulated unit's own parser as an output report.
+// Arbitrary input reports through the log's report dump, the receive parser, every decoder and
+// the record formatter; the same bytes also go to the simulated unit's own parser as an output
+// report.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -8,6 +9,7 @@
 #include "device/record_format.h"
 #include "device/recording_sink.h"
 #include "device/report_decoder.h"
+#include "device/report_dump.h"
 #include "sim/sim_frame.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecodeContext ctx{sink, identity};
     FrameParser parser;
     for (std::size_t at = 0; at < input.size(); at += kInputReportSize) {
-        for (std::uint8_t b : input.subspan(at, std::min(kInputReportSize, input.size() - at))) {
+        const auto report = input.subspan(at, std::min(kInputReportSize, input.size() - at));
+        (void)reportDump(report);
+        for (std::uint8_t b : report) {
             if (const auto frame = parser.feed(b)) {
                 DispatchFrame(ctx, frame->mcmd, frame->body());
             }
