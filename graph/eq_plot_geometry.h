@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/audio_constants.h"
+
 namespace oberin {
 
 // Geometry of the equalizer graph, free of any toolkit so it can be checked as tables. Every
@@ -33,8 +35,9 @@ struct PlotRect {
     friend bool operator==(const PlotRect&, const PlotRect&) = default;
 };
 
-inline constexpr int kAxisMinHz = 20;
-inline constexpr int kAxisMaxHz = 20000;
+// The frequency axis spans the band and crossover range.
+inline constexpr int kAxisMinHz = kMinFrequency;
+inline constexpr int kAxisMaxHz = kMaxFrequency;
 inline constexpr float kAxisMaxDb = 12.0f;
 inline constexpr float kAxisMinDb = -18.0f;
 // Curve points outside this window are not drawn.

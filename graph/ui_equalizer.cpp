@@ -66,6 +66,25 @@ int qtAlignment(int style) {
     return flags;
 }
 
+// Alignment words of the skin and their style bits; the first word the value contains wins.
+struct AlignWord {
+    const char* word;
+    int bits;
+};
+constexpr std::array<AlignWord, 2> kHorizontalWords{
+    {{"center", kStyleCenter}, {"right", kStyleRight}}};
+constexpr std::array<AlignWord, 2> kVerticalWords{
+    {{"vcenter", kStyleVCenter}, {"bottom", kStyleBottom}}};
+
+int alignBits(const QString& value, std::span<const AlignWord> words) {
+    for (const AlignWord& w : words) {
+        if (value.contains(QLatin1String(w.word))) {
+            return w.bits;
+        }
+    }
+    return 0;  // left, top
+}
+
 bool isTrue(const QString& v) {
     return v == QLatin1String("true");
 }
@@ -87,21 +106,9 @@ void* UIEqualizer::GetInterface(const QString& name) {
 
 void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
     if (name == QLatin1String("align")) {
-        int bits = 0;
-        if (value.contains(QLatin1String("center"))) {
-            bits = kStyleCenter;
-        } else if (value.contains(QLatin1String("right"))) {
-            bits = kStyleRight;
-        }
-        textStyle_ = (textStyle_ & ~kStyleHorizontal) | bits;
+        textStyle_ = (textStyle_ & ~kStyleHorizontal) | alignBits(value, kHorizontalWords);
     } else if (name == QLatin1String("valign")) {
-        int bits = 0;
-        if (value.contains(QLatin1String("vcenter"))) {
-            bits = kStyleVCenter;
-        } else if (value.contains(QLatin1String("bottom"))) {
-            bits = kStyleBottom;
-        }
-        textStyle_ = (textStyle_ & ~kStyleVertical) | bits;
+        textStyle_ = (textStyle_ & ~kStyleVertical) | alignBits(value, kVerticalWords);
     } else if (name == QLatin1String("endellipsis")) {
         textStyle_ = setBit(textStyle_, kStyleEndEllipsis, isTrue(value));
     } else if (name == QLatin1String("wordbreak")) {
@@ -527,29 +534,28 @@ void UIEqualizer::mouseMoveEvent(QMouseEvent* e) {
         case HP_CAPTURED: {
             OLOG("HP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
                  mCurrentControlIndex, mHpFreq);
-            const int f = draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
-            if (f != mHpFreq) {
-                mHpFreq = f;
-                placeCrossoverMarkers();
-                raise(eq_notify::kHighPass);
-                update();
-            }
+            moveCrossover(mHpFreq, draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
+                          eq_notify::kHighPass);
             break;
         }
         case LP_CAPTURED: {
             OLOG("LP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
                  mCurrentControlIndex, mHpFreq);
-            const int f = draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
-            if (f != mLpFreq) {
-                mLpFreq = f;
-                placeCrossoverMarkers();
-                raise(eq_notify::kLowPass);
-                update();
-            }
+            moveCrossover(mLpFreq, draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
+                          eq_notify::kLowPass);
             break;
         }
         default:
             break;
+    }
+}
+
+void UIEqualizer::moveCrossover(int& stored, int hz, const QString& notification) {
+    if (hz != stored) {
+        stored = hz;
+        placeCrossoverMarkers();
+        raise(notification);
+        update();
     }
 }
 

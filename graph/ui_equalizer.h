@@ -98,6 +98,8 @@ private:
     }
     PlotPoint plotPoint(const QMouseEvent* e) const;
     void hoverMove(PlotPoint p);
+    // A crossover corner dragged to `hz` (already limited): stored and told when it moved.
+    void moveCrossover(int& stored, int hz, const QString& notification);
     void drawGrid(class QPainter& p) const;
     void drawCurves(class QPainter& p) const;
     void drawMarkers(class QPainter& p) const;
