@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_config.h"
+#include "app/default_curves.h"
 #include "app/hid_plug_monitor.h"
 #include "app/single_instance.h"
 #include "app/window_message.h"
@@ -16,6 +17,7 @@
 #include "device/protocol.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_wnd.h"
+#include "graph/ui_equalizer.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
@@ -73,6 +75,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
             }
         }
         pump_.attach(content_);
+        if (auto* graph = content_->findChild<UIEqualizer*>(QStringLiteral("equalizer"))) {
+            showDefaultCurves(*graph);
+        }
     } else {
         declaredSize_ = QSize(1230, 650);
     }

@@ -1,14 +1,16 @@
 #include "app/shell_controls.h"
 
-#include "app/equalizer_frame.h"
+#include "graph/ui_equalizer.h"
 #include "ui/skin.h"
 
 namespace oberin {
 
 void registerShellControls() {
-    // The response graph's place; the graph control replaces this registration.
+    // The skin tag "Curve" is the response graph.
     ui::SkinLoader::registerControl(QStringLiteral("Curve"),
-                                    [](QWidget* parent) { return new EqualizerFrame(parent); });
+                                    [](QWidget* parent) { return new UIEqualizer(parent); });
+    ui::SkinLoader::registerControl(UIEqualizer::className(),
+                                    [](QWidget* parent) { return new UIEqualizer(parent); });
 }
 
 }  // namespace oberin

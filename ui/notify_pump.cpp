@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include "ui/arrow_edit.h"
+#include "ui/skin_control.h"
 
 namespace oberin::ui {
 
@@ -67,6 +68,9 @@ void NotifyPump::attachOne(QWidget* w) {
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         connect(edit, &QLineEdit::returnPressed, this, [this, edit] { raise(kReturn, edit); });
         edit->installEventFilter(this);
+    } else if (auto* control = qobject_cast<SkinControl*>(w)) {
+        connect(control, &SkinControl::raised, this,
+                [this, control](const QString& type) { raise(type, control); });
     } else if (auto* list = qobject_cast<QListWidget*>(w)) {
         connect(list, &QListWidget::itemSelectionChanged, this,
                 [this, list] { raise(kItemSelect, list); });

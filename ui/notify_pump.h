@@ -10,7 +10,7 @@ namespace oberin::ui {
 // buttons "click" (checkable ones also "selectchanged"), sliders "movevaluechanged" while
 // dragged and "valuechanged" otherwise, combo boxes "itemselect", edits "return", "setfocus"
 // and "killfocus", arrow edits also the four "valuechanged..." steps, lists "itemselect",
-// "itemclick" and "itemactivate".
+// "itemclick" and "itemactivate"; the application's own controls their own notifications.
 class NotifyPump : public QObject {
     Q_OBJECT
 

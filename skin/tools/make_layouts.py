@@ -230,6 +230,8 @@ def top_bar():
 def main_layout():
     graph = Widget("Curve", "equalizer")
     graph.dynamic("userData", "-1")
+    # The channels' curve colours match their "show" check boxes in the style sheet.
+    graph.dynamic("curvecolor", "#FFF59E0B #FF38BDF8 #FF4ADE80 #FFF472B6 #FFA78BFA #FFFACC15")
     graph.set("minimumSize", Size(600, 200))
     middle = Widget("QWidget", "middle_row",
                     layout=hbox(speaker_panel(), graph, right_column(), spacing=6,

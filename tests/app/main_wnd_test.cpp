@@ -20,6 +20,7 @@
 #include "app/window_message.h"
 #include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
+#include "graph/ui_equalizer.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
@@ -200,6 +201,18 @@ TEST_F(MainWndTest, EveryControlTheApplicationUsesExistsWithItsKind) {
     EXPECT_EQ(window->controls().maximum("slider_ch_delay_0"), 15000);
     EXPECT_EQ(window->controls().minimum("slider_main_volume"), -60);
     EXPECT_FALSE(window->controls().checked("btn_arg_eq"));
+}
+
+TEST_F(MainWndTest, EqualizerPlaceHoldsTheGraphWithTheFreshProfile) {
+    auto* graph = qobject_cast<UIEqualizer*>(window->control(QStringLiteral("equalizer")));
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(graph->channelCount(), 6);
+    EXPECT_EQ(graph->currentChannel(), 0);
+    EXPECT_EQ(graph->bandCount(), 31);
+    EXPECT_TRUE(graph->allFlat());
+    EXPECT_EQ(graph->band(30).freq, 20000);
+    EXPECT_EQ(graph->curveColors().size(), 6u);
+    EXPECT_EQ(graph->currentControlIndex(), -1);
 }
 
 TEST_F(MainWndTest, ChoosingAMenuItemReportsItsName) {

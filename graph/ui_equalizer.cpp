@@ -1,0 +1,603 @@
+#include "graph/ui_equalizer.h"
+
+#include <QDynamicPropertyChangeEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "common/debug_log.h"
+#include "graph/curve_colors.h"
+#include "ui/language_manager.h"
+#include "ui/skin.h"
+
+namespace oberin {
+
+namespace {
+
+constexpr QRgb kGridColor = 0xFF444444;
+constexpr QRgb kCurrentCurveColor = 0xFFFF0000;
+constexpr QRgb kMarkerColor = 0xFFFFFFFF;
+constexpr QRgb kSelectedColor = 0xFFFF0000;
+constexpr QRgb kBypassTextColor = 0x77777777;
+constexpr QRgb kAxisTextColor = 0xFF7D8795;
+const QColor kPlotBackground(0x0c, 0x0f, 0x13);
+
+// Text style bits as the skin writes them (window text-drawing flags).
+constexpr int kStyleCenter = 0x1;
+constexpr int kStyleRight = 0x2;
+constexpr int kStyleHorizontal = 0x3;
+constexpr int kStyleVCenter = 0x4;
+constexpr int kStyleBottom = 0x8;
+constexpr int kStyleVertical = 0xC;
+constexpr int kStyleWordBreak = 0x10;
+constexpr int kStyleSingleLine = 0x20;
+constexpr int kStyleNoPrefix = 0x800;
+constexpr int kStyleEndEllipsis = 0x8000;
+
+// Labels of the axes, drawn faintly inside the plot.
+constexpr std::array<std::pair<int, const char*>, 9> kFrequencyLabels{{{20, "20"},
+                                                                       {50, "50"},
+                                                                       {100, "100"},
+                                                                       {200, "200"},
+                                                                       {500, "500"},
+                                                                       {1000, "1k"},
+                                                                       {2000, "2k"},
+                                                                       {5000, "5k"},
+                                                                       {10000, "10k"}}};
+
+QRect toQRect(const PlotRect& r) {
+    return {r.left, r.top, r.width(), r.height()};
+}
+
+int qtAlignment(int style) {
+    int flags = (style & kStyleRight)    ? Qt::AlignRight
+                : (style & kStyleCenter) ? Qt::AlignHCenter
+                                         : Qt::AlignLeft;
+    if (style & kStyleSingleLine) {
+        flags |= (style & kStyleBottom)    ? Qt::AlignBottom
+                 : (style & kStyleVCenter) ? Qt::AlignVCenter
+                                           : Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop | Qt::TextWordWrap;
+    }
+    return flags;
+}
+
+// Alignment words of the skin and their style bits; the first word the value contains wins.
+struct AlignWord {
+    const char* word;
+    int bits;
+};
+constexpr std::array<AlignWord, 2> kHorizontalWords{
+    {{"center", kStyleCenter}, {"right", kStyleRight}}};
+constexpr std::array<AlignWord, 2> kVerticalWords{
+    {{"vcenter", kStyleVCenter}, {"bottom", kStyleBottom}}};
+
+int alignBits(const QString& value, std::span<const AlignWord> words) {
+    for (const AlignWord& w : words) {
+        if (value.contains(QLatin1String(w.word))) {
+            return w.bits;
+        }
+    }
+    return 0;  // left, top
+}
+
+bool isTrue(const QString& v) {
+    return v == QLatin1String("true");
+}
+
+int setBit(int style, int bit, bool on) {
+    return on ? (style | bit) : (style & ~bit);
+}
+
+}  // namespace
+
+UIEqualizer::UIEqualizer(QWidget* parent) : ui::SkinControl(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void* UIEqualizer::GetInterface(const QString& name) {
+    return name.compare(QLatin1String("Curve"), Qt::CaseInsensitive) == 0 ? this : nullptr;
+}
+
+void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
+    if (name == QLatin1String("align")) {
+        textStyle_ = (textStyle_ & ~kStyleHorizontal) | alignBits(value, kHorizontalWords);
+    } else if (name == QLatin1String("valign")) {
+        textStyle_ = (textStyle_ & ~kStyleVertical) | alignBits(value, kVerticalWords);
+    } else if (name == QLatin1String("endellipsis")) {
+        textStyle_ = setBit(textStyle_, kStyleEndEllipsis, isTrue(value));
+    } else if (name == QLatin1String("wordbreak")) {
+        textStyle_ = setBit(textStyle_, kStyleWordBreak, isTrue(value));
+        textStyle_ = setBit(textStyle_, kStyleSingleLine, !isTrue(value));
+    } else if (name == QLatin1String("noprefix")) {
+        textStyle_ = setBit(textStyle_, kStyleNoPrefix, isTrue(value));
+    } else if (name == QLatin1String("font")) {
+        font_ = value.toInt();
+    } else if (name == QLatin1String("bypassfont")) {
+        bypassFont_ = value.toInt();
+    } else if (name == QLatin1String("textcolor")) {
+        textColor_ = QColor::fromRgba(parseArgb(value.toStdString()));
+    } else if (name == QLatin1String("disabledtextcolor")) {
+        disabledTextColor_ = QColor::fromRgba(parseArgb(value.toStdString()));
+    } else if (name == QLatin1String("textpadding")) {
+        const QStringList parts = value.split(QLatin1Char(','));
+        for (size_t i = 0; i < textPadding_.size(); ++i) {
+            textPadding_[i] = i < static_cast<size_t>(parts.size())
+                                  ? parts[static_cast<qsizetype>(i)].trimmed().toInt()
+                                  : 0;
+        }
+    } else if (name == QLatin1String("autocalcwidth")) {
+        autoCalcWidth_ = isTrue(value);
+    } else if (name == QLatin1String("curvecolor")) {
+        curveColors_ = parseCurveColors(value.toStdString());
+        update();
+    } else if (name == QLatin1String("curvelogo")) {
+        curveLogo_ = value;
+        update();
+    }
+}
+
+bool UIEqualizer::event(QEvent* e) {
+    if (e->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
+        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    }
+    return ui::SkinControl::event(e);
+}
+
+void UIEqualizer::SetBands(std::span<const EqBand> bands, int count, int selectIndex) {
+    plotRect_ = {0, 0, width(), height()};
+    mBandCount = std::clamp(count, 0, std::min(kMaxBands, static_cast<int>(bands.size())));
+    std::copy_n(bands.begin(), mBandCount, mBands.begin());
+    allFlat_ = std::none_of(mBands.begin(), mBands.begin() + mBandCount,
+                            [](const EqBand& b) { return b.gain != 0.0f; });
+    mCurrentControlIndex = selectIndex;
+    layoutAll();
+    update();
+}
+
+void UIEqualizer::setCurEqHpLp(int hpFreq, int lpFreq) {
+    auto accept = [this](int hz, int& stored, PlotRect& rect, float levelDb) {
+        if (hz >= kAxisMinHz && hz <= kAxisMaxHz) {
+            stored = hz;
+            rect = crossoverMarkerRect(plotRect_, zeroLineY_, hz, levelDb, scale_);
+            OLOG("setCurEqHpLp mHpFreq(%d)\n", hz);
+        } else {
+            stored = -1;
+            rect = {};
+        }
+    };
+    accept(hpFreq, mHpFreq, hpRect_, kHpMarkerDb);
+    accept(lpFreq, mLpFreq, lpRect_, kLpMarkerDb);
+    update();
+}
+
+void UIEqualizer::SetCurves(std::span<const double> freq, std::span<const double> db, int n,
+                            int currentChannel, std::span<const int32_t> visible, int extra) {
+    if (n <= 0) {
+        return;
+    }
+    // The arrays hold at most eight channels, and only as many as the caller's spans carry.
+    const auto available = static_cast<int>(std::min(freq.size(), db.size()) / kCurvePoints);
+    channelCount_ = std::min({n, kMaxChannels, available});
+    for (int c = 0; c < channelCount_; ++c) {
+        visible_[static_cast<size_t>(c)] =
+            static_cast<size_t>(c) < visible.size() && visible[static_cast<size_t>(c)] != 0;
+    }
+    for (auto& curve : curveFreq_) {
+        curve.fill(0.0);
+    }
+    for (auto& curve : curveDb_) {
+        curve.fill(0.0);
+    }
+    for (int c = 0; c < channelCount_; ++c) {
+        const size_t offset = static_cast<size_t>(c) * kCurvePoints;
+        std::copy_n(freq.begin() + static_cast<ptrdiff_t>(offset), kCurvePoints,
+                    curveFreq_[static_cast<size_t>(c)].begin());
+        std::copy_n(db.begin() + static_cast<ptrdiff_t>(offset), kCurvePoints,
+                    curveDb_[static_cast<size_t>(c)].begin());
+    }
+    currentChannel_ = currentChannel;
+    curvesExtra_ = extra;
+    update();
+}
+
+void UIEqualizer::layoutAll() {
+    plotRect_ = {0, 0, width(), height()};
+    zeroLineY_ = oberin::zeroLineY(plotRect_);
+    if (plotRect_.width() != 0 && plotRect_.height() != 0 && zeroLineY_ != 0.0f) {
+        layoutDone_ = true;
+    }
+    for (int i = 0; i < mBandCount; ++i) {
+        const auto k = static_cast<size_t>(i);
+        markerPoints_[k] = {frequencyToX(plotRect_, mBands[k].freq),
+                            levelToY(plotRect_, zeroLineY_, mBands[k].gain)};
+        markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
+    }
+    placeSelection();
+    placeCrossoverMarkers();
+}
+
+void UIEqualizer::refreshLayout() {
+    if (bandSelected()) {
+        const auto k = static_cast<size_t>(mCurrentControlIndex);
+        markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
+    }
+    placeSelection();
+    placeCrossoverMarkers();
+}
+
+void UIEqualizer::placeSelection() {
+    if (mCurrentControlIndex < 0 || mCurrentControlIndex >= kMaxBands) {
+        return;
+    }
+    const auto k = static_cast<size_t>(mCurrentControlIndex);
+    const EqBand& b = mBands[k];
+    const PlotPoint p = markerPoints_[k];
+    if (mDragAllDirection) {
+        valueText_ =
+            QString::asprintf("%d Hz %s Q %.1f dB", b.freq,
+                              qPrintable(QString::asprintf("%0.2f", double(b.q))), double(b.gain));
+        valueRect_ = valueLabelRect(plotRect_, p, true, scale_);
+        std::tie(qHandleLeft_, qHandleRight_) = qHandleRects(plotRect_, p, b.q, scale_);
+    } else {
+        valueText_ = QString::asprintf("%.1f dB", double(b.gain));
+        valueRect_ = valueLabelRect(plotRect_, p, false, scale_);
+    }
+}
+
+void UIEqualizer::placeCrossoverMarkers() {
+    if (mHpFreq >= kAxisMinHz && mHpFreq <= kAxisMaxHz) {
+        hpRect_ = crossoverMarkerRect(plotRect_, zeroLineY_, mHpFreq, kHpMarkerDb, scale_);
+    }
+    if (mLpFreq >= kAxisMinHz && mLpFreq <= kAxisMaxHz) {
+        lpRect_ = crossoverMarkerRect(plotRect_, zeroLineY_, mLpFreq, kLpMarkerDb, scale_);
+    }
+}
+
+void UIEqualizer::resizeEvent(QResizeEvent* e) {
+    // Layouts size the control after it is built and on every window resize: lay out again so
+    // markers stay on their curve.
+    if (layoutDone_) {
+        layoutAll();
+    }
+    ui::SkinControl::resizeEvent(e);
+}
+
+void UIEqualizer::selectBand(int index) {
+    mCurrentControlIndex = index;
+    setProperty("userData", QString::asprintf("%d", index));
+    placeSelection();
+}
+
+// ---- painting
+
+void UIEqualizer::paintEvent(QPaintEvent*) {
+    OLOG("DoPaint!!\n");
+    if (!layoutDone_) {
+        layoutAll();
+    } else {
+        refreshLayout();
+    }
+    QPainter p(this);
+    p.fillRect(rect(), kPlotBackground);
+    drawGrid(p);
+    const QRect plot = toQRect(plotRect_);
+    if (!curveLogo_.isEmpty()) {
+        const QPixmap logo(ui::Skin::path(curveLogo_));
+        if (!logo.isNull()) {
+            p.drawPixmap(plot.center() - logo.rect().center(), logo);
+        }
+    } else if (allFlat_) {
+        QFont f = font();
+        f.setPixelSize(std::max(1, scaled(22, scale_)));
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(QColor::fromRgba(kBypassTextColor));
+        p.drawText(
+            QRect(plotRect_.left, plotRect_.top + 40, plotRect_.width(), plotRect_.height() - 40),
+            qtAlignment(textStyle_),
+            ui::LanguageManager::instance().resolve(QStringLiteral("${all_bypass}")));
+    }
+    p.setClipRect(plot);
+    drawCurves(p);
+    p.setClipping(false);
+    drawMarkers(p);
+}
+
+void UIEqualizer::drawGrid(QPainter& p) const {
+    const int lineWidth = std::max(1, scale_ / 100);
+    const QRect plot = toQRect(plotRect_);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QPen solid(QColor::fromRgba(kGridColor), lineWidth);
+    QPen dotted = solid;
+    dotted.setStyle(Qt::DotLine);
+    p.setPen(solid);
+    p.drawRect(plot.adjusted(0, 0, -lineWidth, -lineWidth));
+    const int zeroY = static_cast<int>(zeroLineY_);
+    p.drawLine(plotRect_.left, zeroY, plotRect_.left + plotRect_.width(), zeroY);
+    p.setPen(dotted);
+    for (int level : kGridLevels) {
+        const int y = levelToY(plotRect_, zeroLineY_, level);
+        p.drawLine(plotRect_.left, y, plotRect_.right, y);
+    }
+    p.setPen(solid);
+    for (int hz : kGridFrequencies) {
+        if (hz == kAxisMaxHz) {
+            continue;
+        }
+        const int x = frequencyToX(plotRect_, hz);
+        p.drawLine(x, plotRect_.top, x, plotRect_.bottom);
+    }
+
+    // Faint axis values so the plot reads without the surrounding panel.
+    QFont f = font();
+    f.setPixelSize(std::max(1, scaled(10, scale_)));
+    p.setFont(f);
+    p.setPen(QColor::fromRgba(kAxisTextColor));
+    const int textH = scaled(12, scale_);
+    for (const auto& [hz, text] : kFrequencyLabels) {
+        const int x = frequencyToX(plotRect_, hz);
+        p.drawText(QRect(x + scaled(2, scale_), plotRect_.bottom - textH - scaled(1, scale_),
+                         scaled(30, scale_), textH),
+                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
+    }
+    for (int level : {10, 5, 0, -5, -10, -15}) {
+        const int y = levelToY(plotRect_, zeroLineY_, level);
+        p.drawText(QRect(plotRect_.left + scaled(3, scale_), y - textH, scaled(30, scale_), textH),
+                   Qt::AlignLeft | Qt::AlignBottom,
+                   level > 0 ? QStringLiteral("+%1").arg(level) : QString::number(level));
+    }
+}
+
+void UIEqualizer::drawCurves(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setBrush(Qt::NoBrush);
+    auto draw = [&](int channel, QColor color, double width) {
+        const auto k = static_cast<size_t>(channel);
+        const std::vector<PlotPoint> pts = curvePoints(plotRect_, zeroLineY_, curveFreq_[k],
+                                                       curveDb_[k], channel != currentChannel_);
+        const size_t count = bezierPointCount(pts.size());
+        if (count == 0) {
+            return;
+        }
+        QPainterPath path(QPointF(pts[0].x, pts[0].y));
+        for (size_t i = 1; i + 2 < count; i += 3) {
+            path.cubicTo(QPointF(pts[i].x, pts[i].y), QPointF(pts[i + 1].x, pts[i + 1].y),
+                         QPointF(pts[i + 2].x, pts[i + 2].y));
+        }
+        QPen pen(color, width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        p.drawPath(path);
+    };
+    const bool currentUncoloured = currentChannel_ >= static_cast<int>(curveColors_.size());
+    const double backgroundWidth = (currentUncoloured ? 3.0 : 2.0) * scale_ / 100.0;
+    for (int i = 0; i < channelCount_; ++i) {
+        if (i != currentChannel_ && visible_[static_cast<size_t>(i)] != 0) {
+            draw(i, QColor::fromRgba(curveColorOf(curveColors_, i)), backgroundWidth);
+        }
+    }
+    if (currentChannel_ >= 0 && currentChannel_ < channelCount_) {
+        draw(currentChannel_, QColor::fromRgba(kCurrentCurveColor), 2.0 * scale_ / 100.0);
+    }
+}
+
+void UIEqualizer::drawMarkers(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing, true);
+    QFont f = font();
+    f.setPixelSize(std::max(1, scaled(11, scale_)));
+    f.setBold(true);
+    p.setFont(f);
+    const int align = qtAlignment(textStyle_);
+    for (int i = 0; i < mBandCount; ++i) {
+        const bool selected = i == mCurrentControlIndex;
+        p.setPen(QColor::fromRgba(selected ? kSelectedColor : kMarkerColor));
+        p.drawText(toQRect(markerRects_[static_cast<size_t>(i)]), align, QString::number(i + 1));
+    }
+    if (bandSelected()) {
+        p.setPen(QColor::fromRgba(kSelectedColor));
+        p.drawText(toQRect(valueRect_), align, valueText_);
+        if (mDragAllDirection) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor::fromRgba(kSelectedColor), std::max(1, scale_ / 100)));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(toQRect(qHandleLeft_).adjusted(0, 0, -1, -1));
+            p.drawRect(toQRect(qHandleRight_).adjusted(0, 0, -1, -1));
+        }
+    }
+    if (mHpFreq != -1) {
+        p.setPen(QColor::fromRgba(dragState_ == HP_CAPTURED ? kSelectedColor : kMarkerColor));
+        p.drawText(toQRect(hpRect_), align, QStringLiteral("H"));
+    }
+    if (mLpFreq != -1) {
+        p.setPen(QColor::fromRgba(dragState_ == LP_CAPTURED ? kSelectedColor : kMarkerColor));
+        p.drawText(toQRect(lpRect_), align, QStringLiteral("L"));
+    }
+}
+
+// ---- mouse
+
+PlotPoint UIEqualizer::plotPoint(const QMouseEvent* e) const {
+    const QPoint pos = e->position().toPoint();
+    return {pos.x(), pos.y()};
+}
+
+void UIEqualizer::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const PlotPoint p = plotPoint(e);
+        if (mDragAllDirection && bandSelected() &&
+            (qHandleLeft_.contains(p) || qHandleRight_.contains(p))) {
+            setCursor(Qt::SizeHorCursor);
+            dragState_ = FACTOR_CAPTURED;
+        }
+        if (dragState_ == NONE) {
+            const int k =
+                hitTest(std::span(markerRects_).first(static_cast<size_t>(mBandCount)), p);
+            if (k >= 0) {
+                setCursor(mDragAllDirection ? Qt::SizeAllCursor : Qt::SizeVerCursor);
+                selectBand(k);
+                dragState_ = INDEX_CAPTURED;
+            }
+        }
+        if (dragState_ == NONE && mHpFreq != -1 && hpRect_.contains(p)) {
+            setCursor(Qt::SizeHorCursor);
+            mCurrentControlIndex = -1;
+            dragState_ = HP_CAPTURED;
+        }
+        if (dragState_ == NONE && mLpFreq != -1 && lpRect_.contains(p)) {
+            setCursor(Qt::SizeHorCursor);
+            mCurrentControlIndex = -1;
+            dragState_ = LP_CAPTURED;
+        }
+        update();
+    }
+    ui::SkinControl::mousePressEvent(e);
+}
+
+void UIEqualizer::hoverMove(PlotPoint p) {
+    const int k = hitTest(std::span(markerRects_).first(static_cast<size_t>(mBandCount)), p);
+    if (k >= 0) {
+        setCursor(Qt::PointingHandCursor);
+        if (k != mCurrentControlIndex) {
+            selectBand(k);
+            raise(eq_notify::kBand);
+            update();
+        }
+    } else if ((mDragAllDirection && bandSelected() &&
+                (qHandleLeft_.contains(p) || qHandleRight_.contains(p))) ||
+               (mHpFreq != -1 && hpRect_.contains(p)) || (mLpFreq != -1 && lpRect_.contains(p))) {
+        setCursor(Qt::SizeHorCursor);
+    } else {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void UIEqualizer::mouseMoveEvent(QMouseEvent* e) {
+    const PlotPoint raw = plotPoint(e);
+    const PlotPoint c = clampToPlot(plotRect_, raw);
+    switch (dragState_) {
+        case NONE:
+            hoverMove(raw);
+            break;
+        case INDEX_CAPTURED: {
+            OLOG("INDEX_CAPTURED move x(%d) y(%d) \n", c.x, c.y);
+            if (!bandSelected()) {
+                break;
+            }
+            const auto k = static_cast<size_t>(mCurrentControlIndex);
+            if (mDragAllDirection) {
+                markerPoints_[k].x = c.x;
+            }
+            markerPoints_[k].y = c.y;
+            const int freq = xToFrequency(plotRect_, c.x);
+            const float gain = yToLevel(plotRect_, zeroLineY_, c.y);
+            OLOG("freq (%d) gain(%.2f) \n", freq, double(gain));
+            bool changed = false;
+            if (std::fabs(mBands[k].gain - gain) > 0.001f) {
+                mBands[k].gain = gain;
+                changed = true;
+            }
+            if (mDragAllDirection && freq != mBands[k].freq) {
+                mBands[k].freq = freq;
+                changed = true;
+            }
+            markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
+            placeSelection();
+            if (changed) {
+                raise(eq_notify::kBand);
+            }
+            update();
+            break;
+        }
+        case FACTOR_CAPTURED: {
+            OLOG("FACTOR_CAPTURED index %d move x(%d) y(%d) \n", mCurrentControlIndex, c.x, c.y);
+            if (!bandSelected()) {
+                break;
+            }
+            const auto k = static_cast<size_t>(mCurrentControlIndex);
+            const float q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
+            if (std::fabs(mBands[k].q - q) >= 0.01f) {
+                mBands[k].q = q;
+                placeSelection();
+                raise(eq_notify::kBand);
+                update();
+            }
+            break;
+        }
+        case HP_CAPTURED: {
+            OLOG("HP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
+                 mCurrentControlIndex, mHpFreq);
+            moveCrossover(mHpFreq, draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
+                          eq_notify::kHighPass);
+            break;
+        }
+        case LP_CAPTURED: {
+            OLOG("LP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
+                 mCurrentControlIndex, mHpFreq);
+            moveCrossover(mLpFreq, draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
+                          eq_notify::kLowPass);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void UIEqualizer::moveCrossover(int& stored, int hz, const QString& notification) {
+    if (hz != stored) {
+        stored = hz;
+        placeCrossoverMarkers();
+        raise(notification);
+        update();
+    }
+}
+
+void UIEqualizer::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) {
+        const PlotPoint c = clampToPlot(plotRect_, plotPoint(e));
+        const int state = dragState_;
+        dragState_ = NONE;
+        if (state == INDEX_CAPTURED && bandSelected()) {
+            const auto k = static_cast<size_t>(mCurrentControlIndex);
+            if (mDragAllDirection) {
+                markerPoints_[k].x = c.x;
+                mBands[k].freq = xToFrequency(plotRect_, c.x);
+            }
+            markerPoints_[k].y = c.y;
+            mBands[k].gain = yToLevel(plotRect_, zeroLineY_, c.y);
+            markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
+            placeSelection();
+            raise(eq_notify::kBand);
+            OLOG("freq (%d) gain(%.2f) \n", mBands[k].freq, double(mBands[k].gain));
+            OLOG("INDEX_CAPTURED up x(%d) y(%d) \n", c.x, c.y);
+            setCursor(Qt::PointingHandCursor);
+        } else if (state == FACTOR_CAPTURED && bandSelected()) {
+            const auto k = static_cast<size_t>(mCurrentControlIndex);
+            mBands[k].q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
+            placeSelection();
+            raise(eq_notify::kBand);
+            setCursor(Qt::ArrowCursor);
+        } else if (state == HP_CAPTURED) {
+            mHpFreq = draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
+            placeCrossoverMarkers();
+            raise(eq_notify::kHighPass);
+            setCursor(Qt::ArrowCursor);
+        } else if (state == LP_CAPTURED) {
+            mLpFreq = draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
+            placeCrossoverMarkers();
+            raise(eq_notify::kLowPass);
+            setCursor(Qt::ArrowCursor);
+        }
+        update();
+    }
+    ui::SkinControl::mouseReleaseEvent(e);
+}
+
+}  // namespace oberin

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "graph/eq_plot_geometry.h"
+#include "model/scene_profile.h"
+#include "ui/skin_control.h"
+
+namespace oberin {
+
+// Notifications of the graph, sent synchronously with the graph as sender.
+namespace eq_notify {
+inline const QString kBand = QStringLiteral("equalizer_eq");
+inline const QString kHighPass = QStringLiteral("equalizer_hp");
+inline const QString kLowPass = QStringLiteral("equalizer_lp");
+}  // namespace eq_notify
+
+// The response graph: the output channels' curves on a 20 Hz - 20 kHz, -18 to +12 dB plot,
+// with the current channel's band markers and crossover corners to drag. It keeps its own copy
+// of what it shows; the equalizer manager pushes data in, reads the edited values back after a
+// notification and pushes fresh data again.
+class UIEqualizer : public ui::SkinControl {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxBands = 31;
+    static constexpr int kMaxChannels = 8;
+    static constexpr int kCurvePoints = 512;
+
+    enum DragState {
+        NONE = 0,
+        INDEX_CAPTURED = 1,
+        FACTOR_CAPTURED = 2,
+        HP_CAPTURED = 3,
+        LP_CAPTURED = 4
+    };
+
+    explicit UIEqualizer(QWidget* parent = nullptr);
+
+    static QString className() { return QStringLiteral("UIEqualizer"); }
+    // The interface asked for by the skin tag.
+    void* GetInterface(const QString& name);
+
+    // Copies `count` bands (at most 31), selects `selectIndex` (-1 none) and lays out again.
+    void SetBands(std::span<const EqBand> bands, int count, int selectIndex);
+    // Crossover corners; a value outside 20-20000 Hz hides its marker.
+    void setCurEqHpLp(int hpFreq, int lpFreq);
+    // `n` channels of 512 points each, channel c at offset c x 512 in both arrays. Ignored when
+    // n <= 0.
+    void SetCurves(std::span<const double> freq, std::span<const double> db, int n,
+                   int currentChannel, std::span<const int32_t> visible, int extra);
+    void SetDragAllDirection(bool on) { mDragAllDirection = on; }
+    // A skin attribute; the dynamic properties of the layout arrive here too.
+    void SetAttribute(const QString& name, const QString& value);
+    // The scale in percent the fixed sizes are multiplied by. Qt scales logical pixels itself,
+    // so the window's controls keep 100.
+    void setScalePercent(int s) { scale_ = s > 0 ? s : 100; }
+
+    const EqBand& band(int i) const { return mBands[static_cast<size_t>(i)]; }
+    int bandCount() const { return mBandCount; }
+    int mHpFreq = -1;
+    int mLpFreq = -1;
+    int currentControlIndex() const { return mCurrentControlIndex; }
+    int dragState() const { return dragState_; }
+    int currentChannel() const { return currentChannel_; }
+    int channelCount() const { return channelCount_; }
+    const std::vector<uint32_t>& curveColors() const { return curveColors_; }
+    bool allFlat() const { return allFlat_; }
+    PlotRect plotRect() const { return plotRect_; }
+    float zeroLineY() const { return zeroLineY_; }
+    PlotRect bandMarkerRect(int i) const { return markerRects_[static_cast<size_t>(i)]; }
+    std::pair<PlotRect, PlotRect> qHandles() const { return {qHandleLeft_, qHandleRight_}; }
+    PlotRect hpMarkerRect() const { return hpRect_; }
+    PlotRect lpMarkerRect() const { return lpRect_; }
+    QString valueText() const { return valueText_; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    void layoutAll();
+    void refreshLayout();
+    void placeSelection();
+    void placeCrossoverMarkers();
+    void selectBand(int index);
+    bool bandSelected() const {
+        return mCurrentControlIndex >= 0 && mCurrentControlIndex < mBandCount;
+    }
+    PlotPoint plotPoint(const QMouseEvent* e) const;
+    void hoverMove(PlotPoint p);
+    // A crossover corner dragged to `hz` (already limited): stored and told when it moved.
+    void moveCrossover(int& stored, int hz, const QString& notification);
+    void drawGrid(class QPainter& p) const;
+    void drawCurves(class QPainter& p) const;
+    void drawMarkers(class QPainter& p) const;
+
+    // Text attributes shared with the framework's labels.
+    QColor textColor_{0, 0, 0, 0};
+    int font_ = -1;
+    int textStyle_ = 0x25;
+    std::array<int, 4> textPadding_{};
+    bool autoCalcWidth_ = false;
+    QColor disabledTextColor_{0x44, 0x44, 0x44};
+    QString curveLogo_;
+
+    std::array<EqBand, kMaxBands> mBands{};
+    int mBandCount = 0;
+    float zeroLineY_ = 0.0f;
+    PlotRect plotRect_;
+    int currentChannel_ = -1;
+    int channelCount_ = 0;
+    std::array<uint8_t, kMaxChannels> visible_{};
+    std::vector<uint32_t> curveColors_;
+    int bypassFont_ = -1;
+    bool layoutDone_ = false;
+    std::array<PlotPoint, kMaxBands> markerPoints_{};
+    std::array<PlotRect, kMaxBands> markerRects_{};
+    std::array<std::array<double, kCurvePoints>, kMaxChannels> curveFreq_{};
+    std::array<std::array<double, kCurvePoints>, kMaxChannels> curveDb_{};
+    PlotRect valueRect_;
+    QString valueText_;
+    PlotRect qHandleLeft_;
+    PlotRect qHandleRight_;
+    int dragState_ = NONE;
+    int mCurrentControlIndex = -1;
+    bool mDragAllDirection = false;
+    PlotRect hpRect_;
+    PlotRect lpRect_;
+    bool allFlat_ = true;
+    int curvesExtra_ = 0;
+    int scale_ = 100;
+};
+
+}  // namespace oberin

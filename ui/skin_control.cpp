@@ -1,0 +1,7 @@
+#include "ui/skin_control.h"
+
+namespace oberin::ui {
+
+SkinControl::SkinControl(QWidget* parent) : QFrame(parent) {}
+
+}  // namespace oberin::ui
