@@ -28,11 +28,11 @@ inline void putBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t v) {
         out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-inline std::vector<std::uint8_t> singleImage(const SingleImageSpec& spec) {
-    std::vector<std::uint8_t> out{spec.tag, spec.model, 0xA1, 0xB2, 0xC3, 0xD4};
-    for (std::size_t i = 0; i < spec.payloadSize; ++i)
+inline std::vector<std::uint8_t> singleImage(const SingleImageSpec& layout) {
+    std::vector<std::uint8_t> out{layout.tag, layout.model, 0xA1, 0xB2, 0xC3, 0xD4};
+    for (std::size_t i = 0; i < layout.payloadSize; ++i)
         out.push_back(payloadByte(i));
-    out.insert(out.end(), 4, spec.trailerFill);
+    out.insert(out.end(), 4, layout.trailerFill);
     putBigEndian32(out, imageByteSum(out));
     return out;
 }
