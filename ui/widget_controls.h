@@ -5,13 +5,13 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ui/control_access.h"
+#include "manager/control_access.h"
 
 namespace oberin::ui {
 
 // ControlAccess over the widgets of loaded layouts. Calls from another thread are handed to
 // the GUI thread: setters are queued in order, getters wait for their answer.
-class WidgetControls final : public ControlAccess {
+class WidgetControls final : public oberin::ControlAccess {
 public:
     // Indexes the named controls under `root`; further roots (a popup menu) can be added.
     explicit WidgetControls(QWidget* root);

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace oberin::ui {
+namespace oberin {
 
 // Reads and changes the controls of a window by their skin names. The equalizer manager drives
 // the window only through this interface, so it never needs a widget header and tests can hand
@@ -55,4 +55,4 @@ public:
     virtual std::string userData(std::string_view name) const = 0;
 };
 
-}  // namespace oberin::ui
+}  // namespace oberin

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "ui/control_access.h"
+#include "manager/control_access.h"
 #include "ui/language_keys.h"
 
-namespace oberin::ui {
+namespace oberin {
 
 // A window of fake controls for tests of code that drives controls by name. Controls are
 // created with `add`; language keys resolve through a small table the test fills.
@@ -107,7 +107,7 @@ private:
         }
     }
     std::string resolveAll(std::string_view in) const {
-        return resolveKeys(in, [this](std::string_view key) -> const std::string* {
+        return ui::resolveKeys(in, [this](std::string_view key) -> const std::string* {
             auto it = texts_.find(key);
             return it == texts_.end() ? nullptr : &it->second;
         });
@@ -117,4 +117,4 @@ private:
     std::map<std::string, std::string, std::less<>> texts_;
 };
 
-}  // namespace oberin::ui
+}  // namespace oberin
