@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "tests/support/gui_test_setup.h"
-#include "ui/fake_controls.h"
+#include "tests/support/fake_controls.h"
 #include "ui/keyed_text.h"
 #include "ui/notify_pump.h"
 #include "ui/skin.h"
