@@ -22,6 +22,9 @@ public:
     // channels.
     virtual void setCurves(std::span<const double> freq, std::span<const double> db, int n,
                            int currentChannel, std::span<const int32_t> visible, int extra) = 0;
+    // Parametric mode drags band points in both directions and shows their Q handles; graphic
+    // mode moves them up and down only. A view without dragging may ignore it.
+    virtual void setDragAllDirection(bool /*on*/) {}
 
     // What the user left in the graph after a drag: the selected band and its values, and the
     // crossover corners.

@@ -1,0 +1,79 @@
+#include "manager/equalizer_manager.h"
+
+#include <cstdio>
+
+#include "common/debug_log.h"
+#include "device/dsp_device.h"
+
+namespace oberin {
+namespace {
+
+// The channel selectors; channel c's carries c as its user data.
+constexpr std::string_view kChannelSelectorPrefix = "ch_enable_";
+
+std::string channelSelector(int channel) {
+    char name[24];
+    std::snprintf(name, sizeof name, "ch_enable_%d", channel);
+    return name;
+}
+
+}  // namespace
+
+EqualizerManager::EqualizerManager(DspDevice& device, ControlAccess& controls, EqualizerView& view,
+                                   UserPrompt& prompt)
+    : data_(std::make_unique<EqualizerData>()),
+      ctx_{*data_, device, controls, view, data_->live.currChannel, {}},
+      graph_(ctx_),
+      bands_(ctx_, graph_, prompt) {
+    ctx_.updateEqualizer = [this] { graph_.UpdateEqualizer(-1); };
+    addRoutes();
+    bands_.showMode();
+    refreshAll();
+}
+
+EqualizerManager::~EqualizerManager() = default;
+
+void EqualizerManager::addRoutes() {
+    bands_.addRoutes(routes_);
+    routes_.add({notify::kClick}, RouteMatch::StartsWith, {kChannelSelectorPrefix},
+                [this](const ControlEvent& e) { selectChannel(e.index); });
+}
+
+bool EqualizerManager::handle(const ControlEvent& e) {
+    return routes_.dispatch(e);
+}
+
+void EqualizerManager::refreshControls() {
+    const int partner = ctx_.live().linkPartner(ctx_.currentChannel);
+    for (int c = 0; c < kOutputChannels; ++c) {
+        ctx_.controls.setChecked(channelSelector(c), c == ctx_.currentChannel || c == partner,
+                                 false);
+    }
+    bands_.refresh();
+}
+
+void EqualizerManager::selectChannel(int channel) {
+    OLOG("on SetCurChannelChange channel index %d\n", channel);
+    if (channel < 0 || channel >= kOutputChannels) {
+        return;
+    }
+    ctx_.currentChannel = channel;
+    ctx_.live().currChannel = channel;
+    refreshControls();
+    graph_.UpdateEqualizer(-1);
+}
+
+void EqualizerManager::refreshAll() {
+    refreshControls();
+    graph_.updateAll(-1);
+}
+
+void EqualizerManager::unitConnected() {
+    ctx_.device.EnableSend();
+}
+
+void EqualizerManager::unitDisconnected() {
+    ctx_.device.DisableSend();
+}
+
+}  // namespace oberin

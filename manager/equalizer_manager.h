@@ -1,0 +1,67 @@
+#pragma once
+
+#include <memory>
+
+#include "manager/band_editor.h"
+#include "manager/control_access.h"
+#include "manager/control_event.h"
+#include "manager/edit_context.h"
+#include "manager/equalizer_view.h"
+#include "manager/graph_refresh.h"
+#include "manager/manager_routes.h"
+#include "model/equalizer_data.h"
+
+namespace oberin {
+
+class DspDevice;
+class UserPrompt;
+
+// The owner of the live model and of the editing concerns that change it: bands, crossovers,
+// levels and the graph refresh. The window hands it every control notification it does not
+// handle itself; the concerns' routes turn them into edits of the model, the controls, the
+// graph and the unit.
+//
+// GUI thread only. Edits are queued for the unit, so none waits for it; while no unit is
+// connected (sending disabled) they change the model and the controls alone.
+class EqualizerManager {
+public:
+    EqualizerManager(DspDevice& device, ControlAccess& controls, EqualizerView& view,
+                     UserPrompt& prompt);
+    ~EqualizerManager();
+    EqualizerManager(const EqualizerManager&) = delete;
+    EqualizerManager& operator=(const EqualizerManager&) = delete;
+
+    // Routes a notification to its edit; false when no route takes it.
+    bool handle(const ControlEvent& e);
+
+    // Makes `channel` the one the panel edits and shows it in every control and in the graph.
+    // A channel outside 0-5 is ignored.
+    void selectChannel(int channel);
+    // Shows the whole model again: every curve, and the current channel in every control.
+    void refreshAll();
+
+    // The unit is connected and ready: edits are sent from now on.
+    void unitConnected();
+    // The unit is gone: edits change the model and the controls only.
+    void unitDisconnected();
+
+    EqualizerData& data() { return *data_; }
+    const EqualizerData& data() const { return *data_; }
+    int currentChannel() const { return ctx_.currentChannel; }
+    BandEditor& bands() { return bands_; }
+    GraphRefresh& graph() { return graph_; }
+
+private:
+    void addRoutes();
+    void refreshControls();
+
+    std::unique_ptr<EqualizerData> data_;
+    EditContext ctx_;
+    GraphRefresh graph_;
+    BandEditor bands_;
+    // Crossover and level editing (CrossoverEditor, LevelEditor) join here: constructed over
+    // ctx_, their routes added in addRoutes() and their refresh() run by refreshControls().
+    ManagerRoutes routes_;
+};
+
+}  // namespace oberin
