@@ -95,8 +95,9 @@ bool BandEditor::inUse(int band) {
 
 std::pair<float, float> BandEditor::gainLimits(int band) const {
     const std::string slider = bc::slider(band);
-    return {static_cast<float>(ctx_.controls.minimum(slider)) / 10.0f,
-            static_cast<float>(ctx_.controls.maximum(slider)) / 10.0f};
+    const float low =
+        std::max(static_cast<float>(ctx_.controls.minimum(slider)) / 10.0f, kMinEqGainDb);
+    return {low, std::max(low, static_cast<float>(ctx_.controls.maximum(slider)) / 10.0f)};
 }
 
 std::uint8_t BandEditor::scene() const {
@@ -282,7 +283,12 @@ void BandEditor::SetEqSliderValue(int band) {
     }
     ControlAccess& c = ctx_.controls;
     const EqBand& stored = bandsOf(ctx_.currentChannel)[band];
-    const float gain = static_cast<float>(c.value(bc::slider(band))) / 10.0f;
+    const int value = c.value(bc::slider(band));
+    const auto [low, high] = gainLimits(band);
+    const float gain = std::clamp(static_cast<float>(value) / 10.0f, low, high);
+    if (tenths(gain) != value) {
+        c.setValue(bc::slider(band), tenths(gain));
+    }
     // The boxes may hold text the user has not committed yet; nothing outside the limits is
     // sent.
     int32_t freq = parseFrequencyText(c.text(bc::freq(band)));

@@ -58,6 +58,7 @@ private:
     std::span<EqBand, kEqBands> bandsOf(int channel) { return ctx_.live().bandsOf(channel); }
     int partner() const;
     bool inUse(int band);
+    // The band's slider range, within what the unit's encoding carries.
     std::pair<float, float> gainLimits(int band) const;
     std::uint8_t scene() const;
 

@@ -30,6 +30,10 @@ inline constexpr float kMaxQ = 9.0f;
 // Default Q, and the fixed Q of every band in graphic mode.
 inline constexpr float kDefaultQ = 5.8f;
 
+// The lowest band gain the unit's EQ encoding carries: it sends gain + 18 dB as an unsigned
+// byte. The band sliders' range (from the skin) limits gains further.
+inline constexpr float kMinEqGainDb = -18.0f;
+
 inline constexpr float kMinDelayMs = 0.0f;
 inline constexpr float kMaxDelayMs = 15.0f;
 inline constexpr int kMaxDelayCm = 519;

@@ -190,7 +190,7 @@ def band_panel():
     for b in range(BANDS):
         col = b + 1
         grid.add(check(f"pt_enable_{b}", "", user=b, cls="bandEnable").fixed(36, 16), 0, col)
-        grid.add(slider(f"eq_slider_{b}", -200, 120, 0, vertical=True, user=b, step=1, page=10)
+        grid.add(slider(f"eq_slider_{b}", -180, 120, 0, vertical=True, user=b, step=1, page=10)
                  .fixed(36, 58), 1, col)
         grid.add(arrow_edit(f"eq_gain_{b}", "0.0", user=b, on_hover=True, cls="bandEdit")
                  .fixed(36, 20), 2, col)

@@ -197,7 +197,8 @@ TEST_F(MainWndTest, EveryControlTheApplicationUsesExistsWithItsKind) {
     // Slider ranges the code reads from the skin.
     EXPECT_EQ(window->controls().minimum("slider_ch_volume_0"), -600);
     EXPECT_EQ(window->controls().maximum("slider_ch_volume_0"), 0);
-    EXPECT_EQ(window->controls().minimum("eq_slider_0"), -200);
+    // The band gain reaches down to what the unit's EQ encoding carries: -18 dB.
+    EXPECT_EQ(window->controls().minimum("eq_slider_0"), -180);
     EXPECT_EQ(window->controls().maximum("slider_ch_delay_0"), 15000);
     EXPECT_EQ(window->controls().minimum("slider_main_volume"), -60);
     EXPECT_FALSE(window->controls().checked("btn_arg_eq"));

@@ -1,0 +1,129 @@
+#include "tests/manager/manager_fixture.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "device/protocol.h"
+#include "device/value_encoding.h"
+
+namespace oberin::test {
+namespace {
+
+// A queued read nothing else sends, with a counter in its scene byte: once the unit has it,
+// every frame queued before it has arrived too (the queue is first in, first out).
+constexpr std::uint8_t kMarkerItem = dsp_item::kInputThreshold;
+
+bool isMarker(const sim::SimFrame& f, std::uint8_t n) {
+    return f.mcmd == kGroupDsp && f.subcmd == kMarkerItem && f.optype == kOpReadRequest &&
+           !f.payload.empty() && f.payload[0] == n;
+}
+
+std::string bandWords(int channel, int band, int freq, double q, double gain) {
+    char text[96];
+    std::snprintf(text, sizeof text, "ch%d b%d %dHz Q%.2g %.1fdB", channel, band, freq, q, gain);
+    return text;
+}
+
+// Band controls with the skin's ranges, the channel selectors and the panel's buttons.
+void addPanel(FakeControls& c) {
+    for (int b = 0; b < kEqBands; ++b) {
+        const std::string n = std::to_string(b);
+        c.add("eq_freq_" + n, n);
+        c.add("eq_q_" + n, n);
+        c.add("eq_gain_" + n, n);
+        FakeControls::Control& slider = c.add("eq_slider_" + n, n);
+        slider.minimum = -200;
+        slider.maximum = 120;
+        c.add("pt_enable_" + n, n);
+    }
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        c.add("ch_enable_" + std::to_string(ch), std::to_string(ch));
+    }
+    c.add("btn_bypass");
+    c.add("btn_arg_eq");
+    c.add("equalizer", "-1");
+}
+
+}  // namespace
+
+std::string describeFrame(const sim::SimFrame& f) {
+    const auto& p = f.payload;
+    if (f.mcmd == kGroupDsp && f.subcmd == dsp_item::kEq && f.optype == kOpWrite &&
+        p.size() == 10) {
+        return "EQ_Ctrl " + bandWords(p[2], p[3], decodeU16(p[4], p[5]), p[6] + p[7] / 10.0,
+                                      p[8] + p[9] / 10.0 - 18.0);
+    }
+    if (f.mcmd == kGroupDsp && f.subcmd == dsp_item::kEqBypass && f.optype == kOpWrite &&
+        p.size() == 5) {
+        return "PEQ_Bypass_Ctrl ch" + std::to_string(p[2]) + " " + std::to_string(p[4]);
+    }
+    return std::to_string(f.mcmd) + "/" + std::to_string(f.subcmd) + "/" + std::to_string(f.optype);
+}
+
+std::string describeUnitBand(const sim::SimState& state, int channel, int band) {
+    const sim::SimEqBand& e = state.settings.scenes[0].outputs[channel].bands[band];
+    const EqBandValue v = decodeEqBand(e);
+    return bandWords(channel, band, v.frequency, v.q, v.gain);
+}
+
+ManagerFixture::ManagerFixture()
+    : unit(std::make_shared<sim::SimUnit>(clock,
+                                          sim::SimTiming{{}, std::chrono::milliseconds(11000)})),
+      device(std::make_unique<sim::SimTransport>(unit), clock) {
+    addPanel(controls);
+    device.OpenHIDDevice();
+    manager = std::make_unique<EqualizerManager>(device, controls, view, prompt);
+    manager->unitConnected();
+    sent();
+}
+
+ManagerFixture::~ManagerFixture() {
+    manager.reset();
+    device.CloseHIDDevice(false);
+}
+
+bool ManagerFixture::notify(std::string_view type, std::string_view sender, int index) {
+    return manager->handle(ControlEvent{std::string(type), std::string(sender), index});
+}
+
+void ManagerFixture::type(const std::string& box, std::string_view text, int index) {
+    controls.setText(box, text);
+    notify(notify::kReturn, box, index);
+}
+
+std::vector<std::string> ManagerFixture::sent() {
+    const std::uint8_t start = marker_;
+    const std::uint8_t end = ++marker_;
+    // Sending may be off (no unit): the marker still has to reach the unit.
+    const bool wasEnabled = device.sendEnabled();
+    device.EnableSend();
+    device.Get_Input_Threshold(end, 0, false);
+    if (!wasEnabled) {
+        device.DisableSend();
+    }
+    std::vector<sim::SimUnit::ReceivedFrame> frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+        frames = unit->receivedFrames();
+        if (!frames.empty() && isMarker(frames.back().frame, end)) {
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::vector<std::string> out;
+    bool after = start == 0;
+    for (const auto& r : frames) {
+        if (isMarker(r.frame, end)) {
+            break;
+        }
+        if (isMarker(r.frame, start)) {
+            after = true;
+        } else if (after) {
+            out.push_back(describeFrame(r.frame));
+        }
+    }
+    return out;
+}
+
+}  // namespace oberin::test
