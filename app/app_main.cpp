@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,9 @@ int runApplication(int argc, char** argv) {
 
     applyScreenScale(argc, argv);
     QApplication app(argc, argv);
+    // The toolkit takes the C locale from the environment; numbers in controls, files and the
+    // log are written and read with a decimal point whatever the user's language.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("oberin-dsp"));
     QApplication::setApplicationDisplayName(QLatin1String(CMainWnd::kTitle));
 

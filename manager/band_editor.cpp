@@ -5,9 +5,10 @@
 #include <string>
 
 #include "common/debug_log.h"
-#include "common/number_text.h"
 #include "device/dsp_device.h"
 #include "manager/band_controls.h"
+#include "manager/control_text.h"
+#include "manager/edit_rules.h"
 #include "manager/graph_refresh.h"
 #include "manager/user_prompt.h"
 #include "model/value_rules.h"
@@ -86,7 +87,7 @@ void BandEditor::addRoutes(ManagerRoutes& routes) {
 }
 
 int BandEditor::partner() const {
-    return ctx_.data.live.linkPartner(ctx_.currentChannel);
+    return linkPartner(ctx_.data.live, ctx_.currentChannel);
 }
 
 bool BandEditor::inUse(int band) {
@@ -101,7 +102,7 @@ std::pair<float, float> BandEditor::gainLimits(int band) const {
 }
 
 std::uint8_t BandEditor::scene() const {
-    return static_cast<std::uint8_t>(ctx_.data.live.sceneNumber & 0xFF);
+    return sceneArgument(ctx_.data.live);
 }
 
 void BandEditor::sendBand(int channel, int band, float gain) {
@@ -203,9 +204,9 @@ bool BandEditor::showBand(int band) {
     c.setEnabled(bc::slider(band), true);
     c.setEnabled(bc::enable(band), true);
     c.setText(bc::freq(band), std::to_string(b.freq));
-    c.setText(bc::q(band), fixedText(b.q, 2));
+    c.setText(bc::q(band), controlText("%.2f", static_cast<double>(b.q)));
     const float gain = GraphRefresh::shownBand(ch, b).gain;
-    c.setText(bc::gain(band), fixedText(gain, 1));
+    c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
     c.setValue(bc::slider(band), tenths(gain));
     const bool active = std::fabs(gain) > kZeroGain;
     c.setChecked(bc::enable(band), active, false);
@@ -252,13 +253,13 @@ void BandEditor::SetChEqEdit(int band) {
         freq = stored.freq;
     }
     c.setText(bc::freq(band), std::to_string(freq));
-    const float q = limitQ(static_cast<float>(leadingReal(c.text(bc::q(band)))));
-    c.setText(bc::q(band), fixedText(q, 2));
-    const double typed = leadingReal(c.text(bc::gain(band)));
+    const float q = limitQ(static_cast<float>(parseRealText(c.text(bc::q(band)))));
+    c.setText(bc::q(band), controlText("%.2f", static_cast<double>(q)));
+    const double typed = parseRealText(c.text(bc::gain(band)));
     const auto [low, high] = gainLimits(band);
     const float gain = std::clamp(static_cast<float>(typed), low, high);
     if (std::fabs(gain - typed) > kZeroGain) {
-        c.setText(bc::gain(band), fixedText(gain, 1));
+        c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
     }
     c.setValue(bc::slider(band), tenths(gain));
     OLOG("freqValue(%d) ,qValue(%f) ,gainValue(%.1f)\n", freq, static_cast<double>(q),
@@ -295,8 +296,8 @@ void BandEditor::SetEqSliderValue(int band) {
     if (!isValidFrequency(freq)) {
         freq = stored.freq;
     }
-    const float q = limitQ(static_cast<float>(leadingReal(c.text(bc::q(band)))));
-    c.setText(bc::gain(band), fixedText(gain, 1));
+    const float q = limitQ(static_cast<float>(parseRealText(c.text(bc::q(band)))));
+    c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
     OLOG("sliderValue (%.1f) ,freqValue(%d) ,qValue(%f) @band(%d) @ channel(%d)\n",
          static_cast<double>(gain), freq, static_cast<double>(q), band, ctx_.currentChannel);
     if (!inUse(band)) {
@@ -337,7 +338,7 @@ void BandEditor::SetEqQUp(int band, bool up) {
     } else {
         next = q - kSameValue < kMinQ ? kMinQ : q - kQStep;
     }
-    ctx_.controls.setText(bc::q(band), fixedText(next, 2));
+    ctx_.controls.setText(bc::q(band), controlText("%.2f", static_cast<double>(next)));
     SetChEqEdit(band);
 }
 
@@ -354,7 +355,7 @@ void BandEditor::SetEqGainUp(int band, bool up) {
         return;
     }
     const float next = std::clamp(up ? gain + kGainStep : gain - kGainStep, low, high);
-    ctx_.controls.setText(bc::gain(band), fixedText(next, 1));
+    ctx_.controls.setText(bc::gain(band), controlText("%.1f", static_cast<double>(next)));
     SetChEqEdit(band);
 }
 
@@ -379,7 +380,7 @@ void BandEditor::OnEqEnable(int band) {
     } else if (b.enable == 0 && std::fabs(b.gain - shown) > kZeroGain) {
         b.enable = 1;
         c.setValue(bc::slider(band), tenths(b.gain));
-        c.setText(bc::gain(band), fixedText(b.gain, 1));
+        c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(b.gain)));
         sendBand(ctx_.currentChannel, band, b.gain);
         changed = true;
     }

@@ -4,6 +4,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "manager/edit_rules.h"
 
 namespace oberin {
 namespace {
@@ -44,7 +45,7 @@ bool EqualizerManager::handle(const ControlEvent& e) {
 }
 
 void EqualizerManager::refreshControls() {
-    const int partner = ctx_.live().linkPartner(ctx_.currentChannel);
+    const int partner = linkPartner(ctx_.live(), ctx_.currentChannel);
     for (int c = 0; c < kOutputChannels; ++c) {
         ctx_.controls.setChecked(channelSelector(c), c == ctx_.currentChannel || c == partner,
                                  false);

@@ -5,6 +5,7 @@
 
 #include "common/debug_log.h"
 #include "graph/channel_response.h"
+#include "manager/edit_rules.h"
 
 namespace oberin {
 namespace {
@@ -33,7 +34,7 @@ void GraphRefresh::compute(int channel) {
 void GraphRefresh::UpdateEqualizer(int selectBand) {
     const auto start = std::chrono::steady_clock::now();
     compute(ctx_.currentChannel);
-    if (const int partner = ctx_.live().linkPartner(ctx_.currentChannel); partner >= 0) {
+    if (const int partner = linkPartner(ctx_.live(), ctx_.currentChannel); partner >= 0) {
         compute(partner);
     }
     OLOG("UpdateEqualizer 0 cost time %d ms\n", elapsedMs(start));

@@ -70,13 +70,4 @@ void SceneProfile::reset() {
     }
 }
 
-int SceneProfile::linkPartner(int channel) const {
-    if (linkMode != 1 || channel < 0 || channel >= kOutputChannels) {
-        return -1;
-    }
-    const int32_t partner = linkOutputs[channel];
-    // A partner outside the channels, or the channel itself, would send an edit twice or nowhere.
-    return partner >= 0 && partner < kOutputChannels && partner != channel ? partner : -1;
-}
-
 }  // namespace oberin

@@ -93,9 +93,6 @@ struct SceneProfile {
     std::span<EqBand, kEqBands> bandsOf(int channel) { return bands[channel]; }
     std::span<const EqBand, kEqBands> bandsOf(int channel) const { return bands[channel]; }
     int32_t bandCount(int channel) const { return channels[channel].eqSize; }
-    // The channel that follows every edit of `channel`: its `linkOutputs` entry while linking
-    // is on; -1 when linking is off or the channel has no partner.
-    int linkPartner(int channel) const;
 
     friend bool operator==(const SceneProfile&, const SceneProfile&) = default;
 };

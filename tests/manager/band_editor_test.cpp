@@ -24,17 +24,6 @@ protected:
         live().channels[channel].bypass = 1;
         manager->refreshAll();
     }
-    // The curve point closest to `hz`.
-    int pointNear(double hz) const {
-        int best = 0;
-        for (int p = 0; p < kResponsePoints; ++p) {
-            if (std::fabs(std::log(view.freq[p] / hz)) <
-                std::fabs(std::log(view.freq[best] / hz))) {
-                best = p;
-            }
-        }
-        return best;
-    }
     void link(int a, int b) {
         live().linkMode = 1;
         live().linkOutputs[a] = b;
@@ -54,17 +43,17 @@ TEST_F(BandEditorTest, StartsShowingTheFreshProfileInGraphicMode) {
     EXPECT_FALSE(controls.checked("ch_enable_1"));
     EXPECT_EQ(text("btn_bypass"), "${restore_eq}");
     EXPECT_EQ(text("btn_arg_eq"), "${geq_mode}");
-    EXPECT_FALSE(view.dragAll);
-    ASSERT_EQ(view.bands.size(), 31u);
+    EXPECT_FALSE(modeView.dragAll);
+    EXPECT_EQ(view.bandCount, 31);
     EXPECT_EQ(view.bands[30].freq, 20000);
     EXPECT_EQ(view.selected, -1);
-    EXPECT_EQ(view.channelCount, 6);
-    EXPECT_EQ(view.current, 0);
+    EXPECT_EQ(view.curveChannels, 6);
+    EXPECT_EQ(view.curveChannel, 0);
     EXPECT_EQ(view.hp, 20);
     EXPECT_EQ(view.lp, 20000);
     // Every channel's curve is there from the start: the subwoofers' crossovers show.
-    EXPECT_NEAR(view.level(0, 300), 0.0, 1e-9);
-    EXPECT_LT(view.level(4, 300), -20.0);
+    EXPECT_NEAR(level(0, 300), 0.0, 1e-9);
+    EXPECT_LT(level(4, 300), -20.0);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -190,9 +179,9 @@ TEST_F(BandEditorTest, ALinkedPartnerFollowsEveryEdit) {
     EXPECT_EQ(band(1, 12), band(0, 12));
     EXPECT_EQ(describeUnitBand(unit->state(), 1, 12), "ch1 b12 315Hz Q5.8 -4.5dB");
     // Both curves were recomputed; the unlinked channel 2 was not touched.
-    EXPECT_NEAR(view.level(0, pointNear(315)), -4.5, 0.3);
-    EXPECT_NEAR(view.level(1, pointNear(315)), -4.5, 0.3);
-    EXPECT_NEAR(view.level(2, pointNear(315)), 0.0, 1e-9);
+    EXPECT_NEAR(level(0, pointNear(315)), -4.5, 0.3);
+    EXPECT_NEAR(level(1, pointNear(315)), -4.5, 0.3);
+    EXPECT_NEAR(level(2, pointNear(315)), 0.0, 1e-9);
 
     // Without linking on, the stored partner is not used.
     live().linkMode = 0;
@@ -300,8 +289,7 @@ TEST_F(BandEditorTest, TheEnableBoxMutesABandAndKeepsItsGain) {
 }
 
 TEST_F(BandEditorTest, DraggingInTheGraphEditsTheBand) {
-    view.bands[17].gain = 4.26f;
-    view.bands[17].freq = 1100;
+    view.dragBand(17, EqBand{4.26f, 5.8f, 1100, 1});
     notify(notify::kEqualizerEq, "equalizer", 17);
     EXPECT_EQ(band(0, 17).freq, 1100);
     EXPECT_FLOAT_EQ(band(0, 17).gain, 4.26f);
@@ -353,7 +341,7 @@ TEST_F(BandEditorTest, SwitchingTheModeAsksThenResetsEveryQ) {
     EXPECT_EQ(text("btn_arg_eq"), "${peq_mode}");
     EXPECT_TRUE(controls.enabled("eq_freq_0"));
     EXPECT_TRUE(controls.enabled("eq_q_0"));
-    EXPECT_TRUE(view.dragAll);
+    EXPECT_TRUE(modeView.dragAll);
     EXPECT_EQ(text("eq_q_30"), "5.80");
     EXPECT_FLOAT_EQ(band(0, 3).q, 5.8f);
     EXPECT_FLOAT_EQ(band(5, 29).q, 5.805f);
@@ -367,7 +355,7 @@ TEST_F(BandEditorTest, SwitchingTheModeAsksThenResetsEveryQ) {
     EXPECT_FALSE(manager->bands().parametric());
     EXPECT_EQ(text("btn_arg_eq"), "${geq_mode}");
     EXPECT_FALSE(controls.enabled("eq_q_0"));
-    EXPECT_FALSE(view.dragAll);
+    EXPECT_FALSE(modeView.dragAll);
     EXPECT_TRUE(sent().empty());
 }
 
@@ -400,7 +388,7 @@ TEST_F(BandEditorTest, BandsBeyondTheChannelsBandCountAreIgnored) {
     manager->refreshAll();
     EXPECT_FALSE(controls.enabled("eq_gain_25"));
     EXPECT_EQ(text("eq_freq_25"), "0");
-    EXPECT_EQ(view.bands.size(), 20u);
+    EXPECT_EQ(view.bandCount, 20);
     type("eq_gain_25", "3", 25);
     controls.setValue("eq_slider_25", 30);
     notify(notify::kValueChanged, "eq_slider_25", 25);

@@ -1,6 +1,7 @@
 #include "tests/manager/manager_fixture.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -73,7 +74,7 @@ ManagerFixture::ManagerFixture()
       device(std::make_unique<sim::SimTransport>(unit), clock) {
     addPanel(controls);
     device.OpenHIDDevice();
-    manager = std::make_unique<EqualizerManager>(device, controls, view, prompt);
+    manager = std::make_unique<EqualizerManager>(device, controls, modeView, prompt);
     manager->unitConnected();
     sent();
 }
@@ -90,6 +91,19 @@ bool ManagerFixture::notify(std::string_view type, std::string_view sender, int 
 void ManagerFixture::type(const std::string& box, std::string_view text, int index) {
     controls.setText(box, text);
     notify(notify::kReturn, box, index);
+}
+
+int ManagerFixture::pointNear(double hz) const {
+    int best = 0;
+    const auto distance = [&](int p) {
+        return std::fabs(std::log(view.curveFreq.at(static_cast<size_t>(p)) / hz));
+    };
+    for (int p = 1; p < kResponsePoints; ++p) {
+        if (distance(p) < distance(best)) {
+            best = p;
+        }
+    }
+    return best;
 }
 
 std::vector<std::string> ManagerFixture::sent() {

@@ -23,6 +23,30 @@ std::string describeFrame(const sim::SimFrame& frame);
 // The band as the unit now holds it in its live scene, in the same words.
 std::string describeUnitBand(const sim::SimState& state, int channel, int band);
 
+// The fake graph, also keeping the drag mode the manager sets.
+class DragModeView final : public EqualizerView {
+public:
+    explicit DragModeView(FakeEqualizerView& graph) : graph_(graph) {}
+    bool dragAll = false;
+
+    void setBands(std::span<const EqBand> b, int count, int selectIndex) override {
+        graph_.setBands(b, count, selectIndex);
+    }
+    void setCrossovers(int hp, int lp) override { graph_.setCrossovers(hp, lp); }
+    void setCurves(std::span<const double> freq, std::span<const double> db, int n, int current,
+                   std::span<const int32_t> visible, int extra) override {
+        graph_.setCurves(freq, db, n, current, visible, extra);
+    }
+    void setDragAllDirection(bool on) override { dragAll = on; }
+    int selectedBand() const override { return graph_.selectedBand(); }
+    EqBand band(int index) const override { return graph_.band(index); }
+    int hpFreq() const override { return graph_.hpFreq(); }
+    int lpFreq() const override { return graph_.lpFreq(); }
+
+private:
+    FakeEqualizerView& graph_;
+};
+
 // The equalizer manager over fake controls, a fake graph and the simulated unit (no link delay,
 // fake time), connected and sending.
 class ManagerFixture {
@@ -39,11 +63,19 @@ public:
     // queued since the previous call, in words.
     std::vector<std::string> sent();
 
+    // Channel c's curve level at point p, as the graph was last given it.
+    double level(int channel, int point) const {
+        return view.curveDb.at(static_cast<size_t>(channel * kResponsePoints + point));
+    }
+    // The curve point closest to `hz`.
+    int pointNear(double hz) const;
+
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit;
     DspDevice device;
     FakeControls controls;
     FakeEqualizerView view;
+    DragModeView modeView{view};
     FakeUserPrompt prompt;
     std::unique_ptr<EqualizerManager> manager;
 

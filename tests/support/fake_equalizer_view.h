@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
-#include <array>
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "manager/equalizer_view.h"
@@ -9,55 +9,66 @@
 
 namespace oberin {
 
-// A graph that keeps what it was handed. A test changes `bands` (or the corners) the way a
-// drag changes the graph's own copy, then raises the graph's notification.
+// The response graph for tests of the equalizer manager: keeps what the manager hands it and
+// plays back what a user left after a drag. The fields are public for the test to read and set.
 class FakeEqualizerView final : public EqualizerView {
 public:
-    std::vector<EqBand> bands;
+    // --- What the manager handed over, and how often ---
+    std::vector<EqBand> bands = std::vector<EqBand>(kEqBands);
+    int bandCount = 0;
     int selected = -1;
     int hp = -1;
     int lp = -1;
-    std::vector<double> freq;
-    std::vector<double> db;
-    int channelCount = 0;
-    int current = -1;
+    std::vector<double> curveFreq;
+    std::vector<double> curveDb;
+    int curveChannels = 0;
+    int curveChannel = -1;
     std::vector<int32_t> visible;
-    bool dragAll = false;
-    int bandFeeds = 0;   // setBands calls
-    int curveFeeds = 0;  // setCurves calls
+    int extraCurves = 0;
+    int setBandsCalls = 0;
+    int setCrossoversCalls = 0;
+    int setCurvesCalls = 0;
 
-    void setBands(std::span<const EqBand> b, int count, int selectIndex) override {
-        bands.assign(b.begin(), b.begin() + std::min<std::ptrdiff_t>(count, std::ssize(b)));
+    // --- A drag: the graph's values change as the user left them ---
+    void dragBand(int index, const EqBand& band) {
+        bands.at(static_cast<std::size_t>(index)) = band;
+        selected = index;
+    }
+    void dragHighPass(int hz) { hp = hz; }
+    void dragLowPass(int hz) { lp = hz; }
+
+    void setBands(std::span<const EqBand> in, int count, int selectIndex) override {
+        for (std::size_t i = 0; i < in.size() && i < bands.size(); ++i) {
+            bands[i] = in[i];
+        }
+        bandCount = count;
         selected = selectIndex;
-        ++bandFeeds;
+        ++setBandsCalls;
     }
     void setCrossovers(int hpFreq, int lpFreq) override {
         hp = hpFreq;
         lp = lpFreq;
+        ++setCrossoversCalls;
     }
-    void setCurves(std::span<const double> f, std::span<const double> d, int n, int currentChannel,
-                   std::span<const int32_t> v, int) override {
-        freq.assign(f.begin(), f.end());
-        db.assign(d.begin(), d.end());
-        channelCount = n;
-        current = currentChannel;
-        visible.assign(v.begin(), v.end());
-        ++curveFeeds;
+    void setCurves(std::span<const double> freq, std::span<const double> db, int n,
+                   int currentChannel, std::span<const int32_t> show, int extra) override {
+        curveFreq.assign(freq.begin(), freq.end());
+        curveDb.assign(db.begin(), db.end());
+        curveChannels = n;
+        curveChannel = currentChannel;
+        visible.assign(show.begin(), show.end());
+        extraCurves = extra;
+        ++setCurvesCalls;
     }
-    void setDragAllDirection(bool on) override { dragAll = on; }
 
     int selectedBand() const override { return selected; }
     EqBand band(int index) const override {
-        return index >= 0 && index < std::ssize(bands) ? bands[static_cast<size_t>(index)]
-                                                       : EqBand{};
+        return index >= 0 && static_cast<std::size_t>(index) < bands.size()
+                   ? bands[static_cast<std::size_t>(index)]
+                   : EqBand{};
     }
     int hpFreq() const override { return hp; }
     int lpFreq() const override { return lp; }
-
-    // Channel c's curve level at point p.
-    double level(int channel, int point) const {
-        return db[static_cast<size_t>(channel * kResponsePoints + point)];
-    }
 };
 
 }  // namespace oberin
