@@ -19,7 +19,7 @@ public:
     DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated);
     ~DeviceUnitLink() override;
 
-    DspDevice& device() { return device_; }
+    DspDevice& device() override { return device_; }
 
     bool open() override;
     bool isOpen() const override { return device_.IsOpen(); }

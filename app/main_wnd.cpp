@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "app/app_config.h"
-#include "app/default_curves.h"
 #include "app/hid_plug_monitor.h"
 #include "app/single_instance.h"
 #include "app/window_message.h"
@@ -16,8 +15,11 @@
 #include "device/device_message.h"
 #include "device/protocol.h"
 #include "dialogs/loading_wnd.h"
+#include "dialogs/msg_prompt.h"
 #include "dialogs/msg_wnd.h"
 #include "graph/ui_equalizer.h"
+#include "graph/ui_equalizer_view.h"
+#include "manager/equalizer_manager.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
@@ -27,7 +29,7 @@ namespace oberin {
 
 using ui::NameMatch;
 using ui::Notification;
-namespace notify = ui::notify;
+namespace uinotify = ui::notify;
 
 namespace {
 
@@ -75,14 +77,15 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
             }
         }
         pump_.attach(content_);
-        if (auto* graph = content_->findChild<UIEqualizer*>(QStringLiteral("equalizer"))) {
-            showDefaultCurves(*graph);
-        }
     } else {
         declaredSize_ = QSize(1230, 650);
     }
     controls_ = std::make_unique<ui::WidgetControls>(this);
     dpiEdit_ = control(QStringLiteral("edt_dpi"));
+    graphView_ = std::make_unique<UIEqualizerView>(
+        content_ ? content_->findChild<UIEqualizer*>(QStringLiteral("equalizer")) : nullptr);
+    prompt_ = std::make_unique<MsgWndPrompt>(this);
+    manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_);
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -102,6 +105,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
 CMainWnd::~CMainWnd() {
     menu_.reset();
     connection_.disconnectUnit();
+    manager_.reset();
 }
 
 QWidget* CMainWnd::control(const QString& name) const {
@@ -136,7 +140,7 @@ void CMainWnd::requestRestart() {
 
 void CMainWnd::buildRoutes() {
     routes_
-        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("btnDpi")},
+        .add({uinotify::kClick}, NameMatch::IsNoCase, {QStringLiteral("btnDpi")},
              [this](const Notification&) {
                  auto* edit = qobject_cast<QLineEdit*>(dpiEdit_.data());
                  bool ok = false;
@@ -147,12 +151,12 @@ void CMainWnd::buildRoutes() {
                      requestRestart();
                  }
              })
-        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("ch_output_btn")},
+        .add({uinotify::kClick}, NameMatch::StartsWith, {QStringLiteral("ch_output_btn")},
              [this](const Notification& n) {
                  outputMenuChannel_ = n.index();
                  openMenu(kOutputMenu, n.sender);
              })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
+        .add({uinotify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
              [this](const Notification&) {
                  if (connection_.state() == UnitConnection::State::Connected) {
                      connection_.disconnectUnit();
@@ -162,28 +166,31 @@ void CMainWnd::buildRoutes() {
                  // The button shows the connection, not its own toggling.
                  showConnectionState(connection_.state());
              })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_option")},
+        .add({uinotify::kClick}, NameMatch::Is, {QStringLiteral("btn_option")},
              [this](const Notification& n) { openMenu(kOptionMenu, n.sender); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_scene")},
+        .add({uinotify::kClick}, NameMatch::Is, {QStringLiteral("btn_scene")},
              [this](const Notification& n) { openMenu(kSceneMenu, n.sender); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
+        .add({uinotify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
 
     menuRoutes_
-        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
+        .add({uinotify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
              [this](const Notification&) {
                  CAboutWnd about(this, identity_);
                  about.exec();
              })
-        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
+        .add({uinotify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
              [this](const Notification&) { switchLanguage(); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
+        .add({uinotify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
              [this](const Notification&) { toggleSimulatedUnit(); });
 }
 
 void CMainWnd::onNotify(const Notification& n) {
     OLOG("Notify %s\n", qPrintable(n.type));
-    routes_.dispatch(n);
+    if (!routes_.dispatch(n)) {
+        manager_->handle(
+            ControlEvent{n.type.toStdString(), n.senderName().toStdString(), n.index()});
+    }
 }
 
 void CMainWnd::openMenu(const QString& layoutFile, QWidget* anchor) {
@@ -226,8 +233,8 @@ void CMainWnd::onMenuCommand(const QString& item) {
     OLOG("on menu click %s\n", qPrintable(item));
     // Menu commands are routed like clicks on the item of that name.
     QWidget* sender = menu_ ? menu_->controls().widget(item.toStdString()) : nullptr;
-    Notification n{notify::kClick, sender};
-    const ui::Route* route = menuRoutes_.find(notify::kClick, item);
+    Notification n{uinotify::kClick, sender};
+    const ui::Route* route = menuRoutes_.find(uinotify::kClick, item);
     if (route != nullptr && route->action) {
         route->action(n);
     }
@@ -253,6 +260,13 @@ void CMainWnd::switchLanguage() {
 }
 
 void CMainWnd::showConnectionState(UnitConnection::State s) {
+    // Edits reach the unit only once it is connected; until then they change the model and
+    // the controls alone.
+    if (s == UnitConnection::State::Connected) {
+        manager_->unitConnected();
+    } else {
+        manager_->unitDisconnected();
+    }
     ui::WidgetControls& c = *controls_;
     switch (s) {
         case UnitConnection::State::Disconnected:

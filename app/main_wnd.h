@@ -15,8 +15,11 @@
 
 namespace oberin {
 
+class EqualizerManager;
 class HidPlugMonitor;
+class MsgWndPrompt;
 class SingleInstance;
+class UIEqualizerView;
 class WindowMessageEvent;
 namespace ui {
 class SkinMenu;
@@ -30,7 +33,8 @@ struct MainWndOptions {
 
 // The application's only top-level window: the main layout with its channel settings panel,
 // the menus, the private messages and the unit's plug and unplug events. It routes user
-// actions by control name; the equalizer manager takes over the editing routes.
+// actions by control name; what it does not route itself goes to the equalizer manager, which
+// owns the live model and every editing operation.
 class CMainWnd : public QWidget {
     Q_OBJECT
 
@@ -58,6 +62,7 @@ public:
     // routes of the equalizer manager are added here.
     ui::RouteTable& routes() { return routes_; }
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
+    EqualizerManager& manager() { return *manager_; }
 
     // The option menu's language item: toggles English and Chinese, writes "config.ini" and
     // re-resolves every text in place.
@@ -92,6 +97,9 @@ private:
     QWidget* content_ = nullptr;
     QSize declaredSize_;
     std::unique_ptr<ui::WidgetControls> controls_;
+    std::unique_ptr<UIEqualizerView> graphView_;
+    std::unique_ptr<MsgWndPrompt> prompt_;
+    std::unique_ptr<EqualizerManager> manager_;
     ui::NotifyPump pump_;
     ui::RouteTable routes_;
     ui::RouteTable menuRoutes_;

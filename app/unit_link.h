@@ -2,12 +2,18 @@
 
 namespace oberin {
 
+class DspDevice;
+
 // The unit as the application shell drives it: open it, announce the PC, perform the
-// handshake, leave. The device layer implements it (DeviceUnitLink); the shell and its tests
-// use nothing else of the device.
+// handshake, leave. The device layer implements it (DeviceUnitLink). The equalizer manager
+// sends its edits through the device object behind it.
 class UnitLink {
 public:
     virtual ~UnitLink() = default;
+
+    // The device object of this link; it exists (and queues or drops edits) whether or not a
+    // unit is open.
+    virtual DspDevice& device() = 0;
 
     // Opens the unit; false when none answers to the vendor and product id.
     virtual bool open() = 0;

@@ -2,11 +2,27 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "app/unit_link.h"
+#include "device/dsp_device.h"
 
 namespace oberin::test {
+
+// No unit behind it: opening fails, so the device object built on it never sends.
+class AbsentTransport final : public HidTransport {
+public:
+    int init() override { return 0; }
+    bool open(std::uint16_t, std::uint16_t) override { return false; }
+    bool isOpen() const override { return false; }
+    std::optional<std::wstring> descriptorString(DescriptorString) override { return std::nullopt; }
+    int setNonblocking(bool) override { return -1; }
+    int write(std::span<const std::uint8_t>) override { return -1; }
+    int read(std::span<std::uint8_t>, int) override { return -1; }
+    void close() override {}
+    std::string lastError() const override { return "no unit"; }
+};
 
 // A unit that answers as told; counts what the shell asked of it.
 class FakeUnitLink final : public UnitLink {
@@ -20,6 +36,8 @@ public:
     bool silent = false;
     std::atomic<int> handshakes{0};
     std::atomic<int> goodbyes{0};
+
+    DspDevice& device() override { return device_; }
 
     bool open() override {
         open_ = opens && present_;
@@ -53,6 +71,7 @@ private:
     std::condition_variable closed_;
     std::atomic<bool> open_{false};
     bool present_ = true;
+    DspDevice device_{std::make_unique<AbsentTransport>()};
 };
 
 }  // namespace oberin::test

@@ -21,6 +21,7 @@
 #include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
 #include "graph/ui_equalizer.h"
+#include "manager/equalizer_manager.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
@@ -204,7 +205,7 @@ TEST_F(MainWndTest, EveryControlTheApplicationUsesExistsWithItsKind) {
     EXPECT_FALSE(window->controls().checked("btn_arg_eq"));
 }
 
-TEST_F(MainWndTest, EqualizerPlaceHoldsTheGraphWithTheFreshProfile) {
+TEST_F(MainWndTest, GraphShowsTheManagersLiveModelFromTheStart) {
     auto* graph = qobject_cast<UIEqualizer*>(window->control(QStringLiteral("equalizer")));
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->channelCount(), 6);
@@ -214,6 +215,14 @@ TEST_F(MainWndTest, EqualizerPlaceHoldsTheGraphWithTheFreshProfile) {
     EXPECT_EQ(graph->band(30).freq, 20000);
     EXPECT_EQ(graph->curveColors().size(), 6u);
     EXPECT_EQ(graph->currentControlIndex(), -1);
+
+    // What the graph shows is the manager's model, not a copy of its own.
+    window->manager().data().live.bands[0][17].gain = 6.0f;
+    window->manager().data().live.channels[0].bypass = 0;
+    window->manager().refreshAll();
+    EXPECT_FALSE(graph->allFlat());
+    EXPECT_FLOAT_EQ(graph->band(17).gain, 6.0f);
+    EXPECT_EQ(text("eq_gain_17"), QStringLiteral("6.0"));
 }
 
 TEST_F(MainWndTest, ChoosingAMenuItemReportsItsName) {
