@@ -1,0 +1,187 @@
+// The real main window against the simulated unit: a band gain set by typing, by the slider and
+// by dragging its point in the graph reaches the unit's live scene, and the gain box, the
+// slider and the graph agree afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <functional>
+
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/qt_message_sink.h"
+#include "device/value_encoding.h"
+#include "graph/channel_response.h"
+#include "graph/eq_plot_geometry.h"
+#include "graph/ui_equalizer.h"
+#include "manager/equalizer_manager.h"
+#include "sim/sim_transport.h"
+#include "sim/sim_unit.h"
+#include "ui/arrow_edit.h"
+#include "ui/keyed_text.h"
+
+namespace oberin {
+namespace {
+
+// Waits in real time, serving events, for at most ten seconds (a loaded machine is slow).
+bool waitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+        QTest::qWait(10);
+    }
+    return done();
+}
+
+void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The rows of the current channel's curve (drawn in red) in one column of the graph.
+std::vector<int> curveRows(UIEqualizer* graph, int x) {
+    const QImage image = graph->grab().toImage();
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 80 && c.blue() < 80) {
+            rows.push_back(y);
+        }
+    }
+    return rows;
+}
+
+bool hasRowNear(const std::vector<int>& rows, int y, int tolerance) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](int r) { return std::abs(r - y) <= tolerance; });
+}
+
+class BandEditingWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        unit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
+        link =
+            std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit.get());
+        link->device().setMessageSink(&sink);
+        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
+        sink.setReceiver(TargetWindow::Main, window.get());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->connection().connectUnit(false);
+        ASSERT_TRUE(waitFor(
+            [&] { return window->connection().state() == UnitConnection::State::Connected; }));
+        graph = qobject_cast<UIEqualizer*>(window->control(QStringLiteral("equalizer")));
+        ASSERT_NE(graph, nullptr);
+    }
+    void TearDown() override {
+        window->close();
+        sink.setReceiver(TargetWindow::Main, nullptr);
+        window.reset();
+        link->device().setMessageSink(nullptr);
+    }
+
+    // The gain the unit's live scene holds for band b of channel 0.
+    float unitGain(int b) {
+        return decodeEqBand(unit->state().settings.scenes[0].outputs[0].bands[b]).gain;
+    }
+    QString text(const QString& name) { return ui::shownText(window->control(name)); }
+    int sliderValue(int b) {
+        return qobject_cast<QSlider*>(window->control(QStringLiteral("eq_slider_%1").arg(b)))
+            ->value();
+    }
+    // Box, slider, graph and model show the same gain, and the unit holds it (to the tenth
+    // the wire carries).
+    void expectAgreement(int b, float gain) {
+        ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(b) - gain) < 0.11f; }))
+            << "unit holds " << unitGain(b);
+        EXPECT_EQ(text(QStringLiteral("eq_gain_%1").arg(b)), QString::asprintf("%.1f", gain));
+        EXPECT_EQ(sliderValue(b), std::lround(gain * 10.0f));
+        EXPECT_NEAR(graph->band(b).gain, gain, 0.05f);
+        EXPECT_NEAR(window->manager().data().live.bands[0][b].gain, gain, 0.05f);
+        EXPECT_EQ(unit->state().settings.scenes[0].outputs[0].eqBypass, 0);
+    }
+    // The model's channel-0 curve at the grid point nearest `hz`.
+    double curveAt(double hz) {
+        const auto grid = StandardFrequencyGrid();
+        size_t best = 0;
+        for (size_t p = 0; p < grid.size(); ++p) {
+            if (std::fabs(std::log(grid[p] / hz)) < std::fabs(std::log(grid[best] / hz))) {
+                best = p;
+            }
+        }
+        return window->manager().data().live.curveDb[0][best];
+    }
+
+    QTemporaryDir dir;
+    std::shared_ptr<sim::SimUnit> unit;
+    std::unique_ptr<DeviceUnitLink> link;
+    QtMessageSink sink;
+    std::unique_ptr<CMainWnd> window;
+    UIEqualizer* graph = nullptr;
+};
+
+TEST_F(BandEditingWindow, TypingAGainReachesTheUnit) {
+    auto* box = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_17")));
+    ASSERT_NE(box, nullptr);
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("4.5"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    expectAgreement(17, 4.5f);
+    EXPECT_NEAR(curveAt(1000), 4.5, 0.05);
+    EXPECT_NEAR(curveAt(100), 0.0, 0.05);
+    EXPECT_EQ(text(QStringLiteral("btn_bypass")), QStringLiteral("Bypass EQ"));
+}
+
+TEST_F(BandEditingWindow, TheSliderReachesTheUnit) {
+    auto* slider = qobject_cast<QSlider*>(window->control(QStringLiteral("eq_slider_8")));
+    ASSERT_NE(slider, nullptr);
+    slider->setFocus();
+    // Page steps of 1 dB, as the keyboard moves it.
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    QTest::keyClick(slider, Qt::Key_PageDown);
+    expectAgreement(8, -3.0f);
+    EXPECT_NEAR(curveAt(125), -3.0, 0.05);
+}
+
+TEST_F(BandEditingWindow, DraggingTheBandPointReachesTheUnitAndRedrawsTheCurve) {
+    constexpr int kBand = 24;  // 5000 Hz
+    const PlotRect plot = graph->plotRect();
+    const PlotRect marker = graph->bandMarkerRect(kBand);
+    const QPoint from((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2);
+    const int x = frequencyToX(plot, 5000);
+    const int zeroY = static_cast<int>(graph->zeroLineY());
+    ASSERT_TRUE(hasRowNear(curveRows(graph, x), zeroY, 2));
+
+    // Graphic mode: the point moves up and down only, whatever the mouse does sideways.
+    const int targetY = levelToY(plot, graph->zeroLineY(), 6.0);
+    sendMouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 2, (from.y() + targetY) / 2),
+              Qt::LeftButton);
+    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 3, targetY), Qt::LeftButton);
+    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(from.x() + 3, targetY), Qt::NoButton);
+    const float gain = yToLevel(plot, graph->zeroLineY(), targetY);
+    ASSERT_NEAR(gain, 6.0f, 0.1f);
+
+    expectAgreement(kBand, std::round(gain * 10.0f) / 10.0f);
+    EXPECT_EQ(graph->band(kBand).freq, 5000);
+    EXPECT_EQ(graph->currentControlIndex(), kBand);
+    EXPECT_NEAR(curveAt(5000), gain, 0.05);
+    EXPECT_NEAR(curveAt(500), 0.0, 0.05);
+    // The red curve now passes the band's column at its new height, and no longer at 0 dB.
+    QTest::qWait(20);
+    const std::vector<int> rows = curveRows(graph, x);
+    EXPECT_TRUE(hasRowNear(rows, targetY, 3));
+    EXPECT_FALSE(hasRowNear(rows, zeroY, 2));
+    // Far from the band the curve stays on the 0 dB line.
+    EXPECT_TRUE(hasRowNear(curveRows(graph, frequencyToX(plot, 200)), zeroY, 2));
+}
+
+}  // namespace
+}  // namespace oberin
