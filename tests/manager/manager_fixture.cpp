@@ -69,8 +69,10 @@ std::string describeUnitBand(const sim::SimState& state, int channel, int band) 
 }
 
 ManagerFixture::ManagerFixture()
-    : unit(std::make_shared<sim::SimUnit>(clock,
-                                          sim::SimTiming{{}, std::chrono::milliseconds(11000)})),
+    : ManagerFixture(fakeClock, sim::SimTiming{{}, std::chrono::milliseconds(11000)}) {}
+
+ManagerFixture::ManagerFixture(Clock& clock, sim::SimTiming timing)
+    : unit(std::make_shared<sim::SimUnit>(clock, timing)),
       device(std::make_unique<sim::SimTransport>(unit), clock) {
     addPanel(controls);
     device.OpenHIDDevice();

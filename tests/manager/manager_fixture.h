@@ -47,11 +47,13 @@ private:
     FakeEqualizerView& graph_;
 };
 
-// The equalizer manager over fake controls, a fake graph and the simulated unit (no link delay,
-// fake time), connected and sending.
+// The equalizer manager over fake controls, a fake graph and the simulated unit, connected and
+// sending. By default the link has no delay and time is fake; benchmarks pass the system clock
+// and the link timing they measure.
 class ManagerFixture {
 public:
     ManagerFixture();
+    ManagerFixture(Clock& clock, sim::SimTiming timing);
     ~ManagerFixture();
 
     // Raises a notification as the window would hand it over.
@@ -70,7 +72,7 @@ public:
     // The curve point closest to `hz`.
     int pointNear(double hz) const;
 
-    FakeClock clock;
+    FakeClock fakeClock;
     std::shared_ptr<sim::SimUnit> unit;
     DspDevice device;
     FakeControls controls;
