@@ -10,6 +10,7 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_equalizer_view.h"
 #include "tests/support/fake_user_prompt.h"
