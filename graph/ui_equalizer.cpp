@@ -156,7 +156,12 @@ void UIEqualizer::SetBands(std::span<const EqBand> bands, int count, int selectI
     std::copy_n(bands.begin(), mBandCount, mBands.begin());
     allFlat_ = std::none_of(mBands.begin(), mBands.begin() + mBandCount,
                             [](const EqBand& b) { return b.gain != 0.0f; });
-    mCurrentControlIndex = selectIndex;
+    // A drag keeps its band selected: a refresh that selects another band (a band's box taking
+    // the focus as the window is activated by the press) would otherwise move a band whose
+    // changes are reported under the old index.
+    if (dragState_ == NONE) {
+        mCurrentControlIndex = selectIndex;
+    }
     layoutAll();
     update();
 }

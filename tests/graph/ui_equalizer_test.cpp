@@ -147,6 +147,23 @@ TEST_F(EqualizerFixture, GraphicModeMovesOnlyTheGain) {
     EXPECT_EQ(graph.qHandles().first, PlotRect{});
 }
 
+TEST_F(EqualizerFixture, ARefreshDuringADragKeepsTheDraggedBand) {
+    press({339, 120});
+    // The manager refreshes with another band selected (a band's box took the focus).
+    std::vector<EqBand> bands{graph.band(0), graph.band(1), graph.band(2)};
+    graph.SetBands(bands, 3, 2);
+    EXPECT_EQ(graph.currentControlIndex(), 1);
+    move({339, 180});
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].userData, QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(raised[0].band.gain, -6.0f);
+    EXPECT_FLOAT_EQ(graph.band(2).gain, 0.0f);
+    release({339, 180});
+    // Once released, a refresh selects as it asks.
+    graph.SetBands(bands, 3, 2);
+    EXPECT_EQ(graph.currentControlIndex(), 2);
+}
+
 TEST_F(EqualizerFixture, QHandleDragIsLimited) {
     graph.SetDragAllDirection(true);
     std::vector<EqBand> bands{{0.0f, 1.0f, 1000, 1}};
