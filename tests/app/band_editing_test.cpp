@@ -6,12 +6,10 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
-#include <functional>
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
@@ -23,25 +21,15 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/support/gui_events.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {
 namespace {
 
-// Waits in real time, serving events, for at most ten seconds (a loaded machine is slow).
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        QTest::qWait(10);
-    }
-    return done();
-}
-
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButtons held) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using test::sendMouse;
+using test::waitFor;
 
 // The rows of the current channel's curve (drawn in red) in one column of the graph.
 std::vector<int> curveRows(UIEqualizer* graph, int x) {
@@ -161,11 +149,10 @@ TEST_F(BandEditingWindow, DraggingTheBandPointReachesTheUnitAndRedrawsTheCurve) 
 
     // Graphic mode: the point moves up and down only, whatever the mouse does sideways.
     const int targetY = levelToY(plot, graph->zeroLineY(), 6.0);
-    sendMouse(graph, QEvent::MouseButtonPress, from, Qt::LeftButton);
-    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 2, (from.y() + targetY) / 2),
-              Qt::LeftButton);
-    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 3, targetY), Qt::LeftButton);
-    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(from.x() + 3, targetY), Qt::NoButton);
+    sendMouse(graph, QEvent::MouseButtonPress, from);
+    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 2, (from.y() + targetY) / 2));
+    sendMouse(graph, QEvent::MouseMove, QPoint(from.x() + 3, targetY));
+    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(from.x() + 3, targetY));
     const float gain = yToLevel(plot, graph->zeroLineY(), targetY);
     ASSERT_NEAR(gain, 6.0f, 0.1f);
 

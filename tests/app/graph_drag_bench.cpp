@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -20,18 +19,13 @@
 #include "graph/ui_equalizer.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/support/gui_events.h"
 #include "tests/support/gui_test_setup.h"
 
 namespace oberin {
 namespace {
 
-void sendMouse(QWidget* w, QEvent::Type type, QPoint at) {
-    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held =
-        type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(Qt::LeftButton);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
+using test::sendMouse;
 
 // `flushWindow` also paints everything else the step changed (the band's box and slider).
 void dragSteps(benchmark::State& state, bool flushWindow) {

@@ -13,18 +13,13 @@
 #include "app/qt_message_sink.h"
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
+#include "tests/support/gui_events.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {
 namespace {
 
-// Waits in real time, serving events, for at most ten seconds (a loaded machine is slow).
-bool waitFor(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-        QTest::qWait(10);
-    }
-    return done();
-}
+using test::waitFor;
 
 TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
     QTemporaryDir dir;
