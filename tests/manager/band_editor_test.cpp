@@ -401,6 +401,43 @@ TEST_F(BandEditorTest, BandsBeyondTheChannelsBandCountAreIgnored) {
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(BandEditorTest, SelectingAChannelShowsItsBandsAndItsCurve) {
+    band(2, 17) = EqBand{6.0f, 3.0f, 1100, 1};
+    live().channels[2].bypass = 0;
+    // Channel 3 keeps a gain behind its bypass: its curve is drawn flat.
+    band(3, 17).gain = 6.0f;
+    controls.setChecked("ch_enable_0", false);  // the click toggles the selectors
+    controls.setChecked("ch_enable_2", true);
+    notify(notify::kClick, "ch_enable_2", 2);
+    EXPECT_EQ(manager->currentChannel(), 2);
+    EXPECT_EQ(live().currChannel, 2);
+    for (int c = 0; c < kOutputChannels; ++c) {
+        EXPECT_EQ(controls.checked("ch_enable_" + std::to_string(c)), c == 2) << c;
+    }
+    EXPECT_EQ(text("eq_freq_17"), "1100");
+    EXPECT_EQ(text("eq_q_17"), "3.00");
+    EXPECT_EQ(text("eq_gain_17"), "6.0");
+    EXPECT_TRUE(controls.checked("pt_enable_17"));
+    EXPECT_EQ(text("btn_bypass"), "${bypass_eq}");
+    EXPECT_EQ(view.curveChannel, 2);
+    EXPECT_EQ(view.bands[17].freq, 1100);
+    EXPECT_NEAR(level(2, pointNear(1100)), 6.0, 0.3);
+    manager->refreshAll();
+    EXPECT_NEAR(level(3, pointNear(1000)), 0.0, 1e-9);
+
+    // Edits now go to channel 2; a linked partner is selected with it.
+    type("eq_gain_17", "1", 17);
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch2 b17 1100Hz Q3 1.0dB"});
+    link(2, 3);
+    notify(notify::kClick, "ch_enable_2", 2);
+    EXPECT_TRUE(controls.checked("ch_enable_2"));
+    EXPECT_TRUE(controls.checked("ch_enable_3"));
+    EXPECT_FALSE(controls.checked("ch_enable_0"));
+    // A number that names no channel changes nothing.
+    notify(notify::kClick, "ch_enable_9", 9);
+    EXPECT_EQ(manager->currentChannel(), 2);
+}
+
 TEST_F(BandEditorTest, FocusOnABandBoxMarksTheBandInTheGraph) {
     notify(notify::kSetFocus, "eq_q_9", 9);
     EXPECT_EQ(view.selected, 9);
