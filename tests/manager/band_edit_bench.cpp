@@ -61,6 +61,7 @@ void BM_ModeSwitchBurst(benchmark::State& state) {
     constexpr auto kPeriod = std::chrono::milliseconds(1);
     ManagerFixture f(systemClock(), sim::SimTiming{kPeriod, std::chrono::milliseconds(11000)});
     std::vector<double> ratios;
+    std::vector<double> gaps;
     for (auto _ : state) {
         state.PauseTiming();
         // Every band of every channel off the default Q: the switch rewrites all of them.
@@ -75,14 +76,25 @@ void BM_ModeSwitchBurst(benchmark::State& state) {
         state.ResumeTiming();
         const auto start = Clock::now();
         f.notify(notify::kClick, "btn_arg_eq", -1);
+        // Polled coarsely, so the waiting does not take the worker's processor; the end is the
+        // moment the unit received the last write, as its own clock (the system clock) noted.
         while (f.unit->frameCount() < before + writes) {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            std::this_thread::sleep_for(kPeriod);
         }
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto frames = f.unit->receivedFrames();
+        const double seconds = std::chrono::duration<double>(frames.back().at - start).count();
         state.SetIterationTime(seconds);
-        // A write takes one period on the bus and its answer one more.
+        // The steady rate apart from the machine's other load: the median time between two
+        // writes reaching the unit.
+        for (std::size_t i = frames.size() - std::min<std::size_t>(frames.size(), writes) + 1;
+             i < frames.size(); ++i) {
+            gaps.push_back(
+                std::chrono::duration<double, std::milli>(frames[i].at - frames[i - 1].at).count());
+        }
+        // Each write takes one period on the bus and its answer one more before the next write
+        // goes out; the last write is counted to its arrival.
         const double wire =
-            static_cast<double>(writes) * 2.0 * std::chrono::duration<double>(kPeriod).count();
+            static_cast<double>(2 * writes - 1) * std::chrono::duration<double>(kPeriod).count();
         ratios.push_back(seconds / wire);
         state.counters["writes"] = static_cast<double>(writes);
         state.counters["wire_ms"] = wire * 1e3;
@@ -91,6 +103,7 @@ void BM_ModeSwitchBurst(benchmark::State& state) {
     }
     if (!ratios.empty()) {
         state.counters["median_ratio"] = percentile(ratios, 0.5);
+        state.counters["exchange_ms"] = percentile(gaps, 0.5);
     }
 }
 BENCHMARK(BM_ModeSwitchBurst)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
