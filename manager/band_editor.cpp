@@ -18,7 +18,7 @@ namespace bc = band_controls;
 
 namespace {
 
-// Band edits send to the current source's setting as a whole: source argument 0.
+// The source argument of every band write.
 constexpr std::uint8_t kSource = 0;
 // Gains and Q closer than this count as equal; a gain within it of 0 counts as 0.
 constexpr float kSameValue = 0.01f;
