@@ -29,7 +29,7 @@ struct LogState {
     std::unique_ptr<std::FILE, FileCloser> file;
     bool echo = true;
     int counter = 0;
-    // The flusher: started with the first log, ended with the process.
+    // The flusher: started when the log is first switched on, ended with the process.
     std::condition_variable written;
     bool unflushed = false;
     std::chrono::steady_clock::time_point flushBy;

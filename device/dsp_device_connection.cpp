@@ -1,4 +1,6 @@
 // The connection commands of DspDevice: PC announcement, handshake and version queries.
+#include <chrono>
+
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 
