@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 
 #include "model/equalizer_data.h"
@@ -203,6 +204,12 @@ TEST(ValueRules, QLimitAndFlatness) {
     EXPECT_EQ(limitQ(12.0f), 9.0f);
     EXPECT_EQ(limitQ(0.1f), 0.5f);
     EXPECT_EQ(limitQ(2.5f), 2.5f);
+    for (const float q : {0.5f, 5.8f, 9.0f}) {
+        EXPECT_TRUE(isValidQ(q)) << q;
+    }
+    for (const float q : {0.0f, 0.49f, 9.01f, -5.8f, std::nanf(""), INFINITY}) {
+        EXPECT_FALSE(isValidQ(q)) << q;
+    }
     std::array<EqBand, 3> bands{};
     EXPECT_TRUE(isEqFlat(bands));
     bands[1].gain = -0.004f;
