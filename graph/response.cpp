@@ -161,7 +161,7 @@ size_t CrossoverBiquads(PassBand band, double fc, int slope, int type,
 
 void CrossoverResponse(int selector, double /*sampleRate*/, double fc, int slope, int type,
                        std::span<const double> freq, std::span<double> outDb) {
-    const PassBand band = selector == 1 ? PassBand::LowPass : PassBand::HighPass;
+    const PassBand band = selector == kLowPassSelector ? PassBand::LowPass : PassBand::HighPass;
     std::array<Biquad, kCrossoverSections> sections;
     const size_t count = CrossoverBiquads(band, fc, slope, type, sections);
     SectionsResponseDb(std::span(sections).first(count), AngleTable(freq), outDb);
@@ -169,12 +169,12 @@ void CrossoverResponse(int selector, double /*sampleRate*/, double fc, int slope
 
 void HighPassResponse(double fc, int slope, int type, std::span<const double> freq,
                       std::span<double> outDb) {
-    CrossoverResponse(2, 48000.0, fc, slope, type, freq, outDb);
+    CrossoverResponse(kHighPassSelector, kResponseSampleRate, fc, slope, type, freq, outDb);
 }
 
 void LowPassResponse(double fc, int slope, int type, std::span<const double> freq,
                      std::span<double> outDb) {
-    CrossoverResponse(1, 48000.0, fc, slope, type, freq, outDb);
+    CrossoverResponse(kLowPassSelector, kResponseSampleRate, fc, slope, type, freq, outDb);
 }
 
 void PeakingResponse(double fs, double f0, double gainDb, double q, std::span<const double> freq,

@@ -45,6 +45,8 @@ void CascadeResponse(std::span<const Biquad> sections, std::span<double> freqInP
 
 // A crossover filter's response in dB: selector 1 is the low-pass, any other value the
 // high-pass. Designed at 48000 Hz whatever `sampleRate` says.
+inline constexpr int kLowPassSelector = 1;
+inline constexpr int kHighPassSelector = 2;
 void CrossoverResponse(int selector, double sampleRate, double fc, int slope, int type,
                        std::span<const double> freq, std::span<double> outDb);
 void HighPassResponse(double fc, int slope, int type, std::span<const double> freq,
