@@ -3,8 +3,10 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "graph/eq_plot_geometry.h"

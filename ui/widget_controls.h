@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <string>
+#include <string_view>
 
 #include "manager/control_access.h"
 
