@@ -22,6 +22,15 @@ double referenceFrequency(std::span<const double> freq) {
 constexpr size_t kBlock = 8;
 using Block = std::array<double, kBlock>;
 
+// GCC vectorises the section loop unasked. Clang's cost model turns it down for two-wide
+// vectors although vectorised it runs about twice as fast, so clang is told; any other
+// compiler gets the plain loop.
+#if defined(__clang__)
+#define OBERIN_VECTORIZE_LOOP _Pragma("clang loop vectorize(enable)")
+#else
+#define OBERIN_VECTORIZE_LOOP
+#endif
+
 // A product of powers beyond these bounds is brought back by 2^500 before it can leave the
 // double range (about 1e308) or lose precision in the subnormals (below about 1e-308).
 constexpr double kFoldAbove = 1e150;
@@ -68,6 +77,7 @@ void blockResponseDb(std::span<const Biquad> sections, const double* c, const do
     db.fill(0.0);
     for (const Biquad& q : sections) {
         const double b0 = q.b[0], b1 = q.b[1], b2 = q.b[2], a1 = q.a[1], a2 = q.a[2];
+        OBERIN_VECTORIZE_LOOP
         for (size_t j = 0; j < kBlock; ++j) {
             pn[j] = polynomialPower(b0, b1, b2, c[j], s[j]);
             pd[j] = polynomialPower(1.0, a1, a2, c[j], s[j]);
@@ -76,9 +86,9 @@ void blockResponseDb(std::span<const Biquad> sections, const double* c, const do
             // |H|^2 <= 1e-8 (without a division per section), or a product nearing the end
             // of the double range. Kept as a number per point rather than summed into one
             // flag: a sum over the block would keep the loop from being vectorised.
-            unusual[j] = (pn[j] <= kPowerFloor * pd[j]) | (nextNum > kFoldAbove) |
-                                 (nextNum < kFoldBelow) | (nextDen > kFoldAbove) |
-                                 (nextDen < kFoldBelow)
+            const bool floored = pn[j] <= kPowerFloor * pd[j];
+            unusual[j] = (floored | (nextNum > kFoldAbove) | (nextNum < kFoldBelow) |
+                          (nextDen > kFoldAbove) | (nextDen < kFoldBelow))
                              ? 1.0
                              : 0.0;
         }
