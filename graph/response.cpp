@@ -25,8 +25,10 @@ using Block = std::array<double, kBlock>;
 // GCC vectorises the section loop unasked. Clang's cost model turns it down for two-wide
 // vectors although vectorised it runs about twice as fast, so clang is told; any other
 // compiler gets the plain loop.
+// Instrumented builds (sanitizers, fuzzing) may keep it from vectorising; that is no fault.
 #if defined(__clang__)
 #define OBERIN_VECTORIZE_LOOP _Pragma("clang loop vectorize(enable)")
+#pragma clang diagnostic ignored "-Wpass-failed"
 #else
 #define OBERIN_VECTORIZE_LOOP
 #endif
