@@ -538,20 +538,10 @@ void UIEqualizer::drag(DragState state, PlotPoint c, DragPhase phase) {
             dragQ(c, release);
             break;
         case DragState::HP_CAPTURED:
-            if (!release) {
-                OLOG("HP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x,
-                     c.y, mCurrentControlIndex, mHpFreq);
-            }
-            dragCrossover(mHpFreq, draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
-                          eq_notify::kHighPass, release);
+            dragCrossover(PassBand::HighPass, c, release);
             break;
         case DragState::LP_CAPTURED:
-            if (!release) {
-                OLOG("LP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x,
-                     c.y, mCurrentControlIndex, mHpFreq);
-            }
-            dragCrossover(mLpFreq, draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
-                          eq_notify::kLowPass, release);
+            dragCrossover(PassBand::LowPass, c, release);
             break;
     }
 }
@@ -619,11 +609,21 @@ void UIEqualizer::dragQ(PlotPoint c, bool release) {
     }
 }
 
-void UIEqualizer::dragCrossover(int& stored, int hz, const QString& notification, bool release) {
-    if (release || hz != stored) {
-        stored = hz;
+void UIEqualizer::dragCrossover(PassBand filter, PlotPoint c, bool release) {
+    const bool highPass = filter == PassBand::HighPass;
+    if (!release) {
+        OLOG("%s move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n",
+             highPass ? "HP_CAPTURED" : "LP_CAPTURED", c.x, c.y, mCurrentControlIndex, mHpFreq);
+    }
+    // Each corner stops short of the other.
+    const int hz = xToFrequency(plotRect_, c.x);
+    const int next =
+        highPass ? draggedHighPass(hz, mHpFreq, mLpFreq) : draggedLowPass(hz, mHpFreq, mLpFreq);
+    int& stored = highPass ? mHpFreq : mLpFreq;
+    if (release || next != stored) {
+        stored = next;
         placeCrossoverMarkers();
-        raise(notification);
+        raise(highPass ? eq_notify::kHighPass : eq_notify::kLowPass);
         update();
     }
     if (release) {

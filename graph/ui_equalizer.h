@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/dimensions.h"
+#include "graph/crossover_design.h"
 #include "graph/eq_plot_geometry.h"
 #include "manager/control_event.h"
 #include "model/scene_profile.h"
@@ -112,8 +113,7 @@ private:
     void drag(DragState state, PlotPoint c, DragPhase phase);
     void dragBand(PlotPoint c, bool release);
     void dragQ(PlotPoint c, bool release);
-    // A crossover corner dragged to `hz` (already limited).
-    void dragCrossover(int& stored, int hz, const QString& notification, bool release);
+    void dragCrossover(PassBand filter, PlotPoint c, bool release);
     void drawGrid(class QPainter& p) const;
     void drawCurves(class QPainter& p) const;
     void drawMarkers(class QPainter& p) const;
