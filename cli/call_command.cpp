@@ -80,7 +80,7 @@ int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const Pars
              std::FILE* out, std::FILE* err) {
     for (const ParsedCall& call : calls) {
         CallContext context{device, call.args, out};
-        const bool ok = call.command->invoke(context);
+        const DspResult result = call.command->invoke(context);
         for (const DeviceMessage& m : sink.take()) {
             std::fprintf(out, "%s\n", formatMessage(m).c_str());
         }
@@ -89,10 +89,9 @@ int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const Pars
             std::fprintf(err, "%s: the command table reads its arguments wrongly\n", name.c_str());
             return 1;
         }
-        if (!ok) {
-            std::fprintf(err,
-                         "%s: refused or not answered by the unit (the debug log tells which)\n",
-                         name.c_str());
+        if (!succeeded(result)) {
+            const std::string_view why = describe(result);
+            std::fprintf(err, "%s: %.*s\n", name.c_str(), static_cast<int>(why.size()), why.data());
             return 1;
         }
     }
@@ -119,8 +118,7 @@ int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std
         std::fprintf(err, "call: %s\n", error.c_str());
         return 2;
     }
-    device.OpenHIDDevice();
-    if (!device.IsOpen()) {
+    if (device.OpenHIDDevice() != DspResult::Ok) {
         std::fprintf(err, "no unit found (USB %04x:%04x)\n", kUnitVendorId, kUnitProductId);
         return 1;
     }

@@ -7,9 +7,9 @@ namespace {
 
 using C = CallContext&;
 
-bool bootloaderVersion(C c) {
-    const bool answered = c.device.Get_Bootloader_Version();
-    if (answered) {
+DspResult bootloaderVersion(C c) {
+    const DspResult answered = c.device.Get_Bootloader_Version();
+    if (answered == DspResult::Ok) {
         // The unit's answer is kept by the device, not posted.
         std::fprintf(c.out, "BootloaderVersion version=%d\n", c.device.bootloaderVersion());
     }
@@ -19,78 +19,78 @@ bool bootloaderVersion(C c) {
 // clang-format off
 constexpr DeviceCommand kCommands[] = {
     // Connection and identity.
-    {"PC_Connect", "on", [](C c) { c.device.PC_Connect(c.args.u8(0)); return true; }},
+    {"PC_Connect", "on", [](C c) { return c.device.PC_Connect(c.args.u8(0)); }},
     {"Hand_Connect", "", [](C c) { return c.device.Hand_Connect(); }},
     {"Get_Flash_Version", "", [](C c) { return c.device.Get_Flash_Version(); }},
     {"Get_Bootloader_Version", "", bootloaderVersion},
 
     // Parameter writes.
-    {"Source_Switch_Ctrl", "source_code", [](C c) { return c.device.Source_Switch_Ctrl(c.args.u8(0), true); }},
-    {"Main_Volume_Ctrl", "value:s8", [](C c) { return c.device.Main_Volume_Ctrl(c.args.s8(0), true); }},
-    {"Subwoofer_Volume_Ctrl", "value:s8", [](C c) { return c.device.Subwoofer_Volume_Ctrl(c.args.s8(0), true); }},
-    {"Mute_Ctrl", "mute", [](C c) { return c.device.Mute_Ctrl(c.args.u8(0), true); }},
+    {"Source_Switch_Ctrl", "source_code", [](C c) { return c.device.Source_Switch_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"Main_Volume_Ctrl", "value:s8", [](C c) { return c.device.Main_Volume_Ctrl(c.args.s8(0), Delivery::Synchronous); }},
+    {"Subwoofer_Volume_Ctrl", "value:s8", [](C c) { return c.device.Subwoofer_Volume_Ctrl(c.args.s8(0), Delivery::Synchronous); }},
+    {"Mute_Ctrl", "mute", [](C c) { return c.device.Mute_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
     {"Filter_Ctrl", "scene source channel filter frequency:u16 slope type", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Filter_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u16(4), a.u8(5), a.u8(6), true); }},
+        return c.device.Filter_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u16(4), a.u8(5), a.u8(6), Delivery::Synchronous); }},
     {"EQ_Ctrl", "scene source channel band frequency:u16 q:real gain:real", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.EQ_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u16(4), a.real(5), a.real(6), true); }},
+        return c.device.EQ_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u16(4), a.real(5), a.real(6), Delivery::Synchronous); }},
     {"Delay_Ctrl", "scene source first last delays:reals", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Delay_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.reals(4), true); }},
+        return c.device.Delay_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.reals(4), Delivery::Synchronous); }},
     {"Trim_Ctrl", "scene source first last gains:reals", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.reals(4), true); }},
+        return c.device.Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.reals(4), Delivery::Synchronous); }},
     {"Mute_Ch_Ctrl", "scene source first last mutes:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Mute_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.Mute_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Phase_Ctrl", "scene source first last phases:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Phase_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.Phase_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Mix_Ch_Ctrl", "scene source first last masks:masks", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Mix_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.words(4), true); }},
+        return c.device.Mix_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.words(4), Delivery::Synchronous); }},
     {"Remap_Ch_Ctrl", "scene source output inputs:bytes count", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Remap_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), a.u8(4), true); }},
+        return c.device.Remap_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), a.u8(4), Delivery::Synchronous); }},
     {"CH_Type_Ctrl", "scene source first last types:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.CH_Type_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.CH_Type_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"CH_Link_Ctrl", "scene link count pairs:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.CH_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), true); }},
-    {"CH_Lock_Ctrl", "scene lock", [](C c) { return c.device.CH_Lock_Ctrl(c.args.u8(0), c.args.u8(1), true); }},
+        return c.device.CH_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), Delivery::Synchronous); }},
+    {"CH_Lock_Ctrl", "scene lock", [](C c) { return c.device.CH_Lock_Ctrl(c.args.u8(0), c.args.u8(1), Delivery::Synchronous); }},
     {"DSP_Bypass_Ctrl", "scene source channel bypass", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.DSP_Bypass_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), true); }},
+        return c.device.DSP_Bypass_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), Delivery::Synchronous); }},
     {"PEQ_Reset_Ctrl", "scene source count channels:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.PEQ_Reset_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), true); }},
+        return c.device.PEQ_Reset_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), Delivery::Synchronous); }},
     {"PEQ_Bypass_Ctrl", "scene source first last bypass:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.PEQ_Bypass_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.PEQ_Bypass_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Input_Trim_Ctrl", "scene source first last gains:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Input_Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.Input_Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Mute_Input_Ch_Ctrl", "scene source first last mutes:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Mute_Input_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.Mute_Input_Ch_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Input_Phase_Ctrl", "scene source first last phases:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Input_Phase_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), true); }},
+        return c.device.Input_Phase_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.bytes(4), Delivery::Synchronous); }},
     {"Input_EQ_Ctrl", "scene source channel first_band last_band frequencies:u16s qs:reals gains:reals", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Input_EQ_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4), a.words(5), a.reals(6), a.reals(7), true); }},
+        return c.device.Input_EQ_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4), a.words(5), a.reals(6), a.reals(7), Delivery::Synchronous); }},
     {"Input_Mix_Trim_Ctrl", "scene source input first_output last_output trims:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.Input_Mix_Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4), a.bytes(5), true); }},
-    {"Input_Ch_Threshold_Ctrl", "threshold:s8", [](C c) { return c.device.Input_Ch_Threshold_Ctrl(c.args.s8(0), true); }},
+        return c.device.Input_Mix_Trim_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4), a.bytes(5), Delivery::Synchronous); }},
+    {"Input_Ch_Threshold_Ctrl", "threshold:s8", [](C c) { return c.device.Input_Ch_Threshold_Ctrl(c.args.s8(0), Delivery::Synchronous); }},
     {"CH_Trim_Link_Ctrl", "scene link count pairs:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.CH_Trim_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), true); }},
+        return c.device.CH_Trim_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), Delivery::Synchronous); }},
     {"CH_Delay_Link_Ctrl", "scene link count pairs:bytes", [](C c) {
         const CallArgs& a = c.args;
-        return c.device.CH_Delay_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), true); }},
+        return c.device.CH_Delay_Link_Ctrl(a.u8(0), a.u8(1), a.u8(2), a.bytes(3), Delivery::Synchronous); }},
 
     // Read requests.
     {"Get_Source_Config", "", [](C c) { return c.device.Get_Source_Config(); }},
@@ -134,14 +134,14 @@ constexpr DeviceCommand kCommands[] = {
         const CallArgs& a = c.args; return c.device.Get_Input_EQ(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4)); }},
     {"Get_Input_Mix_CH_Trim", "scene source input first_output last_output", [](C c) {
         const CallArgs& a = c.args; return c.device.Get_Input_Mix_CH_Trim(a.u8(0), a.u8(1), a.u8(2), a.u8(3), a.u8(4)); }},
-    {"Get_Input_Threshold", "scene source", [](C c) { return c.device.Get_Input_Threshold(c.args.u8(0), c.args.u8(1), true); }},
-    {"Get_Input_Noise", "first last", [](C c) { return c.device.Get_Input_Noise(c.args.u8(0), c.args.u8(1), true); }},
+    {"Get_Input_Threshold", "scene source", [](C c) { return c.device.Get_Input_Threshold(c.args.u8(0), c.args.u8(1), Delivery::Synchronous); }},
+    {"Get_Input_Noise", "first last", [](C c) { return c.device.Get_Input_Noise(c.args.u8(0), c.args.u8(1), Delivery::Synchronous); }},
     {"Get_CH_Trim_Link", "scene", [](C c) { return c.device.Get_CH_Trim_Link(c.args.u8(0)); }},
     {"Get_CH_Delay_Link", "scene", [](C c) { return c.device.Get_CH_Delay_Link(c.args.u8(0)); }},
 
     // Calibration.
     {"IRC_Ctrl", "on ircch:u16 eqmode", [](C c) {
-        const CallArgs& a = c.args; return c.device.IRC_Ctrl(a.u8(0), a.u16(1), a.u8(2), true); }},
+        const CallArgs& a = c.args; return c.device.IRC_Ctrl(a.u8(0), a.u16(1), a.u8(2), Delivery::Synchronous); }},
     {"IRC_Get", "", [](C c) { return c.device.IRC_Get(); }},
     {"IRC_Get_Distance", "first last", [](C c) { return c.device.IRC_Get_Distance(c.args.u8(0), c.args.u8(1)); }},
     {"IRC_Get_Trim", "first last", [](C c) { return c.device.IRC_Get_Trim(c.args.u8(0), c.args.u8(1)); }},
@@ -154,8 +154,8 @@ constexpr DeviceCommand kCommands[] = {
         const CallArgs& a = c.args; return c.device.IRC_Get_Spectrum(a.u8(0), a.u8(1), a.u8(2)); }},
     {"IRC_Get_Noise_Level", "first last", [](C c) { return c.device.IRC_Get_Noise_Level(c.args.u8(0), c.args.u8(1)); }},
     {"IRC_Get_RTA", "", [](C c) { return c.device.IRC_Get_RTA(); }},
-    {"IRC_Set_Test_Mic", "on", [](C c) { return c.device.IRC_Set_Test_Mic(c.args.u8(0), true); }},
-    {"IRC_Sel_Test_Module", "module", [](C c) { return c.device.IRC_Sel_Test_Module(c.args.u8(0), true); }},
+    {"IRC_Set_Test_Mic", "on", [](C c) { return c.device.IRC_Set_Test_Mic(c.args.u8(0), Delivery::Synchronous); }},
+    {"IRC_Sel_Test_Module", "module", [](C c) { return c.device.IRC_Sel_Test_Module(c.args.u8(0), Delivery::Synchronous); }},
 
     // Scenes.
     {"SaveScene", "scene immediately", [](C c) { return c.device.SaveScene(c.args.u8(0), c.args.u8(1)); }},
@@ -171,23 +171,23 @@ constexpr DeviceCommand kCommands[] = {
     {"Get_Current_Scene", "", [](C c) { return c.device.Get_Current_Scene(); }},
 
     // System.
-    {"Set_Power_Off_Time", "milliseconds:u16", [](C c) { return c.device.Set_Power_Off_Time(c.args.u16(0), true); }},
+    {"Set_Power_Off_Time", "milliseconds:u16", [](C c) { return c.device.Set_Power_Off_Time(c.args.u16(0), Delivery::Synchronous); }},
     {"Get_Delay_Power_Off_Time", "", [](C c) { return c.device.Get_Delay_Power_Off_Time(); }},
     {"SetPWD", "password:bytes length", [](C c) { return c.device.SetPWD(c.args.bytes(0), c.args.u8(1)); }},
     {"Get_PWD", "", [](C c) { return c.device.Get_PWD(); }},
     {"Factory_Default_Ctrl", "", [](C c) { return c.device.Factory_Default_Ctrl(); }},
 
     // KTV effects.
-    {"KTV_Mic_Vol_Ctrl", "value", [](C c) { return c.device.KTV_Mic_Vol_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Music_Vol_Ctrl", "value", [](C c) { return c.device.KTV_Music_Vol_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Howling_Ctrl", "value", [](C c) { return c.device.KTV_Howling_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Echo_Level_Ctrl", "value", [](C c) { return c.device.KTV_Echo_Level_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Echo_Delay_Ctrl", "value:u16", [](C c) { return c.device.KTV_Echo_Delay_Ctrl(c.args.u16(0), true); }},
-    {"KTV_Reverb_Level_Ctrl", "value", [](C c) { return c.device.KTV_Reverb_Level_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Reverb_Time_Ctrl", "value", [](C c) { return c.device.KTV_Reverb_Time_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Voice_Changer_Ctrl", "value", [](C c) { return c.device.KTV_Voice_Changer_Ctrl(c.args.u8(0), true); }},
-    {"KTV_Bass_Gain_Ctrl", "value:s8", [](C c) { return c.device.KTV_Bass_Gain_Ctrl(c.args.s8(0), true); }},
-    {"KTV_Treble_Gain_Ctrl", "value:s8", [](C c) { return c.device.KTV_Treble_Gain_Ctrl(c.args.s8(0), true); }},
+    {"KTV_Mic_Vol_Ctrl", "value", [](C c) { return c.device.KTV_Mic_Vol_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Music_Vol_Ctrl", "value", [](C c) { return c.device.KTV_Music_Vol_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Howling_Ctrl", "value", [](C c) { return c.device.KTV_Howling_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Echo_Level_Ctrl", "value", [](C c) { return c.device.KTV_Echo_Level_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Echo_Delay_Ctrl", "value:u16", [](C c) { return c.device.KTV_Echo_Delay_Ctrl(c.args.u16(0), Delivery::Synchronous); }},
+    {"KTV_Reverb_Level_Ctrl", "value", [](C c) { return c.device.KTV_Reverb_Level_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Reverb_Time_Ctrl", "value", [](C c) { return c.device.KTV_Reverb_Time_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Voice_Changer_Ctrl", "value", [](C c) { return c.device.KTV_Voice_Changer_Ctrl(c.args.u8(0), Delivery::Synchronous); }},
+    {"KTV_Bass_Gain_Ctrl", "value:s8", [](C c) { return c.device.KTV_Bass_Gain_Ctrl(c.args.s8(0), Delivery::Synchronous); }},
+    {"KTV_Treble_Gain_Ctrl", "value:s8", [](C c) { return c.device.KTV_Treble_Gain_Ctrl(c.args.s8(0), Delivery::Synchronous); }},
     {"Get_KTV_Mic_Vol", "", [](C c) { return c.device.Get_KTV_Mic_Vol(); }},
     {"Get_KTV_Music_Vol", "", [](C c) { return c.device.Get_KTV_Music_Vol(); }},
     {"Get_KTV_Howling", "", [](C c) { return c.device.Get_KTV_Howling(); }},

@@ -22,7 +22,7 @@ struct CallContext {
 struct DeviceCommand {
     std::string_view name;
     std::string_view signature;  // see parseSignature
-    bool (*invoke)(CallContext& context);
+    DspResult (*invoke)(CallContext& context);
 };
 
 // Every command and request of the unit that the tool can run, in protocol order.

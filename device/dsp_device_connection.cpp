@@ -4,25 +4,25 @@
 
 namespace oberin {
 
-void DspDevice::PC_Connect(std::uint8_t on) {
+DspResult DspDevice::PC_Connect(std::uint8_t on) {
     OLOG("PC_Connect = %d\n", on);
-    SendCtrlCommand(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
+    return SendCtrlCommand(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
 }
 
-bool DspDevice::Hand_Connect() {
+DspResult DspDevice::Hand_Connect() {
     OLOG("Hand_Connect\n");
     const auto command = DspCommand::make(kGroupSystem, system_item::kHandshake, kOpWrite, {});
     return exchange(*command, kReadTimeoutMs);
 }
 
-bool DspDevice::Get_Flash_Version() {
+DspResult DspDevice::Get_Flash_Version() {
     OLOG("Get_Flash_Version\n");
     const auto command =
         DspCommand::make(kGroupSystem, system_item::kFlashVersion, kOpReadRequest, {});
     return exchange(*command, kShortReadTimeoutMs);
 }
 
-bool DspDevice::Get_Bootloader_Version() {
+DspResult DspDevice::Get_Bootloader_Version() {
     OLOG("Get_Bootloader_Version\n");
     const auto command =
         DspCommand::make(kGroupSystem, system_item::kBootloaderVersion, kOpReadRequest, {});

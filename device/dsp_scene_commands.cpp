@@ -26,67 +26,67 @@ std::string logText(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-bool DspDevice::SaveScene(std::uint8_t scene, std::uint8_t immediately) {
+DspResult DspDevice::SaveScene(std::uint8_t scene, std::uint8_t immediately) {
     OLOG("SaveScene scene(%d) immediately=%d\n", scene, immediately);
     const std::array<std::uint8_t, 2> p{scene, immediately};
-    return deliver(kGroupScene, scene_item::kSave, kOpWrite, p, true);
+    return deliver(kGroupScene, scene_item::kSave, kOpWrite, p, Delivery::Synchronous);
 }
 
-bool DspDevice::ReadScene(std::uint8_t from, std::uint8_t to) {
+DspResult DspDevice::ReadScene(std::uint8_t from, std::uint8_t to) {
     OLOG("ReadScene from scene(%d) to scene(%d)\n", from, to);
     const std::array<std::uint8_t, 2> p{from, to};
-    return deliver(kGroupScene, scene_item::kRead, kOpWrite, p, true);
+    return deliver(kGroupScene, scene_item::kRead, kOpWrite, p, Delivery::Synchronous);
 }
 
-bool DspDevice::DeleteScene(std::uint8_t scene) {
+DspResult DspDevice::DeleteScene(std::uint8_t scene) {
     OLOG("DeleteScene scene(%d)\n", scene);
     const std::array<std::uint8_t, 1> p{scene};
-    return deliver(kGroupScene, scene_item::kDelete, kOpWrite, p, true);
+    return deliver(kGroupScene, scene_item::kDelete, kOpWrite, p, Delivery::Synchronous);
 }
 
-bool DspDevice::SetSceneName(std::uint8_t scene, std::span<const std::uint8_t> name,
-                             std::uint8_t length) {
+DspResult DspDevice::SetSceneName(std::uint8_t scene, std::span<const std::uint8_t> name,
+                                  std::uint8_t length) {
     const std::array<std::uint8_t, 2> header{scene, length};
     auto p =
         CommandPayload::layout("SetSceneName", header, length, 1, name.size(), kSceneNameBuffer);
     if (!p) {
-        return false;
+        return DspResult::Refused;
     }
     const auto bytes = name.first(length);
     OLOG("SetSceneName scene(%d), len(%d), (name)%s\n", scene, length, logText(bytes).c_str());
     for (std::size_t i = 0; i < p->entryCount(); ++i) {
         p->entry(i)[0] = bytes[i];
     }
-    return deliver(kGroupScene, scene_item::kName, kOpWrite, p->bytes(), true);
+    return deliver(kGroupScene, scene_item::kName, kOpWrite, p->bytes(), Delivery::Synchronous);
 }
 
-bool DspDevice::Get_Scene_Name(std::uint8_t scene) {
+DspResult DspDevice::Get_Scene_Name(std::uint8_t scene) {
     return request(kGroupScene, scene_item::kName, {scene});
 }
 
-bool DspDevice::SetSceneProfile(std::uint8_t scene, std::uint16_t start,
-                                std::span<const std::uint8_t> data, std::uint8_t length) {
+DspResult DspDevice::SetSceneProfile(std::uint8_t scene, std::uint16_t start,
+                                     std::span<const std::uint8_t> data, std::uint8_t length) {
     const auto s = encodeU16(start);
     const std::array<std::uint8_t, 4> header{scene, s[0], s[1], length};
     auto p =
         CommandPayload::layout("SetSceneProfile", header, length, 1, data.size(), kSceneDataBuffer);
     if (!p) {
-        return false;
+        return DspResult::Refused;
     }
     OLOG("SetSceneProfile scene(%d)\n", scene);
     for (std::size_t i = 0; i < p->entryCount(); ++i) {
         p->entry(i)[0] = data[i];
     }
-    return deliver(kGroupScene, scene_item::kData, kOpWrite, p->bytes(), true);
+    return deliver(kGroupScene, scene_item::kData, kOpWrite, p->bytes(), Delivery::Synchronous);
 }
 
-bool DspDevice::GetSceneProfile(std::uint8_t scene, std::uint16_t start, std::uint8_t length) {
+DspResult DspDevice::GetSceneProfile(std::uint8_t scene, std::uint16_t start, std::uint8_t length) {
     OLOG("GetSceneProfile scene(%d), start = %d, data_len = %d\n", scene, start, length);
     const auto s = encodeU16(start);
     return request(kGroupScene, scene_item::kData, {scene, s[0], s[1], length});
 }
 
-bool DspDevice::Get_Current_Scene() {
+DspResult DspDevice::Get_Current_Scene() {
     return request(kGroupScene, scene_item::kCurrent, {});
 }
 

@@ -9,37 +9,38 @@
 
 namespace oberin {
 
-bool DspDevice::Set_Power_Off_Time(std::uint16_t milliseconds, bool syncMode) {
+DspResult DspDevice::Set_Power_Off_Time(std::uint16_t milliseconds, Delivery delivery) {
     OLOG("Set_Power_Off_Time = %dms\n", milliseconds);
     return deliver(kGroupSystem, system_item::kPowerOffDelay, kOpWrite, encodeU16(milliseconds),
-                   syncMode);
+                   delivery);
 }
 
-bool DspDevice::Get_Delay_Power_Off_Time() {
+DspResult DspDevice::Get_Delay_Power_Off_Time() {
     OLOG("Get_Delay_Power_Off_Time\n");
     return request(kGroupSystem, system_item::kPowerOffDelay, {}, kShortReadTimeoutMs);
 }
 
-bool DspDevice::SetPWD(std::span<const std::uint8_t> password, std::uint8_t length) {
+DspResult DspDevice::SetPWD(std::span<const std::uint8_t> password, std::uint8_t length) {
     const std::array<std::uint8_t, 1> header{length};
     auto p = CommandPayload::layout("SetPWD", header, length, 1, password.size(), kPasswordBuffer);
     if (!p) {
-        return false;
+        return DspResult::Refused;
     }
     // The password is a secret: the log shows one '*' per byte.
     OLOG("SetPWD len(%d), (password)%s\n", length, std::string(length, '*').c_str());
     for (std::size_t i = 0; i < p->entryCount(); ++i) {
         p->entry(i)[0] = password[i];
     }
-    return deliver(kGroupSystem, system_item::kPassword, kOpWrite, p->bytes(), true);
+    return deliver(kGroupSystem, system_item::kPassword, kOpWrite, p->bytes(),
+                   Delivery::Synchronous);
 }
 
-bool DspDevice::Get_PWD() {
+DspResult DspDevice::Get_PWD() {
     return request(kGroupSystem, system_item::kPassword, {});
 }
 
-bool DspDevice::Factory_Default_Ctrl() {
-    return deliver(kGroupSystem, system_item::kFactoryDefault, kOpWrite, {}, true,
+DspResult DspDevice::Factory_Default_Ctrl() {
+    return deliver(kGroupSystem, system_item::kFactoryDefault, kOpWrite, {}, Delivery::Synchronous,
                    kFactoryDefaultTimeoutMs);
 }
 

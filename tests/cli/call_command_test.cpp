@@ -201,6 +201,39 @@ TEST_F(CallCommandTest, FailedCallStopsTheSession) {
     EXPECT_EQ(reports().size(), 1u);  // the refused call sent nothing either
 }
 
+// The message of a failed call names the call and says what became of it.
+TEST_F(CallCommandTest, FailedCallSaysWhatHappened) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> answer;  // none scripted when empty
+        std::vector<std::string> args;
+        DspResult result;
+    };
+    const Case cases[] = {
+        {"unit refused",
+         unitReport(kGroupDsp, dsp_item::kMute, kOpAck, {kStatusNotReady}),
+         {"Mute_Ctrl", "1"},
+         DspResult::UnitRefused},
+        {"no answer", {}, {"Get_Mute"}, DspResult::NoAnswer},
+        {"refused before sending",
+         {},
+         {"Delay_Ctrl", "0", "0", "0", "5", "1,2"},
+         DspResult::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.answer.empty()) {
+            log->addAnswer(c.answer);
+        }
+        const std::size_t before = err.text().size();
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(err.text().substr(before),
+                  c.args[0] + ": " + std::string(describe(c.result)) + "\n");
+    }
+    EXPECT_EQ(describe(DspResult::UnitRefused),
+              "The unit refused the command: it answered that it is not ready for it.");
+}
+
 TEST(ListCommandTest, ListsEveryCommandWithItsArguments) {
     Capture out;
     printDeviceCommands(out.file());
