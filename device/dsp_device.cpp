@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "device/command_table.h"
 #include "device/report_dump.h"
 
 namespace oberin {
@@ -231,9 +232,11 @@ void DspDevice::CloseHIDDevice(bool notify) {
         return;
     }
     if (notify) {
+        // PC_Connect(0), written here under the lock already held.
+        constexpr const CommandSpec& pcConnect = command("PC_Connect");
         const std::uint8_t on = 0;
         OLOG("PC_Connect = %d\n", on);
-        sendLocked(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
+        sendLocked(pcConnect.group, pcConnect.item, pcConnect.optype, std::span(&on, 1));
     }
     transport_->close();
     open_.store(false);
@@ -261,6 +264,47 @@ DspResult DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_
     }
     enqueue(*command);
     return DspResult::Queued;
+}
+
+DspResult DspDevice::call(const CommandSpec& spec, std::span<const CommandArg> values,
+                          Delivery delivery) {
+    const CommandArgs args(values);
+    bool match = args.size() == spec.argCount();
+    for (std::size_t i = 0; match && i < args.size(); ++i) {
+        match = argFits(spec.args[i].kind, args[i].kind());
+    }
+    if (!match) {
+        OLOG("%.*s refused: its arguments do not match the command\n",
+             static_cast<int>(spec.name.size()), spec.name.data());
+        return DspResult::Refused;
+    }
+    if (spec.exchange == Exchange::Handshake) {
+        return Hand_Connect();
+    }
+    const bool synchronous =
+        spec.exchange != Exchange::ByCaller || delivery == Delivery::Synchronous;
+    if (!spec.log.empty() && debug_log::enabled()) {
+        OLOG("%s", commandLogLine(spec, args, synchronous).c_str());
+    }
+    const auto payload = encodeCommand(spec, args, inputChannelCount());
+    if (args.misused()) {
+        OLOG("%.*s refused: its encoder reads its arguments wrongly\n",
+             static_cast<int>(spec.name.size()), spec.name.data());
+        return DspResult::Refused;
+    }
+    if (!payload) {
+        return DspResult::Refused;
+    }
+    if (spec.exchange == Exchange::SendOnly) {
+        return SendCtrlCommand(spec.group, spec.item, spec.optype, payload->bytes());
+    }
+    return deliver(spec.group, spec.item, spec.optype, payload->bytes(),
+                   synchronous ? Delivery::Synchronous : Delivery::Queued, spec.timeoutMs);
+}
+
+DspResult DspDevice::run(const CommandSpec& spec, std::initializer_list<CommandArg> args,
+                         Delivery delivery) {
+    return call(spec, std::span(args.begin(), args.size()), delivery);
 }
 
 void DspDevice::enqueue(const DspCommand& command) {

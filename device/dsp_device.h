@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "device/clock.h"
+#include "device/command_args.h"
 #include "device/device_identity.h"
 #include "device/device_message.h"
 #include "device/dsp_command.h"
@@ -22,6 +23,8 @@
 #include "device/report_decoder.h"
 
 namespace oberin {
+
+struct CommandSpec;
 
 // The device object: owns the link to one unit (real or simulated, through the transport it
 // is given), the receive ring and frame parser, the command queue with its worker thread, the
@@ -112,13 +115,19 @@ public:
     void setInputChannelCount(int n) { identity_.inputChannelCount.store(n); }
     void setExpectedModel(int m) { identity_.expectedModel.store(m); }
 
-    // ===== Command set: parameter writes, read requests, scene, KTV, calibration and system
-    // commands. Each logs its line and delivers one frame. Writes that take a Delivery follow
-    // the delivery rule of deliver(); the others are synchronous. Each says what happened:
-    // Refused when its values do not fit its buffer or fewer values were given than its range
-    // asks for (a log line, nothing sent), Dropped when queued while sending is disabled,
-    // Queued when handed to the worker, and for a synchronous call the exchange's result (Ok,
-    // UnitRefused, NoAnswer or NotOpen).
+    // ===== Command set. Every command is a row of the command table (device/command_table.h):
+    // its frame, arguments, log line, encoder, time-out and how it is exchanged.
+    //
+    // Runs one command of the table with its arguments (in the row's order and kinds): logs
+    // its line, lays out its payload and exchanges one frame as the row says. A row the
+    // caller may queue follows the delivery rule of deliver(); the others ignore `delivery`.
+    // Says what happened: Refused when the arguments do not match the row, or its values do
+    // not fit its buffer or are fewer than its range asks for (a log line, nothing sent),
+    // Dropped when queued while sending is disabled, Queued when handed to the worker, and for
+    // a synchronous call the exchange's result (Ok, UnitRefused, NoAnswer or NotOpen).
+    DspResult call(const CommandSpec& spec, std::span<const CommandArg> args, Delivery delivery);
+
+    // The named operations: each is call() of the row of its name.
 
     // --- Parameter writes (group 1), dsp_writes.cpp ---
     DspResult Source_Switch_Ctrl(std::uint8_t sourceCode, Delivery delivery);
@@ -310,25 +319,8 @@ public:
 private:
     class SinkProxy;
 
-    // The shared shapes of the command set: a synchronous request with a few payload bytes, a
-    // range request (scene, source, first, last), the range writes of one byte per channel
-    // (logEntry writes the command's line for each channel, given its number and its position
-    // in the range) and the three link writes (scene, link, count, count channel pairs).
-    DspResult request(std::uint8_t mcmd, std::uint8_t subcmd,
-                      std::initializer_list<std::uint8_t> payload, int timeoutMs = kReadTimeoutMs);
-    DspResult requestRange(std::uint8_t item, std::uint8_t scene, std::uint8_t source,
-                           std::uint8_t first, std::uint8_t last);
-    using RangeEntryLog = void (*)(std::uint8_t scene, std::uint8_t source, int channel,
-                                   int position, std::uint8_t value);
-    DspResult writeByteRange(const char* command, std::uint8_t item, std::uint8_t scene,
-                             std::uint8_t source, std::uint8_t first, std::uint8_t last,
-                             std::span<const std::uint8_t> values, Delivery delivery,
-                             RangeEntryLog logEntry);
-    DspResult writeLinks(const char* command, std::uint8_t item, std::uint8_t scene,
-                         std::uint8_t link, std::uint8_t count, std::span<const std::uint8_t> pairs,
-                         Delivery delivery);
-    DspResult writeKtv(std::uint8_t item, std::span<const std::uint8_t> value, Delivery delivery);
-    DspResult requestKtv(std::uint8_t item);
+    DspResult run(const CommandSpec& spec, std::initializer_list<CommandArg> args,
+                  Delivery delivery = Delivery::Synchronous);
 
     DspResult sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                          std::span<const std::uint8_t> payload);

@@ -1,93 +1,87 @@
-// The KTV effect commands of group 7: one value per effect, written by the delivery rule and
-// read back synchronously. They log nothing.
-#include <array>
-
+// The KTV effect commands of group 7, each a call of its row in the command table.
+#include "device/command_table.h"
 #include "device/dsp_device.h"
-#include "device/value_encoding.h"
 
 namespace oberin {
 
-DspResult DspDevice::writeKtv(std::uint8_t item, std::span<const std::uint8_t> value,
-                              Delivery delivery) {
-    return deliver(kGroupKtv, item, kOpWrite, value, delivery);
-}
-
-DspResult DspDevice::requestKtv(std::uint8_t item) {
-    return request(kGroupKtv, item, {});
-}
-
-namespace {
-
-std::array<std::uint8_t, 1> oneByte(std::uint8_t v) {
-    return {v};
-}
-
-std::array<std::uint8_t, 1> signedByte(std::int8_t v) {
-    return {static_cast<std::uint8_t>(v)};
-}
-
-}  // namespace
-
 DspResult DspDevice::KTV_Mic_Vol_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kMicVolume, oneByte(value), delivery);
+    return run(command("KTV_Mic_Vol_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Music_Vol_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kMusicVolume, oneByte(value), delivery);
+    return run(command("KTV_Music_Vol_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Howling_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kHowling, oneByte(value), delivery);
+    return run(command("KTV_Howling_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Echo_Level_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kEchoLevel, oneByte(value), delivery);
+    return run(command("KTV_Echo_Level_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Echo_Delay_Ctrl(std::uint16_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kEchoDelay, encodeU16(value), delivery);
+    return run(command("KTV_Echo_Delay_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Reverb_Level_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kReverbLevel, oneByte(value), delivery);
+    return run(command("KTV_Reverb_Level_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Reverb_Time_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kReverbTime, oneByte(value), delivery);
+    return run(command("KTV_Reverb_Time_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Voice_Changer_Ctrl(std::uint8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kVoiceChanger, oneByte(value), delivery);
+    return run(command("KTV_Voice_Changer_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Bass_Gain_Ctrl(std::int8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kBassGain, signedByte(value), delivery);
+    return run(command("KTV_Bass_Gain_Ctrl"), {value}, delivery);
 }
+
 DspResult DspDevice::KTV_Treble_Gain_Ctrl(std::int8_t value, Delivery delivery) {
-    return writeKtv(ktv_item::kTrebleGain, signedByte(value), delivery);
+    return run(command("KTV_Treble_Gain_Ctrl"), {value}, delivery);
 }
 
 DspResult DspDevice::Get_KTV_Mic_Vol() {
-    return requestKtv(ktv_item::kMicVolume);
+    return run(command("Get_KTV_Mic_Vol"), {});
 }
+
 DspResult DspDevice::Get_KTV_Music_Vol() {
-    return requestKtv(ktv_item::kMusicVolume);
+    return run(command("Get_KTV_Music_Vol"), {});
 }
+
 DspResult DspDevice::Get_KTV_Howling() {
-    return requestKtv(ktv_item::kHowling);
+    return run(command("Get_KTV_Howling"), {});
 }
+
 DspResult DspDevice::Get_KTV_Echo_Level() {
-    return requestKtv(ktv_item::kEchoLevel);
+    return run(command("Get_KTV_Echo_Level"), {});
 }
+
 DspResult DspDevice::Get_KTV_Echo_Delay() {
-    return requestKtv(ktv_item::kEchoDelay);
+    return run(command("Get_KTV_Echo_Delay"), {});
 }
+
 DspResult DspDevice::Get_KTV_Reverb_Level() {
-    return requestKtv(ktv_item::kReverbLevel);
+    return run(command("Get_KTV_Reverb_Level"), {});
 }
+
 DspResult DspDevice::Get_KTV_Reverb_Time() {
-    return requestKtv(ktv_item::kReverbTime);
+    return run(command("Get_KTV_Reverb_Time"), {});
 }
+
 DspResult DspDevice::Get_KTV_Voice_Changer() {
-    return requestKtv(ktv_item::kVoiceChanger);
+    return run(command("Get_KTV_Voice_Changer"), {});
 }
+
 DspResult DspDevice::Get_KTV_Bass_Gain() {
-    return requestKtv(ktv_item::kBassGain);
+    return run(command("Get_KTV_Bass_Gain"), {});
 }
+
 DspResult DspDevice::Get_KTV_Treble_Gain() {
-    return requestKtv(ktv_item::kTrebleGain);
+    return run(command("Get_KTV_Treble_Gain"), {});
 }
 
 }  // namespace oberin
