@@ -22,27 +22,6 @@ std::optional<CommandPayload> fixed(const EncodeInput& in, std::span<const std::
     return CommandPayload::layout(in.spec.name, bytes, 0, 0, 0, kMaxPayload);
 }
 
-// The range writes of one byte per channel: the range header, then the list (argument 4).
-// logEntry writes the command's line for each channel, given its number and its position in
-// the range.
-using RangeEntryLog = void (*)(std::uint8_t scene, std::uint8_t source, int channel, int position,
-                               std::uint8_t value);
-std::optional<CommandPayload> byteRange(const EncodeInput& in, RangeEntryLog logEntry) {
-    const CommandArgs& a = in.args;
-    const std::uint8_t scene = a.u8(0);
-    const std::uint8_t source = a.u8(1);
-    const std::uint8_t first = a.u8(2);
-    const auto values = a.bytes(4);
-    auto p = layoutRange(in.spec.name, scene, source, first, a.u8(3), 1, values.size());
-    if (p) {
-        for (std::size_t i = 0; i < p->entryCount(); ++i) {
-            logEntry(scene, source, channelAt(first, i), static_cast<int>(i), values[i]);
-            p->entry(i)[0] = values[i];
-        }
-    }
-    return p;
-}
-
 // A header, then the first `length` bytes of a list, one per entry.
 std::optional<CommandPayload> countedBytes(const EncodeInput& in,
                                            std::span<const std::uint8_t> header,
@@ -142,17 +121,23 @@ std::optional<CommandPayload> trims(const EncodeInput& in) {
     return p;
 }
 
-std::optional<CommandPayload> channelMutes(const EncodeInput& in) {
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
-        OLOG("Mute_Ch_Ctrl: scene(%d), channel(%d), mute(%d)\n", sc, ch, v);
-    });
-}
-
-std::optional<CommandPayload> phases(const EncodeInput& in) {
-    // The log counts positions within the range, not channel numbers.
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t, int, int pos, std::uint8_t v) {
-        OLOG("Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", sc, pos, v);
-    });
+std::optional<CommandPayload> byteRange(const EncodeInput& in) {
+    const CommandArgs& a = in.args;
+    const std::uint8_t first = a.u8(2);
+    const auto values = a.bytes(4);
+    auto p = layoutRange(in.spec.name, a.u8(0), a.u8(1), first, a.u8(3), 1, values.size());
+    if (p) {
+        for (std::size_t i = 0; i < p->entryCount(); ++i) {
+            if (debug_log::enabled()) {
+                const LogValue entry[] = {{"channel", channelAt(first, i)},
+                                          {"position", static_cast<int>(i)},
+                                          {"value", values[i]}};
+                OLOG("%s", commandLogLine(in.spec.entryLog, in.spec, a, false, entry).c_str());
+            }
+            p->entry(i)[0] = values[i];
+        }
+    }
+    return p;
 }
 
 std::optional<CommandPayload> mixMasks(const EncodeInput& in) {
@@ -188,12 +173,6 @@ std::optional<CommandPayload> remap(const EncodeInput& in) {
         }
     }
     return p;
-}
-
-std::optional<CommandPayload> speakerTypes(const EncodeInput& in) {
-    return byteRange(in, [](std::uint8_t, std::uint8_t, int ch, int, std::uint8_t v) {
-        OLOG("CH_Type_Ctrl channel(%d) -> t_ch_type(0x%x)\n", ch, v);
-    });
 }
 
 std::optional<CommandPayload> links(const EncodeInput& in) {
@@ -241,31 +220,6 @@ std::optional<CommandPayload> eqReset(const EncodeInput& in) {
         OLOG("PEQ_Reset_Ctrl: scene(%d), ch_count(%d), %s\n", scene, count, line.c_str());
     }
     return p;
-}
-
-std::optional<CommandPayload> eqBypass(const EncodeInput& in) {
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
-        OLOG("PEQ_Bypass_Ctrl: scene(%d), channel(%d), bypass(%d)\n", sc, ch, v);
-    });
-}
-
-std::optional<CommandPayload> inputTrims(const EncodeInput& in) {
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t, int ch, int, std::uint8_t v) {
-        OLOG("Input_Trim_Ctrl: scene(%d), channel(%d), gain(%d)\n", sc, ch, v);
-    });
-}
-
-std::optional<CommandPayload> inputMutes(const EncodeInput& in) {
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t src, int ch, int, std::uint8_t v) {
-        OLOG("Mute_Input_Ch_Ctrl: scene(%d),source (%d), channel(%d), mute(%d)\n", sc, src, ch, v);
-    });
-}
-
-std::optional<CommandPayload> inputPhases(const EncodeInput& in) {
-    // The log counts positions within the range, not channel numbers.
-    return byteRange(in, [](std::uint8_t sc, std::uint8_t, int, int pos, std::uint8_t v) {
-        OLOG("Input_Phase_Ctrl: scene(%d), channel(%d), phase(%d)\n", sc, pos, v);
-    });
 }
 
 std::optional<CommandPayload> inputEq(const EncodeInput& in) {

@@ -72,21 +72,35 @@ constexpr bool argumentsAreSendable() {
     return true;
 }
 
-// Every placeholder of a log line is closed and names a number among the row's arguments.
+// Every placeholder of a log line is closed and names a number among the row's arguments, or
+// one of the names the line may use besides them.
+constexpr bool placeholdersAreKnown(const CommandSpec& c, std::string_view line,
+                                    std::span<const std::string_view> besides) {
+    for (auto open = line.find('{'); open != std::string_view::npos;
+         open = line.find('{', open + 1)) {
+        const auto close = line.find('}', open);
+        if (close == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view name = placeholderName(line.substr(open + 1, close - open - 1));
+        const ArgSpec* arg = argNamed(c, name);
+        const bool known = (arg != nullptr && isNumber(arg->kind)) ||
+                           std::find(besides.begin(), besides.end(), name) != besides.end();
+        if (!known) {
+            return false;
+        }
+    }
+    return true;
+}
+
+constexpr std::string_view kCallNames[] = {"sync"};
+constexpr std::string_view kEntryNames[] = {"channel", "position", "value"};
+
 constexpr bool logLinesNameTheirArguments() {
     for (const CommandSpec& c : kCommandTable) {
-        const std::string_view log = c.log;
-        for (auto open = log.find('{'); open != std::string_view::npos;
-             open = log.find('{', open + 1)) {
-            const auto close = log.find('}', open);
-            if (close == std::string_view::npos) {
-                return false;
-            }
-            const std::string_view name = placeholderName(log.substr(open + 1, close - open - 1));
-            const ArgSpec* arg = argNamed(c, name);
-            if (name != "sync" && (arg == nullptr || !isNumber(arg->kind))) {
-                return false;
-            }
+        if (!placeholdersAreKnown(c, c.log, kCallNames) ||
+            !placeholdersAreKnown(c, c.entryLog, kEntryNames)) {
+            return false;
         }
     }
     return true;
@@ -124,8 +138,8 @@ std::optional<CommandPayload> encodeCommand(const CommandSpec& spec, const Comma
     return CommandPayload::layout(spec.name, std::span(bytes).first(length), 0, 0, 0, kMaxPayload);
 }
 
-std::string commandLogLine(const CommandSpec& spec, const CommandArgs& args, bool synchronous) {
-    const std::string_view log = spec.log;
+std::string commandLogLine(std::string_view log, const CommandSpec& spec, const CommandArgs& args,
+                           bool synchronous, std::span<const LogValue> extra) {
     std::string line;
     std::size_t at = 0;
     for (auto open = log.find('{'); open != std::string_view::npos; open = log.find('{', at)) {
@@ -137,6 +151,11 @@ std::string commandLogLine(const CommandSpec& spec, const CommandArgs& args, boo
         for (std::size_t i = 0; i < spec.argCount() && i < args.size(); ++i) {
             if (spec.args[i].name == name) {
                 value = args[i].integer();
+            }
+        }
+        for (const LogValue& v : extra) {
+            if (v.name == name) {
+                value = v.value;
             }
         }
         char text[16];

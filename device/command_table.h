@@ -54,6 +54,9 @@ struct CommandSpec {
     // nullptr: the arguments in their order, one byte each, a Word as two bytes big-endian.
     Encoder encode = nullptr;
     int timeoutMs = kReadTimeoutMs;
+    // For the writes of one byte per channel (encoders::byteRange): the line logged for each
+    // entry, which may also name "{channel}", "{position}" (within the range) and "{value}".
+    std::string_view entryLog = {};
 
     constexpr std::size_t argCount() const {
         std::size_t n = 0;
@@ -70,18 +73,13 @@ std::optional<CommandPayload> filter(const EncodeInput& in);
 std::optional<CommandPayload> eqBand(const EncodeInput& in);
 std::optional<CommandPayload> delays(const EncodeInput& in);
 std::optional<CommandPayload> trims(const EncodeInput& in);
-std::optional<CommandPayload> channelMutes(const EncodeInput& in);
-std::optional<CommandPayload> phases(const EncodeInput& in);
+// The range header, then one byte per channel from the list; the row's entryLog per entry.
+std::optional<CommandPayload> byteRange(const EncodeInput& in);
 std::optional<CommandPayload> mixMasks(const EncodeInput& in);
 std::optional<CommandPayload> remap(const EncodeInput& in);
-std::optional<CommandPayload> speakerTypes(const EncodeInput& in);
 std::optional<CommandPayload> links(const EncodeInput& in);
 std::optional<CommandPayload> dspBypass(const EncodeInput& in);
 std::optional<CommandPayload> eqReset(const EncodeInput& in);
-std::optional<CommandPayload> eqBypass(const EncodeInput& in);
-std::optional<CommandPayload> inputTrims(const EncodeInput& in);
-std::optional<CommandPayload> inputMutes(const EncodeInput& in);
-std::optional<CommandPayload> inputPhases(const EncodeInput& in);
 std::optional<CommandPayload> inputEq(const EncodeInput& in);
 std::optional<CommandPayload> inputMixTrims(const EncodeInput& in);
 std::optional<CommandPayload> sceneName(const EncodeInput& in);
@@ -145,6 +143,13 @@ constexpr CommandSpec write(std::string_view name, std::uint8_t group, std::uint
                             ArgList args, std::string_view log, Encoder encode = nullptr) {
     return {name, group, item, kOpWrite, Exchange::ByCaller, args, log, encode};
 }
+// A range write of one byte per channel, with the line it logs for each entry.
+constexpr CommandSpec byteRangeWrite(std::string_view name, std::uint8_t item, ArgSpec values,
+                                     std::string_view log, std::string_view entryLog) {
+    return {
+        name, kGroupDsp,           item,           kOpWrite, Exchange::ByCaller, rangeOf(values),
+        log,  encoders::byteRange, kReadTimeoutMs, entryLog};
+}
 // A write that is always synchronous.
 constexpr CommandSpec syncCommand(std::string_view name, std::uint8_t group, std::uint8_t item,
                                   ArgList args, std::string_view log, Encoder encode = nullptr,
@@ -170,19 +175,20 @@ inline constexpr CommandSpec kTable[] = {
     write("EQ_Ctrl", kGroupDsp, dsp_item::kEq, {{{"scene"}, {"source"}, {"channel"}, {"band"}, u16("frequency"), real("q"), real("gain")}}, "", encoders::eqBand),
     write("Delay_Ctrl", kGroupDsp, dsp_item::kDelay, rangeOf(reals("delays")), "", encoders::delays),
     write("Trim_Ctrl", kGroupDsp, dsp_item::kTrim, rangeOf(reals("gains")), "", encoders::trims),
-    write("Mute_Ch_Ctrl", kGroupDsp, dsp_item::kMuteChannel, rangeOf(bytes("mutes")), "", encoders::channelMutes),
-    write("Phase_Ctrl", kGroupDsp, dsp_item::kPhase, rangeOf(bytes("phases")), "", encoders::phases),
+    byteRangeWrite("Mute_Ch_Ctrl", dsp_item::kMuteChannel, bytes("mutes"), "", "Mute_Ch_Ctrl: scene({scene}), channel({channel}), mute({value})\n"),
+    // The phase lines count positions within the range, not channel numbers.
+    byteRangeWrite("Phase_Ctrl", dsp_item::kPhase, bytes("phases"), "", "Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n"),
     write("Mix_Ch_Ctrl", kGroupDsp, dsp_item::kMix, rangeOf(masks("masks")), "", encoders::mixMasks),
     write("Remap_Ch_Ctrl", kGroupDsp, dsp_item::kRemap, {{{"scene"}, {"source"}, {"output"}, bytes("inputs"), {"count"}}}, "", encoders::remap),
-    write("CH_Type_Ctrl", kGroupDsp, dsp_item::kChannelType, rangeOf(bytes("types")), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", encoders::speakerTypes),
+    byteRangeWrite("CH_Type_Ctrl", dsp_item::kChannelType, bytes("types"), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", "CH_Type_Ctrl channel({channel}) -> t_ch_type(0x{value:x})\n"),
     write("CH_Link_Ctrl", kGroupDsp, dsp_item::kLink, kLinks, "", encoders::links),
     write("CH_Lock_Ctrl", kGroupDsp, dsp_item::kLock, {{{"scene"}, {"lock"}}}, ""),
     write("DSP_Bypass_Ctrl", kGroupDsp, dsp_item::kAllBypass, {{{"scene"}, {"source"}, {"channel"}, {"bypass"}}}, "DSP_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({bypass})\n", encoders::dspBypass),
     write("PEQ_Reset_Ctrl", kGroupDsp, dsp_item::kEqReset, {{{"scene"}, {"source"}, {"count"}, bytes("channels")}}, "", encoders::eqReset),
-    write("PEQ_Bypass_Ctrl", kGroupDsp, dsp_item::kEqBypass, rangeOf(bytes("bypass")), "", encoders::eqBypass),
-    write("Input_Trim_Ctrl", kGroupDsp, dsp_item::kInputTrim, rangeOf(bytes("gains")), "", encoders::inputTrims),
-    write("Mute_Input_Ch_Ctrl", kGroupDsp, dsp_item::kInputMute, rangeOf(bytes("mutes")), "", encoders::inputMutes),
-    write("Input_Phase_Ctrl", kGroupDsp, dsp_item::kInputPhase, rangeOf(bytes("phases")), "", encoders::inputPhases),
+    byteRangeWrite("PEQ_Bypass_Ctrl", dsp_item::kEqBypass, bytes("bypass"), "", "PEQ_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({value})\n"),
+    byteRangeWrite("Input_Trim_Ctrl", dsp_item::kInputTrim, bytes("gains"), "", "Input_Trim_Ctrl: scene({scene}), channel({channel}), gain({value})\n"),
+    byteRangeWrite("Mute_Input_Ch_Ctrl", dsp_item::kInputMute, bytes("mutes"), "", "Mute_Input_Ch_Ctrl: scene({scene}),source ({source}), channel({channel}), mute({value})\n"),
+    byteRangeWrite("Input_Phase_Ctrl", dsp_item::kInputPhase, bytes("phases"), "", "Input_Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n"),
     write("Input_EQ_Ctrl", kGroupDsp, dsp_item::kInputEq, {{{"scene"}, {"source"}, {"channel"}, {"first_band"}, {"last_band"}, u16s("frequencies"), reals("qs"), reals("gains")}}, "", encoders::inputEq),
     write("Input_Mix_Trim_Ctrl", kGroupDsp, dsp_item::kInputMixTrim, {{{"scene"}, {"source"}, {"input"}, {"first_output"}, {"last_output"}, bytes("trims")}}, "", encoders::inputMixTrims),
     write("Input_Ch_Threshold_Ctrl", kGroupDsp, dsp_item::kInputThreshold, {{s8("threshold")}}, "Input_Ch_Threshold_Ctrl:threshold({threshold})\n"),
@@ -299,7 +305,15 @@ const CommandSpec* findCommand(std::string_view name);
 std::optional<CommandPayload> encodeCommand(const CommandSpec& spec, const CommandArgs& args,
                                             int inputChannels);
 
-// The row's log line for a call; empty when the row has none.
-std::string commandLogLine(const CommandSpec& spec, const CommandArgs& args, bool synchronous);
+// A value a log line names besides the row's arguments.
+struct LogValue {
+    std::string_view name;
+    int value;
+};
+
+// A log line of a row filled for a call: `line` is the row's log or entryLog; placeholders
+// name the row's arguments, "sync" (1 for a synchronous call, else 0) or one of `extra`.
+std::string commandLogLine(std::string_view line, const CommandSpec& spec, const CommandArgs& args,
+                           bool synchronous, std::span<const LogValue> extra = {});
 
 }  // namespace oberin

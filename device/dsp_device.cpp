@@ -284,7 +284,7 @@ DspResult DspDevice::call(const CommandSpec& spec, std::span<const CommandArg> v
     const bool synchronous =
         spec.exchange != Exchange::ByCaller || delivery == Delivery::Synchronous;
     if (!spec.log.empty() && debug_log::enabled()) {
-        OLOG("%s", commandLogLine(spec, args, synchronous).c_str());
+        OLOG("%s", commandLogLine(spec.log, spec, args, synchronous).c_str());
     }
     const auto payload = encodeCommand(spec, args, inputChannelCount());
     if (args.misused()) {

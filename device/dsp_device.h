@@ -319,6 +319,7 @@ public:
 private:
     class SinkProxy;
 
+    // call() with the arguments listed in place, as the named operations give them.
     DspResult run(const CommandSpec& spec, std::initializer_list<CommandArg> args,
                   Delivery delivery = Delivery::Synchronous);
 

@@ -106,7 +106,7 @@ TEST(CommandTable, CallsWhoseArgumentsDoNotMatchTheRowAreRefused) {
 TEST(CommandTable, LogLinesTakeTheArgumentsByName) {
     const auto line = [](const CommandSpec& spec, const std::vector<CommandArg>& values,
                          bool synchronous) {
-        return commandLogLine(spec, CommandArgs(values), synchronous);
+        return commandLogLine(spec.log, spec, CommandArgs(values), synchronous);
     };
     const std::uint8_t scene = 2;
     const std::uint8_t source = 1;
