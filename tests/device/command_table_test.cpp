@@ -13,7 +13,8 @@
 
 #include "device/dsp_device.h"
 #include "device/report_decoder.h"
-#include "tests/device/scripted_transport.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_transport.h"
 
 namespace oberin {
 namespace {
