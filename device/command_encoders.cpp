@@ -19,7 +19,7 @@ int channelAt(std::uint8_t first, std::size_t i) {
 
 // A payload of fixed bytes.
 std::optional<CommandPayload> fixed(const EncodeInput& in, std::span<const std::uint8_t> bytes) {
-    return CommandPayload::layout(in.spec.name, bytes, 0, 0, 0, kMaxPayload);
+    return CommandPayload::layout(in.definition.name, bytes, 0, 0, 0, kMaxPayload);
 }
 
 // A header, then the first `length` bytes of a list, one per entry.
@@ -27,7 +27,8 @@ std::optional<CommandPayload> countedBytes(const EncodeInput& in,
                                            std::span<const std::uint8_t> header,
                                            std::span<const std::uint8_t> data, std::uint8_t length,
                                            std::size_t bufferBytes) {
-    auto p = CommandPayload::layout(in.spec.name, header, length, 1, data.size(), bufferBytes);
+    auto p =
+        CommandPayload::layout(in.definition.name, header, length, 1, data.size(), bufferBytes);
     if (p) {
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             p->entry(i)[0] = data[i];
@@ -91,8 +92,8 @@ std::optional<CommandPayload> delays(const EncodeInput& in) {
     const std::uint8_t scene = a.u8(0);
     const std::uint8_t first = a.u8(2);
     const auto delaysMs = a.reals(4);
-    auto p =
-        layoutRange(in.spec.name, scene, a.u8(1), first, a.u8(3), kDelayBytes, delaysMs.size());
+    auto p = layoutRange(in.definition.name, scene, a.u8(1), first, a.u8(3), kDelayBytes,
+                         delaysMs.size());
     if (p) {
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             OLOG("Delay_Ctrl: scene(%d), channel(%d), delay(%.3f)\n", scene, channelAt(first, i),
@@ -109,7 +110,7 @@ std::optional<CommandPayload> trims(const EncodeInput& in) {
     const std::uint8_t first = a.u8(2);
     const std::uint8_t last = a.u8(3);
     const auto gainsDb = a.reals(4);
-    auto p = layoutRange(in.spec.name, scene, a.u8(1), first, last, 1, gainsDb.size());
+    auto p = layoutRange(in.definition.name, scene, a.u8(1), first, last, 1, gainsDb.size());
     if (p) {
         OLOG("destch_x = %d, dest_chy = %d\n", first, last);
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
@@ -125,14 +126,16 @@ std::optional<CommandPayload> byteRange(const EncodeInput& in) {
     const CommandArgs& a = in.args;
     const std::uint8_t first = a.u8(2);
     const auto values = a.bytes(4);
-    auto p = layoutRange(in.spec.name, a.u8(0), a.u8(1), first, a.u8(3), 1, values.size());
+    auto p = layoutRange(in.definition.name, a.u8(0), a.u8(1), first, a.u8(3), 1, values.size());
     if (p) {
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             if (debug_log::enabled()) {
                 const LogValue entry[] = {{"channel", channelAt(first, i)},
                                           {"position", static_cast<int>(i)},
                                           {"value", values[i]}};
-                OLOG("%s", commandLogLine(in.spec.entryLog, in.spec, a, false, entry).c_str());
+                OLOG(
+                    "%s",
+                    commandLogLine(in.definition.entryLog, in.definition, a, false, entry).c_str());
             }
             p->entry(i)[0] = values[i];
         }
@@ -148,7 +151,7 @@ std::optional<CommandPayload> mixMasks(const EncodeInput& in) {
     const auto masks = a.words(4);
     // The mask width follows the input channel count at the time of the call.
     const auto width = static_cast<std::size_t>(mixMaskBytes(in.inputChannels));
-    auto p = layoutRange(in.spec.name, scene, source, first, a.u8(3), width, masks.size());
+    auto p = layoutRange(in.definition.name, scene, source, first, a.u8(3), width, masks.size());
     if (p) {
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             OLOG("Mix_Ch_Ctrl: scene(%d), source(%d), output_channel(%d), input_ch(0x%x)\n", scene,
@@ -182,11 +185,12 @@ std::optional<CommandPayload> links(const EncodeInput& in) {
     const std::uint8_t count = a.u8(2);
     const auto pairs = a.bytes(3);
     const std::array<std::uint8_t, 3> header{scene, link, count};
-    auto p =
-        CommandPayload::layout(in.spec.name, header, count, 2, pairs.size() / 2, kStandardBuffer);
+    auto p = CommandPayload::layout(in.definition.name, header, count, 2, pairs.size() / 2,
+                                    kStandardBuffer);
     if (p) {
-        OLOG("%.*s scene(%d), link(%d), ch_count(%d)\n", static_cast<int>(in.spec.name.size()),
-             in.spec.name.data(), scene, link, count);
+        OLOG("%.*s scene(%d), link(%d), ch_count(%d)\n",
+             static_cast<int>(in.definition.name.size()), in.definition.name.data(), scene, link,
+             count);
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             const std::uint8_t from = pairs[2 * i];
             const std::uint8_t to = pairs[2 * i + 1];
@@ -233,8 +237,9 @@ std::optional<CommandPayload> inputEq(const EncodeInput& in) {
     const auto gains = a.reals(7);
     const std::array<std::uint8_t, 5> header{scene, a.u8(1), channel, firstBand, lastBand};
     const std::size_t given = std::min({frequencies.size(), qs.size(), gains.size()});
-    auto p = CommandPayload::layout(in.spec.name, header, rangeEntryCount(firstBand, lastBand),
-                                    kEqBandBytes, given, kInputEqBuffer);
+    auto p =
+        CommandPayload::layout(in.definition.name, header, rangeEntryCount(firstBand, lastBand),
+                               kEqBandBytes, given, kInputEqBuffer);
     if (p) {
         for (std::size_t i = 0; i < p->entryCount(); ++i) {
             // A frequency by its low 16 bits.
@@ -258,8 +263,9 @@ std::optional<CommandPayload> inputMixTrims(const EncodeInput& in) {
     const std::uint8_t lastOutput = a.u8(4);
     const auto trims = a.bytes(5);
     const std::array<std::uint8_t, 5> header{scene, a.u8(1), input, firstOutput, lastOutput};
-    auto p = CommandPayload::layout(in.spec.name, header, rangeEntryCount(firstOutput, lastOutput),
-                                    1, trims.size(), kStandardBuffer);
+    auto p =
+        CommandPayload::layout(in.definition.name, header, rangeEntryCount(firstOutput, lastOutput),
+                               1, trims.size(), kStandardBuffer);
     if (p) {
         std::string line;
         char part[32];

@@ -119,10 +119,10 @@ const CommandSpec* findCommand(std::string_view name) {
     return it == kCommandTable.end() ? nullptr : &*it;
 }
 
-std::optional<CommandPayload> encodeCommand(const CommandSpec& spec, const CommandArgs& args,
+std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& args,
                                             int inputChannels) {
-    if (spec.encode != nullptr) {
-        return spec.encode(EncodeInput{spec, args, inputChannels});
+    if (definition.encode != nullptr) {
+        return definition.encode(EncodeInput{definition, args, inputChannels});
     }
     std::array<std::uint8_t, 2 * kMaxCommandArgs> bytes{};
     std::size_t length = 0;
@@ -135,11 +135,13 @@ std::optional<CommandPayload> encodeCommand(const CommandSpec& spec, const Comma
             bytes[length++] = static_cast<std::uint8_t>(args[i].integer());
         }
     }
-    return CommandPayload::layout(spec.name, std::span(bytes).first(length), 0, 0, 0, kMaxPayload);
+    return CommandPayload::layout(definition.name, std::span(bytes).first(length), 0, 0, 0,
+                                  kMaxPayload);
 }
 
-std::string commandLogLine(std::string_view log, const CommandSpec& spec, const CommandArgs& args,
-                           bool synchronous, std::span<const LogValue> extra) {
+std::string commandLogLine(std::string_view log, const CommandSpec& definition,
+                           const CommandArgs& args, bool synchronous,
+                           std::span<const LogValue> extra) {
     std::string line;
     std::size_t at = 0;
     for (auto open = log.find('{'); open != std::string_view::npos; open = log.find('{', at)) {
@@ -148,8 +150,8 @@ std::string commandLogLine(std::string_view log, const CommandSpec& spec, const 
         const std::string_view placeholder = log.substr(open + 1, close - open - 1);
         const std::string_view name = placeholderName(placeholder);
         int value = synchronous ? 1 : 0;
-        for (std::size_t i = 0; i < spec.argCount() && i < args.size(); ++i) {
-            if (spec.args[i].name == name) {
+        for (std::size_t i = 0; i < definition.argCount() && i < args.size(); ++i) {
+            if (definition.args[i].name == name) {
                 value = args[i].integer();
             }
         }

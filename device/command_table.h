@@ -30,7 +30,7 @@ struct CommandSpec;
 // What an encoder gets: its row, the call's arguments (already checked against the row) and
 // the unit's input channel count at the time of the call.
 struct EncodeInput {
-    const CommandSpec& spec;
+    const CommandSpec& definition;
     const CommandArgs& args;
     int inputChannels;
 };
@@ -302,7 +302,7 @@ const CommandSpec* findCommand(std::string_view name);
 
 // The payload of a call whose arguments match its row: the row's encoder, or the arguments
 // in order. nullopt, with a log line, when the values do not fit.
-std::optional<CommandPayload> encodeCommand(const CommandSpec& spec, const CommandArgs& args,
+std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& args,
                                             int inputChannels);
 
 // A value a log line names besides the row's arguments.
@@ -313,7 +313,8 @@ struct LogValue {
 
 // A log line of a row filled for a call: `line` is the row's log or entryLog; placeholders
 // name the row's arguments, "sync" (1 for a synchronous call, else 0) or one of `extra`.
-std::string commandLogLine(std::string_view line, const CommandSpec& spec, const CommandArgs& args,
-                           bool synchronous, std::span<const LogValue> extra = {});
+std::string commandLogLine(std::string_view line, const CommandSpec& definition,
+                           const CommandArgs& args, bool synchronous,
+                           std::span<const LogValue> extra = {});
 
 }  // namespace oberin

@@ -265,45 +265,46 @@ DspResult DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_
     return DspResult::Queued;
 }
 
-DspResult DspDevice::call(const CommandSpec& spec, std::span<const CommandArg> values,
+DspResult DspDevice::call(const CommandSpec& definition, std::span<const CommandArg> values,
                           Delivery delivery) {
     const CommandArgs args(values);
-    bool match = args.size() == spec.argCount();
+    bool match = args.size() == definition.argCount();
     for (std::size_t i = 0; match && i < args.size(); ++i) {
-        match = argFits(spec.args[i].kind, args[i].kind());
+        match = argFits(definition.args[i].kind, args[i].kind());
     }
     if (!match) {
         OLOG("%.*s refused: its arguments do not match the command\n",
-             static_cast<int>(spec.name.size()), spec.name.data());
+             static_cast<int>(definition.name.size()), definition.name.data());
         return DspResult::Refused;
     }
-    if (spec.exchange == Exchange::Handshake) {
+    if (definition.exchange == Exchange::Handshake) {
         return Hand_Connect();
     }
     const bool synchronous =
-        spec.exchange != Exchange::ByCaller || delivery == Delivery::Synchronous;
-    if (!spec.log.empty() && debug_log::enabled()) {
-        OLOG("%s", commandLogLine(spec.log, spec, args, synchronous).c_str());
+        definition.exchange != Exchange::ByCaller || delivery == Delivery::Synchronous;
+    if (!definition.log.empty() && debug_log::enabled()) {
+        OLOG("%s", commandLogLine(definition.log, definition, args, synchronous).c_str());
     }
-    const auto payload = encodeCommand(spec, args, inputChannelCount());
+    const auto payload = encodeCommand(definition, args, inputChannelCount());
     if (args.misused()) {
         OLOG("%.*s refused: its encoder reads its arguments wrongly\n",
-             static_cast<int>(spec.name.size()), spec.name.data());
+             static_cast<int>(definition.name.size()), definition.name.data());
         return DspResult::Refused;
     }
     if (!payload) {
         return DspResult::Refused;
     }
-    if (spec.exchange == Exchange::SendOnly) {
-        return SendCtrlCommand(spec.group, spec.item, spec.optype, payload->bytes());
+    if (definition.exchange == Exchange::SendOnly) {
+        return SendCtrlCommand(definition.group, definition.item, definition.optype,
+                               payload->bytes());
     }
-    return deliver(spec.group, spec.item, spec.optype, payload->bytes(),
-                   synchronous ? Delivery::Synchronous : Delivery::Queued, spec.timeoutMs);
+    return deliver(definition.group, definition.item, definition.optype, payload->bytes(),
+                   synchronous ? Delivery::Synchronous : Delivery::Queued, definition.timeoutMs);
 }
 
-DspResult DspDevice::run(const CommandSpec& spec, std::initializer_list<CommandArg> args,
+DspResult DspDevice::run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
                          Delivery delivery) {
-    return call(spec, std::span(args.begin(), args.size()), delivery);
+    return call(definition, std::span(args.begin(), args.size()), delivery);
 }
 
 void DspDevice::enqueue(const DspCommand& command) {

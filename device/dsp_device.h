@@ -128,7 +128,8 @@ public:
     // not fit its buffer or are fewer than its range asks for (a log line, nothing sent),
     // Dropped when queued while sending is disabled, Queued when handed to the worker, and for
     // a synchronous call the exchange's result (Ok, UnitRefused, NoAnswer or NotOpen).
-    DspResult call(const CommandSpec& spec, std::span<const CommandArg> args, Delivery delivery);
+    DspResult call(const CommandSpec& definition, std::span<const CommandArg> args,
+                   Delivery delivery);
 
     // The named operations: each is call() of the row of its name.
 
@@ -323,7 +324,7 @@ private:
     class SinkProxy;
 
     // call() with the arguments listed in place, as the named operations give them.
-    DspResult run(const CommandSpec& spec, std::initializer_list<CommandArg> args,
+    DspResult run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
                   Delivery delivery = Delivery::Synchronous);
 
     DspResult sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,

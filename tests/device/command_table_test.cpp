@@ -105,9 +105,9 @@ TEST(CommandTable, CallsWhoseArgumentsDoNotMatchTheRowAreRefused) {
 // The log line of a row takes the call's arguments by name, in the row's own order, with ":x"
 // in hexadecimal and the delivery as "{sync}".
 TEST(CommandTable, LogLinesTakeTheArgumentsByName) {
-    const auto line = [](const CommandSpec& spec, const std::vector<CommandArg>& values,
+    const auto line = [](const CommandSpec& definition, const std::vector<CommandArg>& values,
                          bool synchronous) {
-        return commandLogLine(spec.log, spec, CommandArgs(values), synchronous);
+        return commandLogLine(definition.log, definition, CommandArgs(values), synchronous);
     };
     const std::uint8_t scene = 2;
     const std::uint8_t source = 1;
