@@ -39,11 +39,11 @@ EqBand UIEqualizerView::band(int index) const {
 }
 
 int UIEqualizerView::hpFreq() const {
-    return graph_ ? graph_->mHpFreq : -1;
+    return graph_ ? graph_->hpFreq() : -1;
 }
 
 int UIEqualizerView::lpFreq() const {
-    return graph_ ? graph_->mLpFreq : -1;
+    return graph_ ? graph_->lpFreq() : -1;
 }
 
 }  // namespace oberin

@@ -109,7 +109,7 @@ void BandEditor::sendBand(int channel, int band, float gain) {
     const EqBand& b = bandsOf(channel)[band];
     ctx_.device.EQ_Ctrl(scene(), kSource, static_cast<std::uint8_t>(channel),
                         static_cast<std::uint8_t>(band), static_cast<std::uint16_t>(b.freq), b.q,
-                        gain, false);
+                        gain, Delivery::Queued);
 }
 
 void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
@@ -120,7 +120,7 @@ void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
     ch.bypass = flag;
     const auto c = static_cast<std::uint8_t>(channel);
     const std::uint8_t value[] = {flag};
-    ctx_.device.PEQ_Bypass_Ctrl(scene(), kSource, c, c, value, false);
+    ctx_.device.PEQ_Bypass_Ctrl(scene(), kSource, c, c, value, Delivery::Queued);
 }
 
 // Editing a bypassed channel starts from a flat EQ: the gains it kept are dropped, on the unit

@@ -114,7 +114,7 @@ std::vector<std::string> ManagerFixture::sent() {
     // Sending may be off (no unit): the marker still has to reach the unit.
     const bool wasEnabled = device.sendEnabled();
     device.EnableSend();
-    device.Get_Input_Threshold(end, 0, false);
+    device.Get_Input_Threshold(end, 0, Delivery::Queued);
     if (!wasEnabled) {
         device.DisableSend();
     }
