@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -39,6 +40,30 @@ int32_t frequencyAtStep(int step) {
 }
 
 }  // namespace
+
+int32_t parseIntegerText(std::string_view text) {
+    return leadingInteger(text);
+}
+
+double parseRealText(std::string_view text) {
+    // from_chars rather than strtod: the reading must not depend on the process locale (a GUI
+    // sets it from the environment, and a decimal comma would cut "1.5" to 1).
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+        ++i;
+    }
+    if (i < text.size() && text[i] == '+') {
+        ++i;
+        if (i < text.size() && text[i] == '-') {
+            return 0.0;
+        }
+    }
+    double value = 0.0;
+    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
+                                           std::chars_format::general);
+    (void)end;
+    return ec == std::errc() && std::isfinite(value) ? value : 0.0;
+}
 
 bool isValidFrequency(int64_t hz) {
     return hz >= kMinFrequency && hz <= kMaxFrequency;

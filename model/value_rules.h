@@ -19,6 +19,14 @@ bool isValidFrequency(int64_t hz);
 // not checked here; values beyond the int range saturate.
 int32_t parseFrequencyText(std::string_view text);
 
+// The leading integer of a typed value as the C conversion reads it: blanks, a sign, digits; 0
+// when there is none. Trailing text ("-12dB") is ignored; values beyond the int range saturate.
+int32_t parseIntegerText(std::string_view text);
+
+// The leading real number of a typed value ("1.5ms" is 1.5, "34.6" is 34.6); 0 when there is
+// none. Not-a-number and infinite readings give 0, so a typed value is always finite.
+double parseRealText(std::string_view text);
+
 // Q limited to 0.5-9.0.
 float limitQ(float q);
 
