@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ struct TypedCase {
     int stored;
 };
 
+std::ostream& operator<<(std::ostream& os, const TypedCase& c) {
+    return os << c.field << " \"" << c.text << "\"";
+}
+
 class TypedCornerTest : public CrossoverEditorTest,
                         public ::testing::WithParamInterface<TypedCase> {};
 
@@ -135,6 +140,10 @@ struct StepCase {
     int expectLp;
     bool sends;
 };
+
+std::ostream& operator<<(std::ostream& os, const StepCase& c) {
+    return os << c.field << (c.up ? " up" : " down") << " from " << c.hp << "/" << c.lp;
+}
 
 class StepTest : public CrossoverEditorTest, public ::testing::WithParamInterface<StepCase> {};
 

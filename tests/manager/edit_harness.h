@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <iomanip>
 #include <memory>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,13 @@ struct SentFrame {
     std::vector<std::uint8_t> payload;
 
     friend bool operator==(const SentFrame&, const SentFrame&) = default;
+    // "item 8: 00 00 02 02 0a" in test failures.
+    friend void PrintTo(const SentFrame& f, std::ostream* os) {
+        *os << "item " << int{f.item} << ":";
+        for (std::uint8_t b : f.payload) {
+            *os << ' ' << std::hex << std::setw(2) << std::setfill('0') << int{b} << std::dec;
+        }
+    }
 };
 
 // An editing context over fake controls, a fake graph and the simulated unit with no link
