@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "device/command_target.h"
 #include "device/report_dump.h"
 
 namespace oberin {
@@ -244,9 +245,22 @@ bool DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t opt
 }
 
 void DspDevice::enqueue(const DspCommand& command) {
+    std::optional<std::size_t> replaced;
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(command);
+        replaced = replaceableWrite(queue_, command);
+        if (replaced) {
+            queue_[*replaced] = command;
+        } else {
+            queue_.push_back(command);
+        }
+        waiting = queue_.size();
+    }
+    if (replaced) {
+        OLOG("queue: write 0x%02x/0x%02x replaces the waiting one to its target (%zu of %zu)\n",
+             command.mcmd, command.subcmd, *replaced + 1, waiting);
+        return;
     }
     queueChanged_.notify_one();
 }

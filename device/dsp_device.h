@@ -82,6 +82,8 @@ public:
     // lock. Returns the read's result: true when any report arrived.
     bool exchange(const DspCommand& command, int timeoutMs);
     // Queues a command for the worker; never waits for the unit. Ignores the send-enable flag.
+    // A write still waiting for the same target (command_target.h) is replaced in place: the
+    // unit ends with the latest value and writes to other targets keep their order.
     void enqueue(const DspCommand& command);
 
     // --- Connection and identity ---
