@@ -9,6 +9,7 @@
 
 #include "app/app_config.h"
 #include "app/default_curves.h"
+#include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
 #include "app/single_instance.h"
 #include "app/window_message.h"
@@ -184,6 +185,7 @@ void CMainWnd::buildRoutes() {
 void CMainWnd::onNotify(const Notification& n) {
     OLOG("Notify %s\n", qPrintable(n.type));
     routes_.dispatch(n);
+    moveTypingFocus(n, *controls_);
 }
 
 void CMainWnd::openMenu(const QString& layoutFile, QWidget* anchor) {
