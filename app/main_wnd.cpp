@@ -28,7 +28,6 @@ namespace oberin {
 
 using ui::NameMatch;
 using ui::Notification;
-namespace notify = ui::notify;
 
 namespace {
 
@@ -137,7 +136,7 @@ void CMainWnd::requestRestart() {
 
 void CMainWnd::buildRoutes() {
     routes_
-        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("btnDpi")},
+        .add({ui::notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("btnDpi")},
              [this](const Notification&) {
                  auto* edit = qobject_cast<QLineEdit*>(dpiEdit_.data());
                  bool ok = false;
@@ -148,12 +147,12 @@ void CMainWnd::buildRoutes() {
                      requestRestart();
                  }
              })
-        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("ch_output_btn")},
+        .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("ch_output_btn")},
              [this](const Notification& n) {
                  outputMenuChannel_ = n.index();
                  openMenu(kOutputMenu, n.sender);
              })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
              [this](const Notification&) {
                  if (connection_.state() == UnitConnection::State::Connected) {
                      connection_.disconnectUnit();
@@ -163,22 +162,22 @@ void CMainWnd::buildRoutes() {
                  // The button shows the connection, not its own toggling.
                  showConnectionState(connection_.state());
              })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_option")},
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_option")},
              [this](const Notification& n) { openMenu(kOptionMenu, n.sender); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_scene")},
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_scene")},
              [this](const Notification& n) { openMenu(kSceneMenu, n.sender); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
 
     menuRoutes_
-        .add({notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
+        .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
              [this](const Notification&) {
                  CAboutWnd about(this, identity_);
                  about.exec();
              })
-        .add({notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
+        .add({ui::notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
              [this](const Notification&) { switchLanguage(); })
-        .add({notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
              [this](const Notification&) { toggleSimulatedUnit(); });
 }
 
@@ -228,8 +227,8 @@ void CMainWnd::onMenuCommand(const QString& item) {
     OLOG("on menu click %s\n", qPrintable(item));
     // Menu commands are routed like clicks on the item of that name.
     QWidget* sender = menu_ ? menu_->controls().widget(item.toStdString()) : nullptr;
-    Notification n{notify::kClick, sender};
-    const ui::Route* route = menuRoutes_.find(notify::kClick, item);
+    Notification n{ui::notify::kClick, sender};
+    const ui::Route* route = menuRoutes_.find(ui::notify::kClick, item);
     if (route != nullptr && route->action) {
         route->action(n);
     }

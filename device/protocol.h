@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "device/dimensions.h"
+
 namespace oberin {
 
 // Operations (optype).
@@ -24,9 +26,8 @@ inline constexpr std::uint8_t kGroupKtv = 7;
 // The unit's USB ids.
 inline constexpr std::uint16_t kUnitVendorId = 0x0483;
 inline constexpr std::uint16_t kUnitProductId = 0x5750;
-// The model number of the supported unit, and the length of a scene name on the wire.
+// The model number of the supported unit.
 inline constexpr int kSupportedModel = 34;
-inline constexpr int kSceneNameBytes = 16;
 
 // Items of group 1, DSP parameters.
 namespace dsp_item {

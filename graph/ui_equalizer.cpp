@@ -152,7 +152,7 @@ bool UIEqualizer::event(QEvent* e) {
 
 void UIEqualizer::SetBands(std::span<const EqBand> bands, int count, int selectIndex) {
     plotRect_ = {0, 0, width(), height()};
-    mBandCount = std::clamp(count, 0, std::min(kMaxBands, static_cast<int>(bands.size())));
+    mBandCount = std::clamp(count, 0, std::min(kEqBands, static_cast<int>(bands.size())));
     std::copy_n(bands.begin(), mBandCount, mBands.begin());
     allFlat_ = std::none_of(mBands.begin(), mBands.begin() + mBandCount,
                             [](const EqBand& b) { return b.gain != 0.0f; });
@@ -183,7 +183,7 @@ void UIEqualizer::SetCurves(std::span<const double> freq, std::span<const double
         return;
     }
     // The arrays hold at most eight channels, and only as many as the caller's spans carry.
-    const auto available = static_cast<int>(std::min(freq.size(), db.size()) / kCurvePoints);
+    const auto available = static_cast<int>(std::min(freq.size(), db.size()) / kResponsePoints);
     channelCount_ = std::min({n, kMaxChannels, available});
     for (int c = 0; c < channelCount_; ++c) {
         visible_[static_cast<size_t>(c)] =
@@ -196,10 +196,10 @@ void UIEqualizer::SetCurves(std::span<const double> freq, std::span<const double
         curve.fill(0.0);
     }
     for (int c = 0; c < channelCount_; ++c) {
-        const size_t offset = static_cast<size_t>(c) * kCurvePoints;
-        std::copy_n(freq.begin() + static_cast<ptrdiff_t>(offset), kCurvePoints,
+        const size_t offset = static_cast<size_t>(c) * kResponsePoints;
+        std::copy_n(freq.begin() + static_cast<ptrdiff_t>(offset), kResponsePoints,
                     curveFreq_[static_cast<size_t>(c)].begin());
-        std::copy_n(db.begin() + static_cast<ptrdiff_t>(offset), kCurvePoints,
+        std::copy_n(db.begin() + static_cast<ptrdiff_t>(offset), kResponsePoints,
                     curveDb_[static_cast<size_t>(c)].begin());
     }
     currentChannel_ = currentChannel;
@@ -233,7 +233,7 @@ void UIEqualizer::refreshLayout() {
 }
 
 void UIEqualizer::placeSelection() {
-    if (mCurrentControlIndex < 0 || mCurrentControlIndex >= kMaxBands) {
+    if (mCurrentControlIndex < 0 || mCurrentControlIndex >= kEqBands) {
         return;
     }
     const auto k = static_cast<size_t>(mCurrentControlIndex);

@@ -7,17 +7,21 @@
 #include <span>
 #include <vector>
 
+#include "device/dimensions.h"
 #include "graph/eq_plot_geometry.h"
+#include "manager/control_event.h"
 #include "model/scene_profile.h"
+#include "ui/notification.h"
 #include "ui/skin_control.h"
 
 namespace oberin {
 
-// Notifications of the graph, sent synchronously with the graph as sender.
+// Notifications of the graph, sent synchronously with the graph as sender; the manager knows
+// them by their Qt-free names.
 namespace eq_notify {
-inline const QString kBand = QStringLiteral("equalizer_eq");
-inline const QString kHighPass = QStringLiteral("equalizer_hp");
-inline const QString kLowPass = QStringLiteral("equalizer_lp");
+inline const QString kBand = ui::toQString(notify::kEqualizerEq);
+inline const QString kHighPass = ui::toQString(notify::kEqualizerHp);
+inline const QString kLowPass = ui::toQString(notify::kEqualizerLp);
 }  // namespace eq_notify
 
 // The response graph: the output channels' curves on a 20 Hz - 20 kHz, -18 to +12 dB plot,
@@ -28,9 +32,8 @@ class UIEqualizer : public ui::SkinControl {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxBands = 31;
+    // The graph can hold more curves than the unit has outputs; the manager passes six.
     static constexpr int kMaxChannels = 8;
-    static constexpr int kCurvePoints = 512;
 
     enum DragState {
         NONE = 0,
@@ -113,7 +116,7 @@ private:
     QColor disabledTextColor_{0x44, 0x44, 0x44};
     QString curveLogo_;
 
-    std::array<EqBand, kMaxBands> mBands{};
+    std::array<EqBand, kEqBands> mBands{};
     int mBandCount = 0;
     float zeroLineY_ = 0.0f;
     PlotRect plotRect_;
@@ -123,10 +126,10 @@ private:
     std::vector<uint32_t> curveColors_;
     int bypassFont_ = -1;
     bool layoutDone_ = false;
-    std::array<PlotPoint, kMaxBands> markerPoints_{};
-    std::array<PlotRect, kMaxBands> markerRects_{};
-    std::array<std::array<double, kCurvePoints>, kMaxChannels> curveFreq_{};
-    std::array<std::array<double, kCurvePoints>, kMaxChannels> curveDb_{};
+    std::array<PlotPoint, kEqBands> markerPoints_{};
+    std::array<PlotRect, kEqBands> markerRects_{};
+    std::array<std::array<double, kResponsePoints>, kMaxChannels> curveFreq_{};
+    std::array<std::array<double, kResponsePoints>, kMaxChannels> curveDb_{};
     PlotRect valueRect_;
     QString valueText_;
     PlotRect qHandleLeft_;

@@ -3,21 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "device/dimensions.h"
 #include "device/protocol.h"
 
 namespace oberin {
 
-// Dimensions and limits of the audio model. The unit and the profile files share them, so they
-// are fixed here once.
-inline constexpr int kOutputChannels = 6;
-inline constexpr int kEqBands = 31;
+// Dimensions and limits of the audio model beyond the unit's own (device/dimensions.h). The
+// unit and the profile files share them, so they are fixed here once.
 inline constexpr int kSpareBands = 11;
-inline constexpr int kInputSources = 7;
 inline constexpr int kMixInputs = 8;
-inline constexpr int kStoredScenes = 10;
 inline constexpr int kAuxSlots = 11;
 inline constexpr int kFlashVersionBytes = 4;
-inline constexpr int kResponsePoints = 512;
 
 inline constexpr int32_t kExpectedModelCode = kSupportedModel;
 inline constexpr const char* kModelName = "KX470";

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+// The computed bands sit on the model's ISO centres.
+#include "model/audio_constants.h"
 #include "sim/sim_report_encoding.h"
 
 namespace oberin::sim {
@@ -29,7 +31,7 @@ int failureStep(std::uint8_t failure) {
 }
 
 bool inRun(const SimCalibration& run, int channel) {
-    return channel >= 0 && channel < kSimOutputChannels && (run.channelMask >> channel & 1) != 0;
+    return channel >= 0 && channel < kOutputChannels && (run.channelMask >> channel & 1) != 0;
 }
 
 struct DataStep {
@@ -40,7 +42,7 @@ struct DataStep {
 // The per-request part of a run: spectrum and EQ ready per channel, data complete, done.
 std::vector<DataStep> dataSteps(const SimCalibration& run) {
     std::vector<DataStep> steps;
-    for (int ch = 0; ch < kSimOutputChannels; ++ch) {
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
         if (inRun(run, ch)) {
             steps.push_back({irc_status::kSpectrumReady, static_cast<std::uint8_t>(ch)});
             steps.push_back({irc_status::kEqReady, static_cast<std::uint8_t>(ch)});
@@ -58,10 +60,10 @@ std::array<std::uint8_t, 5> statusReport(std::uint8_t status, std::uint8_t index
 
 void applyResult(const SimCalibration& run, SimScene& live) {
     float farthest = 0;
-    for (int ch = 0; ch < kSimOutputChannels; ++ch) {
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
         farthest = std::max(farthest, ircChannelResult(run, ch).distance);
     }
-    for (int ch = 0; ch < kSimOutputChannels; ++ch) {
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
         if (!inRun(run, ch)) {
             continue;
         }
@@ -69,7 +71,7 @@ void applyResult(const SimCalibration& run, SimScene& live) {
         const IrcChannelResult r = ircChannelResult(run, ch);
         out.gainDb = static_cast<std::int8_t>(-r.trim);
         if ((run.module & kIrcModuleEq) != 0) {
-            for (int b = 0; b < kSimOutputBands; ++b) {
+            for (int b = 0; b < kEqBands; ++b) {
                 out.bands[static_cast<std::size_t>(b)] = ircCorrectionBand(run, ch, b);
             }
             out.eqBypass = 0;
@@ -134,8 +136,7 @@ void calibrationControl(SimCalibration& run, SimScene& live, std::uint8_t code,
             run.finished = false;
             run.failed = false;
             run.failure = 0;
-            run.channelMask =
-                static_cast<std::uint16_t>(channels & ((1u << kSimOutputChannels) - 1));
+            run.channelMask = static_cast<std::uint16_t>(channels & ((1u << kOutputChannels) - 1));
             run.eqMode = eqMode;
             run.startedAt = now;
             run.dataStep = 0;
@@ -174,7 +175,7 @@ IrcChannelResult ircChannelResult(const SimCalibration& run, int channel) {
 
 SimEqBand ircCorrectionBand(const SimCalibration& run, int channel, int band) {
     if (!inRun(run, channel) || band < 0 || band >= kCorrectionBands) {
-        return flatEqBand(std::clamp(band, 0, kSimOutputBands - 1));
+        return flatEqBand(std::clamp(band, 0, kEqBands - 1));
     }
     // The computed bands spread over the audio range: every third ISO frequency.
     const auto frequency =

@@ -30,7 +30,7 @@ template <std::size_t N, typename Fn>
 void answerChannels(const SimState& s, const SimFrame& f, SimReplies& out, Fn entry) {
     const PayloadView p(f.payload);
     const int first = p[0];
-    const int last = reportLast(first, p[1], kSimOutputChannels, 2, N);
+    const int last = reportLast(first, p[1], kOutputChannels, 2, N);
     std::vector<std::uint8_t> payload{p[0], static_cast<std::uint8_t>(last)};
     for (int ch = first; ch <= last; ++ch) {
         const std::array<std::uint8_t, N> bytes =
@@ -85,7 +85,7 @@ void answerPoints(const SimFrame& f, SimReplies& out, int count, Fn entry) {
 }
 
 void correctionEq(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerPoints<6>(f, out, kSimOutputBands, [&s](int ch, int band) {
+    answerPoints<6>(f, out, kEqBands, [&s](int ch, int band) {
         return ircCorrectionBand(s.settings.calibration, ch, band);
     });
 }

@@ -25,7 +25,7 @@ using ByteField = std::uint8_t SimInputChannel::*;
 
 template <ByteField Field>
 void writeByte(SimState& s, const SimFrame& f, SimReplies& out) {
-    applyRangeWrite<1>(s, f, out, kSimInputChannels,
+    applyRangeWrite<1>(s, f, out, kInputChannels,
                        [](SimScene& scene, int ch, std::span<const std::uint8_t, 1> e) {
                            input(scene, ch).*Field = e[0];
                        });
@@ -33,7 +33,7 @@ void writeByte(SimState& s, const SimFrame& f, SimReplies& out) {
 
 template <ByteField Field>
 void readByte(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<1>(s, f, out, kSimInputChannels,
+    answerRangeRead<1>(s, f, out, kInputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            payload.push_back(input(scene, ch).*Field);
                        });
@@ -43,12 +43,12 @@ void readByte(SimState& s, const SimFrame& f, SimReplies& out) {
 void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     SimScene* scene = sceneForWrite(s, p[0]);
-    if (scene == nullptr || p.size() < 5 || p[2] >= kSimInputChannels) {
+    if (scene == nullptr || p.size() < 5 || p[2] >= kInputChannels) {
         ackNotReady(f, out);
         return;
     }
     SimInputChannel& in = input(*scene, p[2]);
-    forEachWritten<6>(p, 5, p[3], p[4], kSimInputBands,
+    forEachWritten<6>(p, 5, p[3], p[4], kInputEqBands,
                       [&](int band, std::span<const std::uint8_t, 6> e) {
                           in.bands[static_cast<std::size_t>(band)] = reportedEqBand(e);
                       });
@@ -57,7 +57,7 @@ void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
 
 void readEq(SimState& s, const SimFrame& f, SimReplies& out) {
     answerBandRead(
-        s, f, out, kSimInputChannels, kSimInputBands,
+        s, f, out, kInputChannels, kInputEqBands,
         [](const SimScene& scene, int ch) -> const auto& { return input(scene, ch).bands; });
 }
 
@@ -65,12 +65,12 @@ void readEq(SimState& s, const SimFrame& f, SimReplies& out) {
 void writeMixTrim(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     SimScene* scene = sceneForWrite(s, p[0]);
-    if (scene == nullptr || p.size() < 5 || p[1] >= kSimSources || p[2] >= kSimInputChannels) {
+    if (scene == nullptr || p.size() < 5 || p[1] >= kInputSources || p[2] >= kInputChannels) {
         ackNotReady(f, out);
         return;
     }
     auto& levels = input(*scene, p[2]).mixTrim[p[1]];
-    forEachWritten<1>(p, 5, p[3], p[4], kSimOutputChannels,
+    forEachWritten<1>(p, 5, p[3], p[4], kOutputChannels,
                       [&](int o, std::span<const std::uint8_t, 1> e) {
                           levels[static_cast<std::size_t>(o)] = e[0];
                       });
@@ -80,13 +80,13 @@ void writeMixTrim(SimState& s, const SimFrame& f, SimReplies& out) {
 void readMixTrim(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     const SimScene* scene = sceneForRead(s, p[0]);
-    if (scene == nullptr || p[1] >= kSimSources || p[2] >= kSimInputChannels) {
+    if (scene == nullptr || p[1] >= kInputSources || p[2] >= kInputChannels) {
         ackNotReady(f, out);
         return;
     }
     const auto& levels = input(*scene, p[2]).mixTrim[p[1]];
     const int first = p[3];
-    const int last = reportLast(first, p[4], kSimOutputChannels, 5, 1);
+    const int last = reportLast(first, p[4], kOutputChannels, 5, 1);
     std::vector<std::uint8_t> payload{p[0], p[1], p[2], p[3], static_cast<std::uint8_t>(last)};
     for (int o = first; o <= last; ++o) {
         payload.push_back(levels[static_cast<std::size_t>(o)]);
@@ -123,7 +123,7 @@ float inputNoiseDb(int ch, Clock::time_point t) {
 void readNoise(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     const int first = p[0];
-    const int last = reportLast(first, p[1], kSimInputChannels, 2, 2);
+    const int last = reportLast(first, p[1], kInputChannels, 2, 2);
     std::vector<std::uint8_t> payload{p[0], static_cast<std::uint8_t>(last)};
     for (int ch = first; ch <= last; ++ch) {
         const auto bytes = unitInputNoise(inputNoiseDb(ch, s.now));

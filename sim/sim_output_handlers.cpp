@@ -32,8 +32,8 @@ const SimOutputChannel& output(const SimScene& scene, int ch) {
 // --- the whole unit (live scene, no scene argument) ---
 
 void sourceConfig(SimState&, const SimFrame& f, SimReplies& out) {
-    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(kSimSources)};
-    for (int i = 0; i < kSimSources; ++i) {
+    std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(kInputSources)};
+    for (int i = 0; i < kInputSources; ++i) {
         payload.push_back(encodeSourceCode(i));
     }
     out.push_back(simReport(f, std::move(payload)));
@@ -88,7 +88,7 @@ void writeFilter(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     SimScene* scene = sceneForWrite(s, p[0]);
     const int filter = p[3];
-    if (scene == nullptr || p.size() < 8 || p[2] >= kSimOutputChannels ||
+    if (scene == nullptr || p.size() < 8 || p[2] >= kOutputChannels ||
         (filter != kFilterLowPass && filter != kFilterHighPass)) {
         ackNotReady(f, out);
         return;
@@ -99,7 +99,7 @@ void writeFilter(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 void readFilter(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<8>(s, f, out, kSimOutputChannels,
+    answerRangeRead<8>(s, f, out, kOutputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            const SimOutputChannel& c = output(scene, ch);
                            const auto hp = encodeU16(c.highPass.frequency);
@@ -115,7 +115,7 @@ void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     SimScene* scene = sceneForWrite(s, p[0]);
     const auto entry = p.entry<6>(4);
-    if (scene == nullptr || !entry || p[2] >= kSimOutputChannels || p[3] >= kSimOutputBands) {
+    if (scene == nullptr || !entry || p[2] >= kOutputChannels || p[3] >= kEqBands) {
         ackNotReady(f, out);
         return;
     }
@@ -125,19 +125,19 @@ void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
 
 void readEq(SimState& s, const SimFrame& f, SimReplies& out) {
     answerBandRead(
-        s, f, out, kSimOutputChannels, kSimOutputBands,
+        s, f, out, kOutputChannels, kEqBands,
         [](const SimScene& scene, int ch) -> const auto& { return output(scene, ch).bands; });
 }
 
 void writeDelay(SimState& s, const SimFrame& f, SimReplies& out) {
-    applyRangeWrite<3>(s, f, out, kSimOutputChannels,
+    applyRangeWrite<3>(s, f, out, kOutputChannels,
                        [](SimScene& scene, int ch, std::span<const std::uint8_t, 3> e) {
                            std::copy(e.begin(), e.end(), output(scene, ch).delay.begin());
                        });
 }
 
 void readDelay(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<3>(s, f, out, kSimOutputChannels,
+    answerRangeRead<3>(s, f, out, kOutputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            const SimDelay& d = output(scene, ch).delay;
                            payload.insert(payload.end(), d.begin(), d.end());
@@ -146,14 +146,14 @@ void readDelay(SimState& s, const SimFrame& f, SimReplies& out) {
 
 // The trim is written as the attenuation and reported as the channel level.
 void writeTrim(SimState& s, const SimFrame& f, SimReplies& out) {
-    applyRangeWrite<1>(s, f, out, kSimOutputChannels,
+    applyRangeWrite<1>(s, f, out, kOutputChannels,
                        [](SimScene& scene, int ch, std::span<const std::uint8_t, 1> e) {
                            output(scene, ch).gainDb = clampToByte(-asSigned(e[0]));
                        });
 }
 
 void readTrim(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<1>(s, f, out, kSimOutputChannels,
+    answerRangeRead<1>(s, f, out, kOutputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            payload.push_back(static_cast<std::uint8_t>(output(scene, ch).gainDb));
                        });
@@ -164,7 +164,7 @@ using ByteField = std::uint8_t SimOutputChannel::*;
 
 template <ByteField Field>
 void writeByte(SimState& s, const SimFrame& f, SimReplies& out) {
-    applyRangeWrite<1>(s, f, out, kSimOutputChannels,
+    applyRangeWrite<1>(s, f, out, kOutputChannels,
                        [](SimScene& scene, int ch, std::span<const std::uint8_t, 1> e) {
                            output(scene, ch).*Field = e[0];
                        });
@@ -172,56 +172,56 @@ void writeByte(SimState& s, const SimFrame& f, SimReplies& out) {
 
 template <ByteField Field>
 void readByte(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<1>(s, f, out, kSimOutputChannels,
+    answerRangeRead<1>(s, f, out, kOutputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            payload.push_back(output(scene, ch).*Field);
                        });
 }
 
 int maskBytes() {
-    return mixMaskBytes(kSimInputChannels);
+    return mixMaskBytes(kInputChannels);
 }
 
 void writeMix(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     const int source = p[1];
-    if (source >= kSimSources) {
+    if (source >= kInputSources) {
         ackNotReady(f, out);
         return;
     }
     auto apply = [source](SimScene& scene, int ch, std::span<const std::uint8_t> e) {
         output(scene, ch).mixMask[static_cast<std::size_t>(source)] =
-            static_cast<std::uint16_t>(decodeMixMask(e, kSimInputChannels));
+            static_cast<std::uint16_t>(decodeMixMask(e, kInputChannels));
     };
     if (maskBytes() == 1) {
-        applyRangeWrite<1>(s, f, out, kSimOutputChannels, apply);
+        applyRangeWrite<1>(s, f, out, kOutputChannels, apply);
     } else {
-        applyRangeWrite<2>(s, f, out, kSimOutputChannels, apply);
+        applyRangeWrite<2>(s, f, out, kOutputChannels, apply);
     }
 }
 
 void readMix(SimState& s, const SimFrame& f, SimReplies& out) {
     const int source = PayloadView(f.payload)[1];
-    if (source >= kSimSources) {
+    if (source >= kInputSources) {
         ackNotReady(f, out);
         return;
     }
     auto entry = [source](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
         std::array<std::uint8_t, 2> bytes{};
         const int n = encodeMixMask(output(scene, ch).mixMask[static_cast<std::size_t>(source)],
-                                    kSimInputChannels, bytes);
+                                    kInputChannels, bytes);
         payload.insert(payload.end(), bytes.begin(), bytes.begin() + n);
     };
     if (maskBytes() == 1) {
-        answerRangeRead<1>(s, f, out, kSimOutputChannels, entry);
+        answerRangeRead<1>(s, f, out, kOutputChannels, entry);
     } else {
-        answerRangeRead<2>(s, f, out, kSimOutputChannels, entry);
+        answerRangeRead<2>(s, f, out, kOutputChannels, entry);
     }
 }
 
 // The unit routes each output from its own input position; the answer is the identity map.
 void readRemap(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<1>(s, f, out, kSimOutputChannels,
+    answerRangeRead<1>(s, f, out, kOutputChannels,
                        [](const SimScene&, int ch, std::vector<std::uint8_t>& payload) {
                            payload.push_back(static_cast<std::uint8_t>(ch));
                        });
@@ -305,7 +305,7 @@ void writeAllBypass(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 void readAllBypass(SimState& s, const SimFrame& f, SimReplies& out) {
-    answerRangeRead<1>(s, f, out, kSimOutputChannels,
+    answerRangeRead<1>(s, f, out, kOutputChannels,
                        [](const SimScene& scene, int, std::vector<std::uint8_t>& payload) {
                            payload.push_back(scene.allBypass);
                        });
@@ -321,8 +321,8 @@ void writeEqReset(SimState& s, const SimFrame& f, SimReplies& out) {
     }
     for (std::size_t i = 0; i < p[2] && 3 + i < p.size(); ++i) {
         const int ch = p[3 + i];
-        if (ch < kSimOutputChannels) {
-            for (int b = 0; b < kSimOutputBands; ++b) {
+        if (ch < kOutputChannels) {
+            for (int b = 0; b < kEqBands; ++b) {
                 output(*scene, ch).bands[static_cast<std::size_t>(b)] = flatEqBand(b);
             }
         }

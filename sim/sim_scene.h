@@ -3,20 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "model/audio_constants.h"
+#include "device/dimensions.h"
 
 namespace oberin::sim {
 
-// What a KX470 holds: six output channels, four input channels, seven sources, ten stored
-// scenes beside the live one.
-inline constexpr int kSimOutputChannels = 6;
-inline constexpr int kSimInputChannels = 4;
-inline constexpr int kSimSources = 7;
-inline constexpr int kSimOutputBands = 31;
-inline constexpr int kSimInputBands = 31;
-inline constexpr int kSimStoredScenes = 10;
-inline constexpr int kSimSceneSlots = kSimStoredScenes + 1;  // 0 is the live scene
-inline constexpr int kSimLinkBytes = kSimOutputChannels / 2;
+// The scenes the unit keeps: the live one and the stored ones.
+inline constexpr int kSimSceneSlots = kStoredScenes + 1;  // 0 is the live scene
+inline constexpr int kSimLinkBytes = kOutputChannels / 2;
 
 // Values are kept in the form the unit reports them, so a read answers with them unchanged.
 
@@ -38,12 +31,12 @@ struct SimOutputChannel {
     SimFilter highPass;
     SimFilter lowPass{1, 20000, 0};
     std::uint8_t eqBypass = 1;
-    std::array<SimEqBand, kSimOutputBands> bands{};
+    std::array<SimEqBand, kEqBands> bands{};
     SimDelay delay{};
     std::int8_t gainDb = 0;  // the channel level; the unit is written the attenuation
     std::uint8_t mute = 0;
     std::uint8_t phase = 0;
-    std::array<std::uint16_t, kSimSources> mixMask{};  // per source: bit i = input channel i
+    std::array<std::uint16_t, kInputSources> mixMask{};  // per source: bit i = input channel i
 
     bool operator==(const SimOutputChannel&) const = default;
 };
@@ -52,9 +45,9 @@ struct SimInputChannel {
     std::uint8_t trim = 0;
     std::uint8_t mute = 0;
     std::uint8_t phase = 0;
-    std::array<SimEqBand, kSimInputBands> bands{};
+    std::array<SimEqBand, kInputEqBands> bands{};
     // Per source, the level at which this input feeds each output.
-    std::array<std::array<std::uint8_t, kSimOutputChannels>, kSimSources> mixTrim{};
+    std::array<std::array<std::uint8_t, kOutputChannels>, kInputSources> mixTrim{};
 
     bool operator==(const SimInputChannel&) const = default;
 };
@@ -80,8 +73,8 @@ struct SimScene {
     SimLink link;
     SimLink trimLink;
     SimLink delayLink;
-    std::array<SimOutputChannel, kSimOutputChannels> outputs{};
-    std::array<SimInputChannel, kSimInputChannels> inputs{};
+    std::array<SimOutputChannel, kOutputChannels> outputs{};
+    std::array<SimInputChannel, kInputChannels> inputs{};
 
     bool operator==(const SimScene&) const = default;
 };

@@ -17,7 +17,7 @@ constexpr int kReadForReading = 255;
 constexpr int kSaveAsWritten = 1;
 
 bool isStoredScene(int scene) {
-    return scene >= 1 && scene <= kSimStoredScenes;
+    return scene >= 1 && scene <= kStoredScenes;
 }
 
 SimSceneName& nameOf(SimState& s, int scene) {

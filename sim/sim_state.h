@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "device/clock.h"
+#include "device/protocol.h"
 #include "sim/sim_calibration.h"
 #include "sim/sim_scene.h"
 
@@ -19,8 +20,7 @@ struct SimIdentity {
     bool refuseHandshake = false;  // answer the handshake with status 0xF0
 };
 
-inline constexpr int kSimSceneNameBytes = 16;
-using SimSceneName = std::array<std::uint8_t, kSimSceneNameBytes>;
+using SimSceneName = std::array<std::uint8_t, kSceneNameBytes>;
 // A name slot that was never written or was erased reads as erased flash.
 inline constexpr std::uint8_t kErasedByte = 0xFF;
 
@@ -38,7 +38,7 @@ struct SimBytes {
 // Everything a factory default puts back: the scenes, their names and the unit's settings.
 struct SimSettings {
     std::array<SimScene, kSimSceneSlots> scenes;  // 0 live, 1-10 stored
-    std::array<SimSceneName, kSimStoredScenes> names;
+    std::array<SimSceneName, kStoredScenes> names;
     std::uint8_t currentScene = 0;   // the stored scene last recalled or saved; 0 none
     std::uint8_t readableScene = 0;  // the stored scene whose values reads answer; 0 none
     std::array<std::uint16_t, kSimKtvItems> ktv{};  // index = KTV item - 1

@@ -15,14 +15,6 @@
 #include "ui/skin.h"
 
 namespace oberin::ui {
-namespace {
-
-QString toQ(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-}  // namespace
-
 WidgetControls::WidgetControls(QWidget* root) : context_(root) {
     addRoot(root);
 }
@@ -45,17 +37,17 @@ void WidgetControls::addRoot(QWidget* root) {
 }
 
 const WidgetControls::Item* WidgetControls::item(std::string_view name) const {
-    auto it = items_.constFind(toQ(name));
+    auto it = items_.constFind(toQString(name));
     return it == items_.constEnd() ? nullptr : &it.value();
 }
 
 QWidget* WidgetControls::widget(std::string_view name) const {
-    return widgets_.value(toQ(name)).data();
+    return widgets_.value(toQString(name)).data();
 }
 
 template <typename R, typename F>
 R WidgetControls::read(std::string_view name, R fallback, F&& f) const {
-    const QString key = toQ(name);
+    const QString key = toQString(name);
     auto get = [&]() -> R {
         QWidget* w = widgets_.value(key).data();
         return w ? f(w) : fallback;
@@ -71,7 +63,7 @@ R WidgetControls::read(std::string_view name, R fallback, F&& f) const {
 
 template <typename F>
 void WidgetControls::write(std::string_view name, F&& f) {
-    QPointer<QWidget> target = widgets_.value(toQ(name));
+    QPointer<QWidget> target = widgets_.value(toQString(name));
     if (target == nullptr) {
         return;
     }
@@ -90,7 +82,7 @@ void WidgetControls::write(std::string_view name, F&& f) {
 }
 
 bool WidgetControls::exists(std::string_view name) const {
-    return widgets_.contains(toQ(name)) || item(name) != nullptr;
+    return widgets_.contains(toQString(name)) || item(name) != nullptr;
 }
 
 std::string WidgetControls::text(std::string_view name) const {
@@ -108,11 +100,11 @@ std::string WidgetControls::text(std::string_view name) const {
 }
 
 void WidgetControls::setText(std::string_view name, std::string_view text) {
-    write(name, [t = toQ(text)](QWidget* w) { setKeyedText(w, t); });
+    write(name, [t = toQString(text)](QWidget* w) { setKeyedText(w, t); });
 }
 
 std::string WidgetControls::resolve(std::string_view keyText) const {
-    return LanguageManager::instance().resolve(toQ(keyText)).toStdString();
+    return LanguageManager::instance().resolve(toQString(keyText)).toStdString();
 }
 
 void WidgetControls::setTextColor(std::string_view name, unsigned argb) {
@@ -123,7 +115,7 @@ void WidgetControls::setTextColor(std::string_view name, unsigned argb) {
 }
 
 void WidgetControls::setIcon(std::string_view name, std::string_view imageFile) {
-    write(name, [file = toQ(imageFile)](QWidget* w) {
+    write(name, [file = toQString(imageFile)](QWidget* w) {
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             b->setIcon(file.isEmpty() ? QIcon()
                                       : QIcon(Skin::path(QStringLiteral("images/") + file)));

@@ -13,7 +13,8 @@
 #include "device/item_catalog.h"
 #include "device/protocol.h"
 #include "sim/sim_frame.h"
-#include "tests/device/scripted_transport.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_transport.h"
 
 namespace oberin::cli {
 namespace {

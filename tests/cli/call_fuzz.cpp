@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "cli/call_command.h"
-#include "tests/device/scripted_transport.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/scripted_transport.h"
 
 namespace {
 

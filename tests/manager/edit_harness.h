@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/clock.h"
+#include "tests/support/fake_clock.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "manager/edit_context.h"

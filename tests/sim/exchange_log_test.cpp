@@ -11,6 +11,7 @@
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "sim/sim_transport.h"
+#include "tests/support/fake_clock.h"
 
 namespace oberin::sim {
 namespace {

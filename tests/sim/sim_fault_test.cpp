@@ -6,6 +6,7 @@
 #include "device/dsp_device.h"
 #include "device/recording_sink.h"
 #include "sim/sim_transport.h"
+#include "tests/support/fake_clock.h"
 
 namespace oberin::sim {
 namespace {

@@ -11,6 +11,7 @@
 #include "device/recording_sink.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/support/fake_clock.h"
 
 namespace oberin::sim {
 

@@ -8,6 +8,7 @@
 #include "device/frame.h"
 #include "device/protocol.h"
 #include "sim/sim_handlers.h"
+#include "tests/support/fake_clock.h"
 
 namespace oberin::sim {
 namespace {
