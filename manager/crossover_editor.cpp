@@ -69,7 +69,7 @@ void CrossoverEditor::SetFreqDivider(int channel) {
     if (!isOutputChannel(channel)) {
         return;
     }
-    const CrossoverSettings& x = ctx_.live().channels[static_cast<std::size_t>(channel)].crossover;
+    const CrossoverSettings& x = channelOf(ctx_.live(), channel).crossover;
     ControlAccess& controls = ctx_.controls;
     OLOG("on SetFreqDivider getHPType %d\n", x.hpType());
     controls.setSelectedIndex("hp_type", x.hpType());
@@ -151,7 +151,7 @@ void CrossoverEditor::applyChoice(Side side, const char* combo, const char* what
     const int partner = linkPartner(ctx_.live(), channel);
     for (int ch : {channel, partner}) {
         if (ch >= 0) {
-            (ctx_.live().channels[static_cast<std::size_t>(ch)].crossover.*c.filter.*set)(chosen);
+            (channelOf(ctx_.live(), ch).crossover.*c.filter.*set)(chosen);
         }
     }
     changed();
@@ -182,7 +182,7 @@ void CrossoverEditor::EqualizerCallback(int kind) {
 }
 
 void CrossoverEditor::storeFreq(Side side, int channel, int32_t hz) {
-    CrossoverSettings& x = ctx_.live().channels[static_cast<std::size_t>(channel)].crossover;
+    CrossoverSettings& x = channelOf(ctx_.live(), channel).crossover;
     if (side == Side::HighPass) {
         x.setHpFreq(hz);
     } else {
@@ -192,8 +192,7 @@ void CrossoverEditor::storeFreq(Side side, int channel, int32_t hz) {
 
 void CrossoverEditor::sendFilter(Side side, int channel) {
     const SideControls& c = controlsOf(side);
-    const FilterSettings& f =
-        ctx_.live().channels[static_cast<std::size_t>(channel)].crossover.*c.filter;
+    const FilterSettings& f = channelOf(ctx_.live(), channel).crossover.*c.filter;
     // A bypassed filter goes out with slope 0, which is what bypasses it on the unit.
     const int slope = f.bypass != 0 ? 0 : f.slope;
     ctx_.device.Filter_Ctrl(sceneArgument(ctx_.live()), 0, static_cast<std::uint8_t>(channel),

@@ -20,6 +20,14 @@ inline int linkPartner(const SceneProfile& profile, int channel) {
     return partner >= 0 && partner < kOutputChannels && partner != channel ? partner : -1;
 }
 
+// Channel `channel` (0-5) of a profile.
+inline ChannelSettings& channelOf(SceneProfile& profile, int channel) {
+    return profile.channels[static_cast<std::size_t>(channel)];
+}
+inline const ChannelSettings& channelOf(const SceneProfile& profile, int channel) {
+    return profile.channels[static_cast<std::size_t>(channel)];
+}
+
 // The scene argument of an edit's write command: the low byte of the profile's scene number.
 inline std::uint8_t sceneArgument(const SceneProfile& profile) {
     return static_cast<std::uint8_t>(profile.sceneNumber & 0xFF);

@@ -111,7 +111,7 @@ void LevelEditor::refresh() {
     controls.setText(kMainEdit, volumeText(live.mainVolume, controls.minimum(kMainSlider)));
     controls.setChecked(kMainMute, live.mainVolumeMute != 0, false);
     for (int ch = 0; ch < kOutputChannels; ++ch) {
-        const ChannelSettings& c = live.channels[static_cast<std::size_t>(ch)];
+        const ChannelSettings& c = channelOf(live, ch);
         const int tenths = static_cast<int>(std::lround(c.gain * 10.0f));
         controls.setValue(volumeSlider(ch), tenths);
         showChannelLevel(ch, tenths);
@@ -174,7 +174,7 @@ void LevelEditor::OnChVolumeSlider(int channel) {
     const float gain = static_cast<float>(tenths) / 10.0f;
     OLOG("set channel %d volume to %.1fdB\n", channel, static_cast<double>(gain));
     showChannelLevel(channel, tenths);
-    ChannelSettings& c = ctx_.live().channels[static_cast<std::size_t>(channel)];
+    ChannelSettings& c = channelOf(ctx_.live(), channel);
     if (sameGain(gain, c.gain)) {
         return;
     }
@@ -197,7 +197,7 @@ void LevelEditor::OnChVolumeEdit(int channel) {
     const int db = std::clamp(typed, minimum, controls.maximum(slider) / 10);
     controls.setValue(slider, db * 10);
     showChannelLevel(channel, db * 10);
-    ChannelSettings& c = ctx_.live().channels[static_cast<std::size_t>(channel)];
+    ChannelSettings& c = channelOf(ctx_.live(), channel);
     const auto gain = static_cast<float>(db);
     if (sameGain(gain, c.gain)) {
         return;
@@ -222,7 +222,7 @@ void LevelEditor::SetChVolumeUp(int channel, bool up) {
 
 void LevelEditor::followLevel(int channel, float previous) {
     SceneProfile& live = ctx_.live();
-    const float gain = live.channels[static_cast<std::size_t>(channel)].gain;
+    const float gain = channelOf(live, channel).gain;
     ControlAccess& controls = ctx_.controls;
     if (const int partner = linkPartner(live, channel); partner >= 0) {
         // The partner keeps its own level and moves by the same amount.
@@ -232,7 +232,7 @@ void LevelEditor::followLevel(int channel, float previous) {
             controls.minimum(slider), controls.maximum(slider));
         controls.setValue(slider, moved);
         showChannelLevel(partner, moved);
-        live.channels[static_cast<std::size_t>(partner)].gain = static_cast<float>(moved) / 10.0f;
+        channelOf(live, partner).gain = static_cast<float>(moved) / 10.0f;
         sendTrim(partner, 0);
         return;
     }
@@ -243,7 +243,7 @@ void LevelEditor::followLevel(int channel, float previous) {
     // Without a link the two subwoofers play at one level.
     const int32_t other = type == kLeftSubwoofer ? kRightSubwoofer : kLeftSubwoofer;
     for (int ch = 0; ch < kOutputChannels; ++ch) {
-        ChannelSettings& c = live.channels[static_cast<std::size_t>(ch)];
+        ChannelSettings& c = channelOf(live, ch);
         if (ch == channel || live.outputs[static_cast<std::size_t>(ch)] != other ||
             sameGain(c.gain, gain)) {
             continue;
@@ -258,8 +258,7 @@ void LevelEditor::followLevel(int channel, float previous) {
 
 void LevelEditor::sendTrim(int channel, std::uint8_t scene) {
     // The unit is sent the attenuation.
-    const std::array<float, 1> attenuation{
-        -ctx_.live().channels[static_cast<std::size_t>(channel)].gain};
+    const std::array<float, 1> attenuation{-channelOf(ctx_.live(), channel).gain};
     const auto ch = static_cast<std::uint8_t>(channel);
     ctx_.device.Trim_Ctrl(scene, 0, ch, ch, attenuation, false);
 }
@@ -277,11 +276,9 @@ void LevelEditor::OnChMute(int channel) {
         return;
     }
     const bool mute = ctx_.controls.checked(controlText("ch_mute_%d", channel));
-    ctx_.live().channels[static_cast<std::size_t>(channel)].mute = mute ? 1 : 0;
+    channelOf(ctx_.live(), channel).mute = mute ? 1 : 0;
     OLOG("channel %d mute seleted %d\n", channel, mute ? 1 : 0);
-    const std::array<std::uint8_t, 1> value{static_cast<std::uint8_t>(mute ? 1 : 0)};
-    const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Mute_Ch_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, value, false);
+    sendChannelFlag(&DspDevice::Mute_Ch_Ctrl, channel, mute);
 }
 
 void LevelEditor::OnChPhase(int channel) {
@@ -292,10 +289,14 @@ void LevelEditor::OnChPhase(int channel) {
     const bool reversed = ctx_.controls.checked(box);
     OLOG("channel %d phase seleted %d\n", channel, reversed ? 1 : 0);
     ctx_.controls.setText(box, phaseText(reversed));
-    ctx_.live().channels[static_cast<std::size_t>(channel)].phase = reversed ? 1 : 0;
-    const std::array<std::uint8_t, 1> value{static_cast<std::uint8_t>(reversed ? 1 : 0)};
+    channelOf(ctx_.live(), channel).phase = reversed ? 1 : 0;
+    sendChannelFlag(&DspDevice::Phase_Ctrl, channel, reversed);
+}
+
+void LevelEditor::sendChannelFlag(ChannelByteWrite write, int channel, bool on) {
+    const std::array<std::uint8_t, 1> value{static_cast<std::uint8_t>(on ? 1 : 0)};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Phase_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, value, false);
+    (ctx_.device.*write)(sceneArgument(ctx_.live()), 0, ch, ch, value, false);
 }
 
 void LevelEditor::OnShowCurve(int channel) {
@@ -317,7 +318,7 @@ void LevelEditor::OnChDelayEdit(int channel) {
     }
     const std::string edit = delayEdit(channel);
     const std::string text = ctx_.controls.text(edit);
-    ChannelSettings& c = ctx_.live().channels[static_cast<std::size_t>(channel)];
+    ChannelSettings& c = channelOf(ctx_.live(), channel);
     // Leaving the field as it shows the stored delay changes nothing: read back in centimetres
     // or inches, the shown whole number would move the delay by up to half a unit.
     if (text == delayText(channel, delayMicroseconds(c.delay))) {
@@ -343,7 +344,7 @@ void LevelEditor::OnChDelaySlider(int channel) {
     const int microseconds = ctx_.controls.value(delaySlider(channel));
     const float ms = static_cast<float>(microseconds) / 1000.0f;
     OLOG("channel %d delay value %.3f\n", channel, static_cast<double>(ms));
-    ctx_.live().channels[static_cast<std::size_t>(channel)].delay = ms;
+    channelOf(ctx_.live(), channel).delay = ms;
     showDelay(channel, microseconds);
     sendDelay(channel);
 }
@@ -373,7 +374,7 @@ void LevelEditor::OnDelayUnitChange() {
 }
 
 void LevelEditor::showDelay(int channel) {
-    const float ms = ctx_.live().channels[static_cast<std::size_t>(channel)].delay;
+    const float ms = channelOf(ctx_.live(), channel).delay;
     showDelay(channel, delayMicroseconds(ms));
 }
 
@@ -384,14 +385,14 @@ void LevelEditor::showDelay(int channel, int microseconds) {
 std::string LevelEditor::delayText(int channel, int microseconds) const {
     const DelayUnit unit = delayUnitOfIndex(ctx_.controls.selectedIndex(kUnitCombo));
     if (unit == DelayUnit::Milliseconds) {
-        const float ms = ctx_.live().channels[static_cast<std::size_t>(channel)].delay;
+        const float ms = channelOf(ctx_.live(), channel).delay;
         return controlText("%.3f", static_cast<double>(ms));
     }
     return controlText("%d", delayInUnit(microseconds, unit));
 }
 
 void LevelEditor::sendDelay(int channel) {
-    const std::array<float, 1> delay{ctx_.live().channels[static_cast<std::size_t>(channel)].delay};
+    const std::array<float, 1> delay{channelOf(ctx_.live(), channel).delay};
     const auto ch = static_cast<std::uint8_t>(channel);
     ctx_.device.Delay_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, delay, false);
 }

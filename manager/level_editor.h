@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
+#include "device/dsp_device.h"
 #include "manager/edit_context.h"
 #include "manager/manager_routes.h"
 
@@ -49,6 +51,10 @@ private:
     // the subwoofer on the other side, follows.
     void followLevel(int channel, float previous);
     void sendTrim(int channel, std::uint8_t scene);
+    // A one-byte write of one channel (mute, phase): scene, source 0, the channel as the range.
+    using ChannelByteWrite = bool (DspDevice::*)(std::uint8_t, std::uint8_t, std::uint8_t,
+                                                 std::uint8_t, std::span<const std::uint8_t>, bool);
+    void sendChannelFlag(ChannelByteWrite write, int channel, bool on);
     void sendDelay(int channel);
     // The delay edit of `channel` in the current unit; centimetres and inches from the delay
     // in whole microseconds.
