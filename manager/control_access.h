@@ -9,6 +9,14 @@ namespace oberin {
 // the window only through this interface, so it never needs a widget header and tests can hand
 // it a map of fake controls.
 //
+// Threads: controls are read on the GUI thread only. A worker thread works on model data (or on
+// a snapshot the GUI thread took for it) and never reads a control: a read from another thread
+// is a programming error, which asserts in debug builds and gives the empty value at once, never
+// waiting for the GUI thread (a window joins its workers on the GUI thread when it closes).
+// Changes may come from any thread; from another thread they are handed to the GUI thread and
+// applied there in the order given, never waited for, and dropped when the control or the
+// window is gone by then. The object itself outlives the threads that call it.
+//
 // Texts are UTF-8. A text may hold language keys ("${off}"); they are resolved in place and
 // re-resolved when the language changes. A name that no control carries is ignored by setters
 // and gives empty or zero values from getters.

@@ -7,6 +7,10 @@
 #include <QIcon>
 #include <QSignalBlocker>
 #include <QThread>
+#include <functional>
+#include <mutex>
+#include <type_traits>
+#include <vector>
 
 #include "ui/combo_items.h"
 #include "ui/keyed_text.h"
@@ -15,8 +19,49 @@
 #include "ui/skin.h"
 
 namespace oberin::ui {
-WidgetControls::WidgetControls(QWidget* root) : context_(root) {
+namespace {
+
+// A getter's two readers: of a named combo item (its combo box and row) and of a control.
+template <typename... Fs>
+struct Overloaded : Fs... {
+    using Fs::operator()...;
+};
+template <typename... Fs>
+Overloaded(Fs...) -> Overloaded<Fs...>;
+
+}  // namespace
+
+struct WidgetControls::Mailbox {
+    std::mutex mutex;
+    std::vector<std::function<void()>> changes;  // under `mutex`
+    // Cleared on the GUI thread when the controls are destroyed; read there only.
+    bool open = true;
+
+    // On the GUI thread: applies what was handed over so far, while the controls live (a
+    // change can close the window that owns them).
+    static void drain(Mailbox& box) {
+        std::vector<std::function<void()>> taken;
+        {
+            std::lock_guard lock(box.mutex);
+            taken.swap(box.changes);
+        }
+        for (auto& c : taken) {
+            if (!box.open) {
+                return;
+            }
+            c();
+        }
+    }
+};
+
+WidgetControls::WidgetControls(QWidget* root)
+    : guiThread_(root->thread()), mailbox_(std::make_shared<Mailbox>()) {
     addRoot(root);
+}
+
+WidgetControls::~WidgetControls() {
+    Q_ASSERT(QThread::currentThread() == guiThread_);
+    mailbox_->open = false;
 }
 
 void WidgetControls::addRoot(QWidget* root) {
@@ -36,67 +81,108 @@ void WidgetControls::addRoot(QWidget* root) {
     }
 }
 
-const WidgetControls::Item* WidgetControls::item(std::string_view name) const {
-    auto it = items_.constFind(toQString(name));
+const WidgetControls::Item* WidgetControls::item(const QString& name) const {
+    auto it = items_.constFind(name);
     return it == items_.constEnd() ? nullptr : &it.value();
 }
 
+QComboBox* WidgetControls::comboOf(const Item& i) const {
+    return qobject_cast<QComboBox*>(widgets_.value(i.combo).data());
+}
+
 QWidget* WidgetControls::widget(std::string_view name) const {
-    return widgets_.value(toQString(name)).data();
+    return readable() ? widgets_.value(toQString(name)).data() : nullptr;
+}
+
+bool WidgetControls::readable() const {
+    const bool onGuiThread = QThread::currentThread() == guiThread_;
+    // Waiting for the GUI thread could deadlock against a window that joins its workers, so
+    // another thread gets nothing: it must work on model data instead.
+    Q_ASSERT_X(onGuiThread, "WidgetControls", "controls are read on the GUI thread only");
+    return onGuiThread;
 }
 
 template <typename R, typename F>
 R WidgetControls::read(std::string_view name, R fallback, F&& f) const {
-    const QString key = toQString(name);
-    auto get = [&]() -> R {
-        QWidget* w = widgets_.value(key).data();
-        return w ? f(w) : fallback;
-    };
-    if (context_ == nullptr || QThread::currentThread() == context_->thread()) {
-        return get();
+    if (!readable()) {
+        return fallback;
     }
-    R result = fallback;
-    QMetaObject::invokeMethod(
-        context_.data(), [&] { result = get(); }, Qt::BlockingQueuedConnection);
-    return result;
+    const QString key = toQString(name);
+    if constexpr (std::is_invocable_v<F, QComboBox*, int>) {
+        if (const Item* i = item(key)) {
+            QComboBox* combo = comboOf(*i);
+            return combo ? f(combo, i->row) : fallback;
+        }
+    }
+    QWidget* w = widgets_.value(key).data();
+    return w ? f(w) : fallback;
+}
+
+template <typename F>
+void WidgetControls::change(F&& apply) {
+    if (QThread::currentThread() == guiThread_) {
+        apply();
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr) {
+        return;  // no event loop is left to apply it
+    }
+    bool first = false;
+    {
+        std::lock_guard lock(mailbox_->mutex);
+        first = mailbox_->changes.empty();
+        mailbox_->changes.emplace_back(std::forward<F>(apply));
+    }
+    // One posted drain takes every change queued until it runs. The application object outlives
+    // the windows and their workers, unlike any widget a worker could post to.
+    if (first) {
+        QMetaObject::invokeMethod(
+            app, [box = mailbox_] { Mailbox::drain(*box); }, Qt::QueuedConnection);
+    }
 }
 
 template <typename F>
 void WidgetControls::write(std::string_view name, F&& f) {
-    QPointer<QWidget> target = widgets_.value(toQString(name));
-    if (target == nullptr) {
-        return;
-    }
-    if (QThread::currentThread() == target->thread()) {
-        f(target.data());
-        return;
-    }
-    QMetaObject::invokeMethod(
-        target.data(),
-        [target, f = std::forward<F>(f)]() mutable {
-            if (target) {
-                f(target.data());
+    change([this, key = toQString(name), f = std::forward<F>(f)] {
+        if (QWidget* w = widgets_.value(key).data()) {
+            f(w);
+        }
+    });
+}
+
+template <typename OnItem, typename F>
+void WidgetControls::write(std::string_view name, OnItem&& onItem, F&& f) {
+    change([this, key = toQString(name), onItem = std::forward<OnItem>(onItem),
+            f = std::forward<F>(f)] {
+        if (const Item* i = item(key)) {
+            if (QComboBox* combo = comboOf(*i)) {
+                onItem(combo, i->row);
             }
-        },
-        Qt::QueuedConnection);
+        } else if (QWidget* w = widgets_.value(key).data()) {
+            f(w);
+        }
+    });
 }
 
 bool WidgetControls::exists(std::string_view name) const {
-    return widgets_.contains(toQString(name)) || item(name) != nullptr;
+    if (!readable()) {
+        return false;
+    }
+    const QString key = toQString(name);
+    return widgets_.contains(key) || item(key) != nullptr;
 }
 
 std::string WidgetControls::text(std::string_view name) const {
-    if (const Item* i = item(name)) {
-        return read(i->combo.toStdString(), std::string(), [row = i->row](QWidget* w) {
-            return static_cast<QComboBox*>(w)->itemText(row).toStdString();
-        });
-    }
-    return read(name, std::string(), [](QWidget* w) {
-        if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            return combo->currentText().toStdString();
-        }
-        return shownText(w).toStdString();
-    });
+    return read(
+        name, std::string(),
+        Overloaded{[](QComboBox* combo, int row) { return combo->itemText(row).toStdString(); },
+                   [](QWidget* w) {
+                       if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                           return combo->currentText().toStdString();
+                       }
+                       return shownText(w).toStdString();
+                   }});
 }
 
 void WidgetControls::setText(std::string_view name, std::string_view text) {
@@ -104,6 +190,9 @@ void WidgetControls::setText(std::string_view name, std::string_view text) {
 }
 
 std::string WidgetControls::resolve(std::string_view keyText) const {
+    if (!readable()) {
+        return {};
+    }
     return LanguageManager::instance().resolve(toQString(keyText)).toStdString();
 }
 
@@ -125,42 +214,28 @@ void WidgetControls::setIcon(std::string_view name, std::string_view imageFile) 
 }
 
 bool WidgetControls::enabled(std::string_view name) const {
-    if (const Item* i = item(name)) {
-        return read(i->combo.toStdString(), false, [row = i->row](QWidget* w) {
-            return comboRowEnabled(static_cast<QComboBox*>(w), row);
-        });
-    }
-    return read(name, false, [](QWidget* w) { return w->isEnabled(); });
+    return read(name, false,
+                Overloaded{[](QComboBox* combo, int row) { return comboRowEnabled(combo, row); },
+                           [](QWidget* w) { return w->isEnabled(); }});
 }
 
 void WidgetControls::setEnabled(std::string_view name, bool on) {
-    if (const Item* i = item(name)) {
-        write(i->combo.toStdString(), [row = i->row, on](QWidget* w) {
-            setComboRowEnabled(static_cast<QComboBox*>(w), row, on);
-        });
-        return;
-    }
-    write(name, [on](QWidget* w) { w->setEnabled(on); });
+    write(
+        name, [on](QComboBox* combo, int row) { setComboRowEnabled(combo, row, on); },
+        [on](QWidget* w) { w->setEnabled(on); });
 }
 
 bool WidgetControls::visible(std::string_view name) const {
-    if (const Item* i = item(name)) {
-        return read(i->combo.toStdString(), false, [row = i->row](QWidget* w) {
-            return !comboRowHidden(static_cast<QComboBox*>(w), row);
-        });
-    }
-    // Hidden by its own choice, whatever its window is doing.
-    return read(name, false, [](QWidget* w) { return !w->isHidden(); });
+    return read(name, false,
+                Overloaded{[](QComboBox* combo, int row) { return !comboRowHidden(combo, row); },
+                           // Hidden by its own choice, whatever its window is doing.
+                           [](QWidget* w) { return !w->isHidden(); }});
 }
 
 void WidgetControls::setVisible(std::string_view name, bool on) {
-    if (const Item* i = item(name)) {
-        write(i->combo.toStdString(), [row = i->row, on](QWidget* w) {
-            setComboRowHidden(static_cast<QComboBox*>(w), row, !on);
-        });
-        return;
-    }
-    write(name, [on](QWidget* w) { w->setVisible(on); });
+    write(
+        name, [on](QComboBox* combo, int row) { setComboRowHidden(combo, row, !on); },
+        [on](QWidget* w) { w->setVisible(on); });
 }
 
 bool WidgetControls::checked(std::string_view name) const {

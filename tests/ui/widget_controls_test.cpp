@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <chrono>
+#include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
-#include "tests/support/gui_test_setup.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/gui_test_setup.h"
 #include "ui/keyed_text.h"
 #include "ui/notify_pump.h"
 #include "ui/skin.h"
@@ -92,23 +97,164 @@ TEST_F(WidgetControlsTest, StatesOfOptionsSlidersAndCombos) {
     EXPECT_EQ(controls->selectedIndex("no_such_control"), -1);
 }
 
-TEST_F(WidgetControlsTest, CallsFromAWorkerThreadReachTheGuiThread) {
-    std::string read;
-    int value = 0;
+TEST_F(WidgetControlsTest, WritesFromAWorkerThreadReachTheGuiThreadInOrder) {
+    const std::string before = controls->text("edit_ch_delay_4");
     std::thread worker([&] {
+        controls->setText("edit_ch_delay_4", "0.500");
+        controls->setValue("slider_ch_delay_4", 500);
         controls->setText("edit_ch_delay_4", "1.250");
         controls->setValue("slider_ch_delay_4", 1250);
-        // Reads wait for the GUI thread, after the queued writes.
-        read = controls->text("edit_ch_delay_4");
-        value = controls->value("slider_ch_delay_4");
     });
-    // The GUI thread keeps serving events until the worker is done.
-    while (value == 0) {
-        QTest::qWait(5);
+    // The worker hands its writes over and ends although the GUI thread serves no events.
+    worker.join();
+    EXPECT_EQ(controls->text("edit_ch_delay_4"), before);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(controls->text("edit_ch_delay_4"), "1.250");
+    EXPECT_EQ(controls->value("slider_ch_delay_4"), 1250);
+}
+
+TEST_F(WidgetControlsTest, ReadsOffTheGuiThreadGiveTheEmptyValueAtOnce) {
+#if !defined(QT_NO_DEBUG) || defined(QT_FORCE_ASSERTS)
+    GTEST_SKIP() << "a read off the GUI thread asserts in debug builds";
+#else
+    controls->setText("edit_ch_delay_4", "1.250");
+    struct Answers {
+        std::string text;
+        int minimum = 1;
+        bool exists = true;
+    };
+    std::promise<Answers> promise;
+    std::future<Answers> answers = promise.get_future();
+    std::thread worker([&] {
+        promise.set_value({controls->text("edit_ch_delay_4"),
+                           controls->minimum("slider_ch_volume_0"),
+                           controls->exists("slider_ch_delay_4")});
+    });
+    // The GUI thread serves no events meanwhile, as when it joins its workers on closing.
+    const bool answered = answers.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(answered) << "a read waited for the GUI thread";
+    while (answers.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        QCoreApplication::processEvents();  // lets a waiting read end, so the test does
     }
     worker.join();
-    EXPECT_EQ(read, "1.250");
-    EXPECT_EQ(value, 1250);
+    const Answers got = answers.get();
+    EXPECT_EQ(got.text, "");
+    EXPECT_EQ(got.minimum, 0);
+    EXPECT_FALSE(got.exists);
+#endif
+}
+
+// Writes of every kind to every channel, all changing something, as a worker might make them.
+void writeChannels(ControlAccess& controls, int round) {
+    for (int ch = 0; ch < 6; ++ch) {
+        const std::string n = std::to_string(ch);
+        controls.setText("edit_ch_delay_" + n, std::to_string(round));
+        controls.setValue("slider_ch_delay_" + n, round);
+        controls.setChecked("ch_mute_" + n, round % 2 == 0);
+        controls.setVisible("option_ch_in4_" + n, round % 2 == 0);
+        controls.setEnabled("ch_output_btn_" + n, round % 2 == 0);
+    }
+    controls.setSelectedIndex("comb_ch_unit", round % 3);
+}
+
+TEST(WidgetControlsClosing, AWorkerWritingWhileTheWindowClosesNeverWaitsNorTouchesItsWidgets) {
+    std::unique_ptr<QWidget> window(
+        Skin::instance().load(QStringLiteral("xml/channel_settings.ui")));
+    ASSERT_NE(window, nullptr);
+    auto controls = std::make_unique<WidgetControls>(window.get());
+
+    std::promise<void> firstRounds;
+    std::promise<void> closing;
+    std::promise<void> lastRounds;
+    std::future<void> firstDone = firstRounds.get_future();
+    std::future<void> lastDone = lastRounds.get_future();
+    std::thread worker([&, closingNow = closing.get_future()] {
+        for (int round = 1; round <= 50; ++round) {
+            writeChannels(*controls, round);
+        }
+        firstRounds.set_value();
+        closingNow.wait();
+        for (int round = 51; round <= 100; ++round) {
+            writeChannels(*controls, round);
+        }
+        lastRounds.set_value();
+    });
+
+    firstDone.wait();
+    QCoreApplication::sendPostedEvents();  // the window is open: the writes land
+    EXPECT_EQ(controls->text("edit_ch_delay_5"), "50");
+    EXPECT_EQ(controls->value("slider_ch_delay_5"), 50);
+    EXPECT_EQ(controls->selectedIndex("comb_ch_unit"), 2);
+
+    // The window closes while the worker writes, and joins it serving no events.
+    closing.set_value();
+    window.reset();
+    const bool ended = lastDone.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(ended) << "the worker waited for the GUI thread";
+    while (lastDone.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
+        QCoreApplication::processEvents();  // lets a waiting worker end, so the test does
+    }
+    worker.join();
+
+    // The writes queued for the destroyed widgets come due and are dropped.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(controls->widget("edit_ch_delay_5"), nullptr);
+    EXPECT_EQ(controls->text("edit_ch_delay_5"), "");
+    controls.reset();
+    QCoreApplication::sendPostedEvents();
+}
+
+// Writes still queued when the controls are destroyed are dropped, also when one of them
+// closes the window that owns the controls; the widgets themselves live on here, so a write
+// applied too late would show.
+TEST(WidgetControlsClosing, WritesQueuedPastTheControlsAreDropped) {
+    std::unique_ptr<QWidget> window(
+        Skin::instance().load(QStringLiteral("xml/channel_settings.ui")));
+    ASSERT_NE(window, nullptr);
+    auto controls = std::make_unique<WidgetControls>(window.get());
+    NotifyPump pump;
+    pump.attach(window.get());
+    // Muting channel 0 closes the window's controls, as a close button would.
+    QObject::connect(&pump, &NotifyPump::notified, [&](const Notification& n) {
+        if (n.senderName() == QStringLiteral("ch_mute_0")) {
+            controls.reset();
+        }
+    });
+    controls->setText("edit_ch_delay_1", "before");
+    controls->setChecked("ch_mute_0", false, false);
+
+    std::thread worker([&] {
+        controls->setText("edit_ch_delay_1", "applied");
+        controls->setChecked("ch_mute_0", true);
+        controls->setText("edit_ch_delay_1", "after the close");
+        controls->setValue("slider_ch_delay_1", 7);
+    });
+    worker.join();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(controls == nullptr);
+    auto* mute = window->findChild<QAbstractButton*>(QStringLiteral("ch_mute_0"));
+    ASSERT_NE(mute, nullptr);
+    EXPECT_TRUE(mute->isChecked());
+    EXPECT_EQ(
+        shownText(window->findChild<QWidget*>(QStringLiteral("edit_ch_delay_1"))).toStdString(),
+        "applied");
+    auto* slider = window->findChild<QAbstractSlider*>(QStringLiteral("slider_ch_delay_1"));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_NE(slider->value(), 7);
+
+    // Controls destroyed before the GUI thread gets to their queued writes.
+    controls = std::make_unique<WidgetControls>(window.get());
+    std::thread late([&] {
+        controls->setText("edit_ch_delay_1", "too late");
+        controls->setValue("slider_ch_delay_1", 7);
+    });
+    late.join();
+    controls.reset();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(
+        shownText(window->findChild<QWidget*>(QStringLiteral("edit_ch_delay_1"))).toStdString(),
+        "applied");
+    EXPECT_NE(slider->value(), 7);
 }
 
 TEST(WidgetControlsItems, NamedComboItemsShowAndHide) {
