@@ -35,6 +35,11 @@ const SideControls& controlsOf(Side side) {
     return kSides[static_cast<std::size_t>(side)];
 }
 
+// A typed or stepped corner of `side`, kept in order with the other filter.
+int32_t orderedFreq(const CrossoverSettings& x, Side side, int32_t hz) {
+    return side == Side::HighPass ? x.orderedHpFreq(hz) : x.orderedLpFreq(hz);
+}
+
 std::string hzText(int32_t hz) {
     return controlText("%dHz", hz);
 }
@@ -89,8 +94,7 @@ void CrossoverEditor::setFreqFromText(Side side) {
     const SideControls& c = controlsOf(side);
     const int32_t typed = parseFrequencyText(ctx_.controls.text(c.freq));
     OLOG("set %s freq to %d \n", c.logName, typed);
-    const CrossoverSettings& x = ctx_.channel().crossover;
-    const int32_t hz = side == Side::HighPass ? x.orderedHpFreq(typed) : x.orderedLpFreq(typed);
+    const int32_t hz = orderedFreq(ctx_.channel().crossover, side, typed);
     const int channel = ctx_.currentChannel;
     const int partner = linkPartner(ctx_.live(), channel);
     // The partner takes the corner as it is; its other filter is not checked.
@@ -114,10 +118,7 @@ void CrossoverEditor::stepFreq(Side side, bool up) {
     if ((up && now >= kMaxFrequency) || (!up && now <= kMinFrequency)) {
         return;
     }
-    const int32_t next = logFrequencyStep(now, up);
-    const int32_t ordered =
-        side == Side::HighPass ? std::min(next, x.lpFreq()) : std::max(next, x.hpFreq());
-    showFreq(side, ordered);
+    showFreq(side, orderedFreq(x, side, logFrequencyStep(now, up)));
     setFreqFromText(side);
 }
 
