@@ -400,7 +400,7 @@ void LevelEditor::sendDelay(int channel) {
 // ---- texts
 
 void LevelEditor::UpdateAllVolumeEdit() {
-    OLOG("EqualizerManager::UpdateAllVolumeEdit");
+    OLOG("EqualizerManager::UpdateAllVolumeEdit\n");
     ControlAccess& controls = ctx_.controls;
     const int volume = controls.value(kMainSlider);
     OLOG("on main volume edit change to %d dB\n", volume);
