@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <cstdio>
 #include <cstring>
 
@@ -13,6 +14,7 @@
 #include "app/scale_setup.h"
 #include "app/shell_controls.h"
 #include "app/single_instance.h"
+#include "app/termination_signals.h"
 #include "common/debug_log.h"
 #include "ui/skin.h"
 
@@ -51,6 +53,9 @@ int runApplication(int argc, char** argv) {
                      "it without one.\n");
         return 1;
     }
+    // From here on SIGTERM and SIGINT wait in a pipe until the window can close (so a log that
+    // exists was started under these handlers).
+    TerminationSignals termination;
     const QString workingDir = QDir::currentPath();
     debug_log::enableFromSwitchFile(workingDir.toStdString());
 
@@ -71,11 +76,30 @@ int runApplication(int argc, char** argv) {
     {
         CMainWnd window(MainWndOptions{workingDir, simulate}, *link);
         sink.setReceiver(TargetWindow::Main, &window);
+        // A termination signal closes the window as the user would, which disconnects the
+        // unit; quitting also ends any modal loop that is running, and a signal that came
+        // before the main loop started keeps the loop from starting at all.
+        bool terminated = false;
+        std::unique_ptr<QSocketNotifier> signalNotifier;
+        if (termination.readFd() >= 0) {
+            signalNotifier =
+                std::make_unique<QSocketNotifier>(termination.readFd(), QSocketNotifier::Read);
+            QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &window, [&] {
+                if (termination.drain()) {
+                    OLOG("termination signal: closing\n");
+                    terminated = true;
+                    window.close();
+                    QCoreApplication::quit();
+                }
+            });
+        }
         centreOnScreen(window);
         window.show();
         window.start(instance);
-        code = app.exec();
-        restart = window.restartRequested();
+        if (!terminated) {
+            code = app.exec();
+        }
+        restart = window.restartRequested() && !terminated;
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
     link->device().setMessageSink(nullptr);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <any>
 #include <cstdint>
+#include <utility>
 
 namespace oberin {
 

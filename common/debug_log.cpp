@@ -3,15 +3,22 @@
 #include "common/utf8.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace oberin::debug_log {
 namespace {
 
 constexpr std::size_t kBufferUnits = 1024;
+// A burst is flushed every eleventh message; a message that no burst follows is flushed this
+// long after it was written, so a log read while the program hangs, or after it was killed,
+// ends with the last thing it did.
+constexpr int kMessagesPerFlush = 11;
+constexpr std::chrono::milliseconds kLatestFlushDelay{50};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -22,6 +29,48 @@ struct LogState {
     std::unique_ptr<std::FILE, FileCloser> file;
     bool echo = true;
     int counter = 0;
+    // The flusher: started when the log is first switched on, ended with the process.
+    std::condition_variable written;
+    bool unflushed = false;
+    std::chrono::steady_clock::time_point flushBy;
+    bool stopping = false;
+    std::thread flusher;
+
+    ~LogState() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        written.notify_all();
+        if (flusher.joinable()) {
+            flusher.join();
+        }
+    }
+
+    // Under the lock.
+    void flush() {
+        if (file) {
+            std::fflush(file.get());
+            if (echo) {
+                std::fflush(stdout);
+            }
+        }
+        counter = 0;
+        unflushed = false;
+    }
+
+    void runFlusher() {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            written.wait(lock, [this] { return stopping || unflushed; });
+            // The deadline is set by the first message after a flush, so a steady trickle of
+            // messages cannot put it off.
+            written.wait_until(lock, flushBy, [this] { return stopping || !unflushed; });
+            if (unflushed) {
+                flush();
+            }
+        }
+    }
 };
 
 LogState& state() {
@@ -40,15 +89,13 @@ void emit(const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     std::fwrite(text.data(), 1, text.size(), s.file.get());
-    // Flushing after every eleventh message keeps the cost low while a crash loses little.
-    if (s.counter > 10) {
-        std::fflush(s.file.get());
-        if (s.echo) {
-            std::fflush(stdout);
-        }
-        s.counter = 0;
+    if (++s.counter >= kMessagesPerFlush) {
+        s.flush();
+    } else if (!s.unflushed) {
+        s.unflushed = true;
+        s.flushBy = std::chrono::steady_clock::now() + kLatestFlushDelay;
+        s.written.notify_one();
     }
-    ++s.counter;
 }
 
 }  // namespace
@@ -60,6 +107,10 @@ bool enable(const std::filesystem::path& file, bool echoToStdout) {
     s.file = std::move(f);
     s.echo = echoToStdout;
     s.counter = 0;
+    s.unflushed = false;
+    if (s.file && !s.flusher.joinable()) {
+        s.flusher = std::thread([&s] { s.runFlusher(); });
+    }
     return s.file != nullptr;
 }
 

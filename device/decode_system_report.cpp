@@ -14,12 +14,14 @@ namespace {
 void decodeHandshake(DecodeContext& ctx, const PayloadView& p) {
     if (p[0] == kStatusRefused) {
         ctx.identity.handshakeAccepted.store(false);
+        ctx.identity.handshakeAnswered.store(true);
         postReport(ctx, TargetWindow::Main, kMsgHandshakeRefused, 0, 0);
         return;
     }
     const IdentityReport r{0, p[1], p[2], p[3]};
     ctx.identity.model.store(r.model);
     ctx.identity.handshakeAccepted.store(true);
+    ctx.identity.handshakeAnswered.store(true);
     OLOG("model = %d, master verion = %d, slave verion = %d\n", r.model, r.masterVersion,
          r.slaveVersion);
     postReport(ctx, TargetWindow::Main, kMsgSystemReport, system_item::kHandshake, r);

@@ -15,7 +15,17 @@ struct DeviceIdentity {
     std::atomic<int> inputChannelCount{4};   // selects the width of input mix masks
     std::atomic<int> expectedModel{34};      // the model number upgrade files must name
     std::atomic<bool> handshakeAccepted{false};
+    // Set by the handshake report, accepting or refusing: the answer a handshake waits for.
+    std::atomic<bool> handshakeAnswered{false};
     std::atomic<std::uint8_t> bootloaderVersion{0};
+
+    // Before each handshake: what an earlier session learnt must not stand in for an answer
+    // this unit has not given (a refusal or silence after an accepted session).
+    void forgetHandshake() {
+        handshakeAnswered.store(false);
+        handshakeAccepted.store(false);
+        model.store(-1);
+    }
 };
 
 // What the application does with a unit after its handshake.

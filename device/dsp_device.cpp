@@ -56,6 +56,8 @@ void DspDevice::setMessageSink(MessageSink* sink) {
 
 int DspDevice::OpenHIDDevice() {
     std::lock_guard lock(exchangeMutex_);
+    // A frame left half-parsed by the last session would swallow this session's first answer.
+    parser_ = FrameParser{};
     const int rc = transport_->init();
     if (rc < 0) {
         return rc;
@@ -191,13 +193,10 @@ bool DspDevice::readLocked(int timeoutMs) {
         OLOG("read data: %s\n",
              reportDump(std::span(receiveBuffer_).first(static_cast<std::size_t>(count))).c_str());
     }
-    for (int i = 0; i < count; ++i) {
-        ring_[ringWrite_] = receiveBuffer_[i];
-        ringWrite_ = (ringWrite_ + 1) % ring_.size();
-    }
-    while (ringRead_ != ringWrite_) {
-        const std::uint8_t byte = ring_[ringRead_];
-        ringRead_ = (ringRead_ + 1) % ring_.size();
+    // Every byte is parsed as it comes; the parser alone carries a frame split over two reports
+    // on to the next read.
+    for (const std::uint8_t byte :
+         std::span(receiveBuffer_).first(static_cast<std::size_t>(count))) {
         if (const auto frame = parser_.feed(byte)) {
             DispatchFrame(frame->mcmd, frame->body());
         }

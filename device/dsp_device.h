@@ -23,7 +23,7 @@
 namespace oberin {
 
 // The device object: owns the link to one unit (real or simulated, through the transport it
-// is given), the receive ring and frame parser, the command queue with its worker thread, the
+// is given), the frame parser of the receive side, the command queue with its worker thread, the
 // send-enable flag, the identity members and the report decoders.
 //
 // Threads. The worker (McuCmdThread) starts in the constructor and ends in the destructor; it
@@ -50,8 +50,8 @@ public:
 
     // --- Link ---
     // Opens the unit (vendor 0483, product 5750), logs its descriptor strings and makes it
-    // non-blocking. Returns hid_init's failure code, or hid_set_nonblocking's result; when no
-    // unit opens, IsOpen() stays false.
+    // non-blocking; the frame parser starts afresh. Returns hid_init's failure code, or
+    // hid_set_nonblocking's result; when no unit opens, IsOpen() stays false.
     int OpenHIDDevice();
     bool IsOpen() const;
     // Frames the command and writes it as one output report (payload at most 57 bytes). True
@@ -89,8 +89,10 @@ public:
     // --- Connection and identity ---
     // Announces the PC (1) or its leaving (0). Send-only: no read follows.
     void PC_Connect(std::uint8_t on);
-    // The handshake: true when any report arrived within 10 s. Whether the unit accepted it is
-    // handshakeAccepted() afterwards; the identity record is posted to the main window.
+    // The handshake: forgets the last handshake's results, then reads until the handshake
+    // answer comes or 10 s pass; reports that come first take their normal path. True when the
+    // answer came. Whether the unit accepted it is handshakeAccepted() afterwards; the identity
+    // record (or the refusal) is posted to the main window.
     bool Hand_Connect();
     // Version queries (500 ms); the flash version is posted, the bootloader version stored.
     // True when a report arrived.
@@ -323,11 +325,8 @@ private:
     std::atomic<bool> open_{false};
     std::atomic<int> lastReadCount_{0};
     int handleNumber_ = 0;  // counts opens; stands for the handle value in the log
-    // Receive side, touched only under the exchange lock.
+    // Receive side, touched only under the exchange lock. The parser starts afresh at each open.
     std::array<std::uint8_t, kOutputReportSize> receiveBuffer_{};
-    std::array<std::uint8_t, 1024> ring_{};
-    std::size_t ringWrite_ = 0;
-    std::size_t ringRead_ = 0;
     FrameParser parser_;
 
     // Queue and worker.

@@ -26,17 +26,11 @@ inline ComplexValue evalSectionPolynomial(double p0, double p1, double p2, doubl
     return {tRe * cosW + tIm * sinW + p0, tIm * cosW - tRe * sinW};
 }
 
-// Squared magnitudes of a section's numerator and denominator, in real arithmetic; |H|^2 is
-// their ratio.
-struct SectionPowers {
-    double num;
-    double den;
-};
-
-inline SectionPowers sectionPowers(const Biquad& s, double cosW, double sinW) {
-    const ComplexValue n = evalSectionPolynomial(s.b[0], s.b[1], s.b[2], cosW, sinW);
-    const ComplexValue d = evalSectionPolynomial(1.0, s.a[1], s.a[2], cosW, sinW);
-    return {n.re * n.re + n.im * n.im, d.re * d.re + d.im * d.im};
+// The squared magnitude of the polynomial at e^(-jw), in real arithmetic; the numerator's
+// over the denominator's is |H|^2.
+inline double polynomialPower(double p0, double p1, double p2, double cosW, double sinW) {
+    const ComplexValue v = evalSectionPolynomial(p0, p1, p2, cosW, sinW);
+    return v.re * v.re + v.im * v.im;
 }
 
 }  // namespace oberin

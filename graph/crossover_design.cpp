@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "graph/frequency_grid.h"
+
 namespace oberin {
 namespace {
 
@@ -72,7 +74,7 @@ SectionDescriptor secondOrder(double ws, double k) {
 std::array<SectionDescriptor, kCrossoverSections> DesignCrossoverSections(PassBand band, double fc,
                                                                           int slope, int type) {
     std::array<SectionDescriptor, kCrossoverSections> out{};
-    const double w = clampOmega(2.0 * std::numbers::pi * fc / 48000.0);
+    const double w = clampOmega(2.0 * std::numbers::pi * fc / kResponseSampleRate);
     if (type == 0) {
         out[0] = secondOrder(w, 1.0);
         for (int i = 1; i < kCrossoverSections; ++i) {

@@ -10,6 +10,47 @@ namespace {
 const double kLogMin = std::log10(static_cast<double>(kAxisMinHz));
 const double kLogSpan = std::log10(static_cast<double>(kAxisMaxHz)) - kLogMin;
 constexpr double kSmootherStart = 20000.0;
+// Points per cubic Bézier segment after the start point: two control points and an end.
+constexpr size_t kBezierSegmentPoints = 3;
+
+// The level axis in whole dB: 12 above the 0 dB line out of 30.
+constexpr int kDbAboveZero = static_cast<int>(kAxisMaxDb);
+constexpr int kDbRange = static_cast<int>(kAxisMaxDb - kAxisMinDb);
+
+// Sizes in units of s. Half the side of a band marker; half the width of the narrow and the
+// wide value label; half the side of a Q handle; half the width and the height of a crossover
+// marker.
+constexpr int kBandMarkerHalf = 8;
+constexpr int kNarrowLabelHalf = 25;
+constexpr int kWideLabelHalf = 75;
+constexpr int kQHandleHalf = 4;
+constexpr int kCrossoverMarkerHalf = 7;
+constexpr int kCrossoverMarkerHeight = 10;
+
+// A Q handle sits this far from its band point at Q 1, and 81/q at any Q; its distance is
+// taken within 3 (Q 9) and 162 (Q 0.5).
+constexpr int kQHandleSpan = 81;
+constexpr int kMinHandleDistance = 3;
+constexpr int kMaxHandleDistance = 162;
+
+// Where labels and handles go, from the point's height (units of s): a point within `kNearTop`
+// of the top puts them at a fixed place near the top; one within `kNearBottom` of the bottom
+// at a fixed place near the bottom; one just above that band (within `kAboveBottom`) above the
+// point, any other below it.
+constexpr int kNearTop = 14;
+constexpr int kNearBottom = 10;
+constexpr int kAboveBottom = 29;
+
+// One kind of item placed by that rule: its top when near the top, its gap to the point, its
+// height, and its top's distance from the bottom when near the bottom.
+struct VerticalPlace {
+    int nearTop;
+    int offset;
+    int height;
+    int atBottom;
+};
+constexpr VerticalPlace kValueLabelPlace{22, 14, 15, 37};
+constexpr VerticalPlace kQHandlePlace{12, 4, 8, 20};
 
 // A span of `size` around `center`, moved inside [lo, hi] when it comes within half of it.
 std::pair<int, int> spanInside(int center, int half, int lo, int hi) {
@@ -24,24 +65,23 @@ std::pair<int, int> spanInside(int center, int half, int lo, int hi) {
 
 // Labels and handles go above a point near the bottom and below it elsewhere; at the very top
 // or bottom they take fixed places.
-std::pair<int, int> verticalPlace(const PlotRect& plot, int y, int s, int nearTop, int offset,
-                                  int height, int atBottom) {
-    if (y < plot.top + scaled(14, s)) {
-        return {plot.top + scaled(nearTop, s), plot.top + scaled(nearTop + height, s)};
+std::pair<int, int> verticalPlace(const PlotRect& plot, int y, int s, const VerticalPlace& v) {
+    if (y < plot.top + scaled(kNearTop, s)) {
+        return {plot.top + scaled(v.nearTop, s), plot.top + scaled(v.nearTop + v.height, s)};
     }
-    if (y < plot.bottom - scaled(10, s) && y > plot.bottom - scaled(29, s)) {
-        return {y - scaled(offset + height, s), y - scaled(offset, s)};
+    if (y < plot.bottom - scaled(kNearBottom, s) && y > plot.bottom - scaled(kAboveBottom, s)) {
+        return {y - scaled(v.offset + v.height, s), y - scaled(v.offset, s)};
     }
-    if (y < plot.bottom - scaled(10, s)) {
-        return {y + scaled(offset, s), y + scaled(offset + height, s)};
+    if (y < plot.bottom - scaled(kNearBottom, s)) {
+        return {y + scaled(v.offset, s), y + scaled(v.offset + v.height, s)};
     }
-    return {plot.bottom - scaled(atBottom, s), plot.bottom - scaled(atBottom - height, s)};
+    return {plot.bottom - scaled(v.atBottom, s), plot.bottom - scaled(v.atBottom - v.height, s)};
 }
 
 }  // namespace
 
 float zeroLineY(const PlotRect& plot) {
-    return static_cast<float>(plot.top + plot.height() * 12 / 30);
+    return static_cast<float>(plot.top + plot.height() * kDbAboveZero / kDbRange);
 }
 
 int frequencyToX(const PlotRect& plot, double hz) {
@@ -69,15 +109,17 @@ int levelToY(const PlotRect& plot, float zeroY, double db) {
     return static_cast<int>(zeroY);
 }
 
+// The level is taken as a percentage of the half axis first, which sets its float rounding.
 float yToLevel(const PlotRect& plot, float zeroY, int y) {
+    constexpr float kPercent = 100.0f;
     const auto fy = static_cast<float>(y);
     if (fy < zeroY) {
         const float range = static_cast<float>(plot.top) - zeroY;
-        return range == 0.0f ? 0.0f : (fy - zeroY) * 100.0f / range * kAxisMaxDb / 100.0f;
+        return range == 0.0f ? 0.0f : (fy - zeroY) * kPercent / range * kAxisMaxDb / kPercent;
     }
     if (fy > zeroY) {
         const float range = static_cast<float>(plot.bottom) - zeroY;
-        return range == 0.0f ? 0.0f : (zeroY - fy) * 100.0f / range * -kAxisMinDb / 100.0f;
+        return range == 0.0f ? 0.0f : (zeroY - fy) * kPercent / range * -kAxisMinDb / kPercent;
     }
     return 0.0f;
 }
@@ -88,40 +130,42 @@ PlotPoint clampToPlot(const PlotRect& plot, PlotPoint p) {
 }
 
 PlotRect bandMarkerRect(const PlotRect& plot, PlotPoint p, int s) {
-    const int half = scaled(8, s);
+    const int half = scaled(kBandMarkerHalf, s);
     const auto [l, r] = spanInside(p.x, half, plot.left, plot.right);
     const auto [t, b] = spanInside(p.y, half, plot.top, plot.bottom);
     return {l, t, r, b};
 }
 
 PlotRect valueLabelRect(const PlotRect& plot, PlotPoint p, bool wide, int s) {
-    const int half = scaled(wide ? 75 : 25, s);
+    const int half = scaled(wide ? kWideLabelHalf : kNarrowLabelHalf, s);
     const auto [l, r] = spanInside(p.x, half, plot.left, plot.right);
-    const auto [t, b] = verticalPlace(plot, p.y, s, 22, 14, 15, 37);
+    const auto [t, b] = verticalPlace(plot, p.y, s, kValueLabelPlace);
     return {l, t, r, b};
 }
 
 std::pair<PlotRect, PlotRect> qHandleRects(const PlotRect& plot, PlotPoint p, float q, int s) {
-    const float limited = std::clamp(q, 0.5f, 9.0f);
-    const int d = static_cast<int>(std::roundf(81.0f / limited) * static_cast<float>(s) / 100.0f);
-    const int half = scaled(4, s);
-    const auto [t, b] = verticalPlace(plot, p.y, s, 12, 4, 8, 20);
+    const float limited = std::clamp(q, kMinQ, kMaxQ);
+    const int d = static_cast<int>(std::roundf(static_cast<float>(kQHandleSpan) / limited) *
+                                   static_cast<float>(s) / static_cast<float>(kUnitScale));
+    const int half = scaled(kQHandleHalf, s);
+    const auto [t, b] = verticalPlace(plot, p.y, s, kQHandlePlace);
     return {PlotRect{p.x - half - d, t, p.x + half - d, b},
             PlotRect{p.x + d - half, t, p.x + d + half, b}};
 }
 
 PlotRect crossoverMarkerRect(const PlotRect& plot, float zeroY, int hz, float levelDb, int s) {
-    const int half = scaled(7, s);
+    const int half = scaled(kCrossoverMarkerHalf, s);
     int left = frequencyToX(plot, hz) - half;
     left = std::clamp(left, plot.left, std::max(plot.left, plot.right - 2 * half));
     const int top = levelToY(plot, zeroY, levelDb);
-    return {left, top, left + 2 * half, top + scaled(10, s)};
+    return {left, top, left + 2 * half, top + scaled(kCrossoverMarkerHeight, s)};
 }
 
 float qFromHandleDistance(int dx, int s) {
-    const int d = std::clamp(std::abs(dx), std::max(1, scaled(3, s)), scaled(162, s));
-    const float q = static_cast<float>(s * 81 / 100) / static_cast<float>(d);
-    return std::clamp(q, 0.5f, 9.0f);
+    const int d = std::clamp(std::abs(dx), std::max(1, scaled(kMinHandleDistance, s)),
+                             scaled(kMaxHandleDistance, s));
+    const float q = static_cast<float>(scaled(kQHandleSpan, s)) / static_cast<float>(d);
+    return std::clamp(q, kMinQ, kMaxQ);
 }
 
 int hitTest(std::span<const PlotRect> rects, PlotPoint p) {
@@ -169,11 +213,12 @@ std::vector<PlotPoint> curvePoints(const PlotRect& plot, float zeroY, std::span<
 }
 
 size_t bezierPointCount(size_t collected) {
-    if (collected < 5) {
+    // A start point and one segment, out of all points but the last.
+    if (collected < 2 + kBezierSegmentPoints) {
         return 0;
     }
     const size_t usable = collected - 1;
-    return (usable - 1) / 3 * 3 + 1;
+    return (usable - 1) / kBezierSegmentPoints * kBezierSegmentPoints + 1;
 }
 
 }  // namespace oberin

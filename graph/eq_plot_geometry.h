@@ -51,9 +51,12 @@ inline constexpr std::array<int, 28> kGridFrequencies = {
 // Dotted level lines; the solid 0 dB line is drawn on its own.
 inline constexpr std::array<int, 5> kGridLevels = {-15, -10, -5, 5, 10};
 
+// The scale s is a percentage: at 100 (96 dpi) one unit of s is one pixel.
+inline constexpr int kUnitScale = 100;
+
 // N x s / 100, truncated.
 constexpr int scaled(int n, int s) {
-    return n * s / 100;
+    return n * s / kUnitScale;
 }
 
 // The 0 dB line: 12/30 of the height below the top, integer division.

@@ -1,12 +1,14 @@
 #include "graph/peaking_design.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace oberin {
 
 Biquad DesignPeakingBiquad(double fs, double f0, double gainDb, double q) {
-    const double a = std::pow(10.0, gainDb / 20.0);
+    const double a =
+        std::pow(10.0, std::clamp(gainDb, -kMaxPeakingGainDb, kMaxPeakingGainDb) / 20.0);
     const double w0 = 2.0 * std::numbers::pi * f0 / fs;
     const double s = std::sin(w0);
     const double c = std::cos(w0);

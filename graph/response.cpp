@@ -4,78 +4,117 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <cstring>
 #include <numbers>
+
+#include "graph/frequency_grid.h"
 
 namespace oberin {
 namespace {
 
 double referenceFrequency(std::span<const double> freq) {
     // The standard grid ends with fs, so its next-to-last point is the Nyquist frequency.
-    return freq.size() >= 2 ? freq[freq.size() - 2] : 24000.0;
+    return freq.size() >= 2 ? freq[freq.size() - 2] : kResponseSampleRate / 2.0;
 }
 
-// The angle table is padded to whole pairs of points.
-constexpr size_t kPair = 2;
+// Points are evaluated in blocks of this many; the angle table is padded to whole blocks.
+// Each step of the evaluation is a plain loop over the block, which compilers turn into vector
+// instructions of whatever width the target has.
+constexpr size_t kBlock = 8;
+using Block = std::array<double, kBlock>;
+
+// GCC vectorises the section loop unasked. Clang's cost model turns it down for two-wide
+// vectors although vectorised it runs about twice as fast, so clang is told; any other
+// compiler gets the plain loop.
+// Instrumented builds (sanitizers, fuzzing) may keep it from vectorising; that is no fault.
+#if defined(__clang__)
+#define OBERIN_VECTORIZE_LOOP _Pragma("clang loop vectorize(enable)")
+#pragma clang diagnostic ignored "-Wpass-failed"
+#else
+#define OBERIN_VECTORIZE_LOOP
+#endif
+
+// A product of powers beyond these bounds is brought back by 2^500 before it can leave the
+// double range (about 1e308) or lose precision in the subnormals (below about 1e-308).
 constexpr double kFoldAbove = 1e150;
 constexpr double kFoldBelow = 1e-150;
+constexpr double kFoldDown = 0x1p-500;
+constexpr double kFoldUp = 0x1p500;
 // 10 / ln 10: dB from a natural logarithm of a power ratio.
 constexpr double kDbPerNeper = 4.3429448190325182765112891891660508229439700580366656611;
-// 10 log10(2^500): the dB value of one rescaling step.
-constexpr double kRescaleDb = 500.0 * 3.0102999566398119521373889472449302676818988146210854131;
+// 10 log10(2^500): the dB value of one folding step.
+constexpr double kFoldDb = 500.0 * 3.0102999566398119521373889472449302676818988146210854131;
 
-// Two points at a time. The operations are exactly those of `sectionPowers`, element by
-// element, so the values are the same as the scalar evaluation's.
-using Pair = double __attribute__((vector_size(16)));
-using PairMask = long long __attribute__((vector_size(16)));
-
-Pair load(const double* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
+// One point's product when a section is floored there or the product nears the end of the
+// double range: rare, so handled point by point.
+void foldPoint(double pn, double pd, double& num, double& den, double& db) {
+    if (pn <= kPowerFloor * pd) {
+        db += kFloorDb;
+    } else {
+        num *= pn;
+        den *= pd;
+    }
+    if (num > kFoldAbove) {
+        num *= kFoldDown;
+        db += kFoldDb;
+    } else if (num < kFoldBelow) {
+        num *= kFoldUp;
+        db -= kFoldDb;
+    }
+    if (den > kFoldAbove) {
+        den *= kFoldDown;
+        db -= kFoldDb;
+    } else if (den < kFoldBelow) {
+        den *= kFoldUp;
+        db += kFoldDb;
+    }
 }
 
-Pair splat(double x) {
-    return Pair{x, x};
-}
-
-Pair select(PairMask mask, Pair ifSet, Pair ifClear) {
-    return (Pair)(((PairMask)ifSet & mask) | ((PairMask)ifClear & ~mask));
-}
-
-Pair polynomialPower(Pair p0, Pair p1, Pair p2, Pair c, Pair s) {
-    const Pair tRe = p2 * c + p1;
-    const Pair tIm = -(p2 * s);
-    const Pair re = tRe * c + tIm * s + p0;
-    const Pair im = tIm * c - tRe * s;
-    return re * re + im * im;
-}
-
-// Brings products that near the end of the double range back by exact powers of two, keeping
-// what was taken out in the dB sum. Rare, and free of calls so the loop keeps its registers.
-void rescale(Pair& num, Pair& den, Pair& db) {
-    const Pair above = splat(kFoldAbove), below = splat(kFoldBelow);
-    const Pair down = splat(0x1p-500), up = splat(0x1p500), zero = splat(0.0);
-    const Pair stepDb = splat(kRescaleDb);
-    const PairMask numHigh = num > above, numLow = num < below;
-    const PairMask denHigh = den > above, denLow = den < below;
-    num *= select(numHigh, down, select(numLow, up, splat(1.0)));
-    den *= select(denHigh, down, select(denLow, up, splat(1.0)));
-    db += select(numHigh, stepDb, zero) - select(numLow, stepDb, zero) -
-          select(denHigh, stepDb, zero) + select(denLow, stepDb, zero);
-}
-
-// 10 log10(num / den) of each lane.
-Pair powerRatioDb(Pair num, Pair den) {
-    const Pair ratio = num / den;
-    return Pair{kDbPerNeper * std::log(ratio[0]), kDbPerNeper * std::log(ratio[1])};
+// The sections' responses summed in dB at the block's points. The sections' powers are
+// multiplied, one logarithm per point; floored sections add -400 dB each.
+void blockResponseDb(std::span<const Biquad> sections, const double* c, const double* s,
+                     Block& outDb) {
+    Block num, den, db, pn, pd, unusual;
+    num.fill(1.0);
+    den.fill(1.0);
+    db.fill(0.0);
+    for (const Biquad& q : sections) {
+        const double b0 = q.b[0], b1 = q.b[1], b2 = q.b[2], a1 = q.a[1], a2 = q.a[2];
+        OBERIN_VECTORIZE_LOOP
+        for (size_t j = 0; j < kBlock; ++j) {
+            pn[j] = polynomialPower(b0, b1, b2, c[j], s[j]);
+            pd[j] = polynomialPower(1.0, a1, a2, c[j], s[j]);
+            const double nextNum = num[j] * pn[j];
+            const double nextDen = den[j] * pd[j];
+            // |H|^2 <= 1e-8 (without a division per section), or a product nearing the end
+            // of the double range. Kept as a number per point rather than summed into one
+            // flag: a sum over the block would keep the loop from being vectorised.
+            const bool floored = pn[j] <= kPowerFloor * pd[j];
+            unusual[j] = (floored | (nextNum > kFoldAbove) | (nextNum < kFoldBelow) |
+                          (nextDen > kFoldAbove) | (nextDen < kFoldBelow))
+                             ? 1.0
+                             : 0.0;
+        }
+        if (std::all_of(unusual.begin(), unusual.end(), [](double u) { return u == 0.0; })) {
+            for (size_t j = 0; j < kBlock; ++j) {
+                num[j] *= pn[j];
+                den[j] *= pd[j];
+            }
+            continue;
+        }
+        for (size_t j = 0; j < kBlock; ++j) {
+            foldPoint(pn[j], pd[j], num[j], den[j], db[j]);
+        }
+    }
+    for (size_t j = 0; j < kBlock; ++j) {
+        outDb[j] = db[j] + kDbPerNeper * std::log(num[j] / den[j]);
+    }
 }
 
 }  // namespace
 
 AngleTable::AngleTable(std::span<const double> freq)
     : size_(freq.size()),
-      cosW_((freq.size() + kPair - 1) / kPair * kPair, 1.0),
+      cosW_((freq.size() + kBlock - 1) / kBlock * kBlock, 1.0),
       sinW_(cosW_.size(), 0.0) {
     const double fref = referenceFrequency(freq);
     for (size_t p = 0; p < freq.size(); ++p) {
@@ -88,40 +127,10 @@ AngleTable::AngleTable(std::span<const double> freq)
 void SectionsResponseDb(std::span<const Biquad> sections, const AngleTable& angles,
                         std::span<double> outDb) {
     const size_t n = std::min(outDb.size(), angles.size());
-    const Pair one = splat(1.0), zero = splat(0.0), floorDb = splat(kFloorDb);
-    const Pair powerFloor = splat(kPowerFloor);
-    const Pair above = splat(kFoldAbove), below = splat(kFoldBelow);
-    // The sections' powers are multiplied, one logarithm per point; floored sections add
-    // -400 dB each; a product nearing the end of the double range is folded into the sum.
-    for (size_t i = 0; i < n; i += kPair) {
-        const Pair c = load(angles.cosData() + i);
-        const Pair s = load(angles.sinData() + i);
-        Pair num = one, den = one, db = zero;
-        for (const Biquad& q : sections) {
-            const Pair pn = polynomialPower(splat(q.b[0]), splat(q.b[1]), splat(q.b[2]), c, s);
-            const Pair pd = polynomialPower(one, splat(q.a[1]), splat(q.a[2]), c, s);
-            const Pair nextNum = num * pn;
-            const Pair nextDen = den * pd;
-            // |H|^2 <= 1e-8, without a division per section.
-            const PairMask floored = pn <= powerFloor * pd;
-            const PairMask unusual = floored | (nextNum > above) | (nextNum < below) |
-                                     (nextDen > above) | (nextDen < below);
-            if ((unusual[0] | unusual[1]) == 0) {
-                num = nextNum;
-                den = nextDen;
-                continue;
-            }
-            // Far in a stop band, or a product nearing the end of the double range: rare.
-            num *= select(floored, one, pn);
-            den *= select(floored, one, pd);
-            db += select(floored, floorDb, zero);
-            rescale(num, den, db);
-        }
-        const Pair total = db + powerRatioDb(num, den);
-        outDb[i] = total[0];
-        if (i + 1 < n) {
-            outDb[i + 1] = total[1];
-        }
+    Block db;
+    for (size_t i = 0; i < n; i += kBlock) {
+        blockResponseDb(sections, angles.cosData() + i, angles.sinData() + i, db);
+        std::copy_n(db.begin(), std::min(kBlock, n - i), outDb.begin() + static_cast<ptrdiff_t>(i));
     }
 }
 
@@ -143,7 +152,7 @@ void CascadeResponse(std::span<const Biquad> sections, std::span<double> freqInP
         double power = std::norm(h);
         double phase = std::atan2(h.imag(), h.real());
         if (std::fabs(power) <= kPowerFloor) {
-            power = 1e-40;
+            power = kFlooredPower;
             phase = 0.0;
         }
         outDb[p] = 10.0 * std::log10(power);
@@ -164,7 +173,7 @@ size_t CrossoverBiquads(PassBand band, double fc, int slope, int type,
 
 void CrossoverResponse(int selector, double /*sampleRate*/, double fc, int slope, int type,
                        std::span<const double> freq, std::span<double> outDb) {
-    const PassBand band = selector == 1 ? PassBand::LowPass : PassBand::HighPass;
+    const PassBand band = selector == kLowPassSelector ? PassBand::LowPass : PassBand::HighPass;
     std::array<Biquad, kCrossoverSections> sections;
     const size_t count = CrossoverBiquads(band, fc, slope, type, sections);
     SectionsResponseDb(std::span(sections).first(count), AngleTable(freq), outDb);
@@ -172,12 +181,12 @@ void CrossoverResponse(int selector, double /*sampleRate*/, double fc, int slope
 
 void HighPassResponse(double fc, int slope, int type, std::span<const double> freq,
                       std::span<double> outDb) {
-    CrossoverResponse(2, 48000.0, fc, slope, type, freq, outDb);
+    CrossoverResponse(kHighPassSelector, kResponseSampleRate, fc, slope, type, freq, outDb);
 }
 
 void LowPassResponse(double fc, int slope, int type, std::span<const double> freq,
                      std::span<double> outDb) {
-    CrossoverResponse(1, 48000.0, fc, slope, type, freq, outDb);
+    CrossoverResponse(kLowPassSelector, kResponseSampleRate, fc, slope, type, freq, outDb);
 }
 
 void PeakingResponse(double fs, double f0, double gainDb, double q, std::span<const double> freq,

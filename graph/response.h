@@ -12,6 +12,7 @@ namespace oberin {
 // A squared magnitude at or below this is taken as -400 dB, section by section.
 inline constexpr double kPowerFloor = 1e-8;
 inline constexpr double kFloorDb = -400.0;
+inline constexpr double kFlooredPower = 1e-40;  // -400 dB
 
 // What depends only on the frequency array: cos w and sin w at each point, with
 // w = pi * f / fref and fref the next-to-last point (fs/2 on the standard grid). Built once per
@@ -27,7 +28,7 @@ public:
 
 private:
     size_t size_;
-    // Padded with w = 0 to whole pairs of points, which are evaluated together.
+    // Padded with w = 0 to whole blocks of points, which are evaluated together.
     std::vector<double> cosW_;
     std::vector<double> sinW_;
 };
@@ -44,6 +45,8 @@ void CascadeResponse(std::span<const Biquad> sections, std::span<double> freqInP
 
 // A crossover filter's response in dB: selector 1 is the low-pass, any other value the
 // high-pass. Designed at 48000 Hz whatever `sampleRate` says.
+inline constexpr int kLowPassSelector = 1;
+inline constexpr int kHighPassSelector = 2;
 void CrossoverResponse(int selector, double sampleRate, double fc, int slope, int type,
                        std::span<const double> freq, std::span<double> outDb);
 void HighPassResponse(double fc, int slope, int type, std::span<const double> freq,

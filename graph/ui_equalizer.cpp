@@ -37,6 +37,25 @@ constexpr int kStyleSingleLine = 0x20;
 constexpr int kStyleNoPrefix = 0x800;
 constexpr int kStyleEndEllipsis = 0x8000;
 
+// Text sizes in pixels (units of s): the all-bypass notice, the axis labels, the band markers.
+constexpr int kBypassTextPx = 22;
+constexpr int kAxisLabelPx = 10;
+constexpr int kMarkerTextPx = 11;
+// The all-bypass notice starts this far below the plot's top (not scaled).
+constexpr int kBypassTextTop = 40;
+// Axis labels: their box, and their distance from the grid line they name (units of s).
+constexpr int kAxisLabelHeight = 12;
+constexpr int kAxisLabelWidth = 30;
+constexpr int kFrequencyLabelGap = 2;
+constexpr int kFrequencyLabelLift = 1;
+constexpr int kLevelLabelIndent = 3;
+// Curve pens in pixels at s = 100: every curve 2 wide, the background curves 3 wide when the
+// current channel has no colour of its own and only its red tells it apart.
+constexpr double kCurvePenWidth = 2.0;
+constexpr double kWideCurvePenWidth = 3.0;
+// Levels labelled on the left edge, in dB.
+constexpr std::array<int, 6> kLevelLabels = {10, 5, 0, -5, -10, -15};
+
 // Labels of the axes, drawn faintly inside the plot.
 constexpr std::array<std::pair<int, const char*>, 9> kFrequencyLabels{{{20, "20"},
                                                                        {50, "50"},
@@ -168,7 +187,7 @@ void UIEqualizer::setCurEqHpLp(int hpFreq, int lpFreq) {
             rect = crossoverMarkerRect(plotRect_, zeroLineY_, hz, levelDb, scale_);
             OLOG("setCurEqHpLp mHpFreq(%d)\n", hz);
         } else {
-            stored = -1;
+            stored = kNoCorner;
             rect = {};
         }
     };
@@ -295,14 +314,14 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
         }
     } else if (allFlat_) {
         QFont f = font();
-        f.setPixelSize(std::max(1, scaled(22, scale_)));
+        f.setPixelSize(std::max(1, scaled(kBypassTextPx, scale_)));
         f.setBold(true);
         p.setFont(f);
         p.setPen(QColor::fromRgba(kBypassTextColor));
-        p.drawText(
-            QRect(plotRect_.left, plotRect_.top + 40, plotRect_.width(), plotRect_.height() - 40),
-            qtAlignment(textStyle_),
-            ui::LanguageManager::instance().resolve(QStringLiteral("${all_bypass}")));
+        p.drawText(QRect(plotRect_.left, plotRect_.top + kBypassTextTop, plotRect_.width(),
+                         plotRect_.height() - kBypassTextTop),
+                   qtAlignment(textStyle_),
+                   ui::LanguageManager::instance().resolve(QStringLiteral("${all_bypass}")));
     }
     p.setClipRect(plot);
     drawCurves(p);
@@ -311,7 +330,7 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
 }
 
 void UIEqualizer::drawGrid(QPainter& p) const {
-    const int lineWidth = std::max(1, scale_ / 100);
+    const int lineWidth = std::max(1, scale_ / kUnitScale);
     const QRect plot = toQRect(plotRect_);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen solid(QColor::fromRgba(kGridColor), lineWidth);
@@ -337,21 +356,24 @@ void UIEqualizer::drawGrid(QPainter& p) const {
 
     // Faint axis values so the plot reads without the surrounding panel.
     QFont f = font();
-    f.setPixelSize(std::max(1, scaled(10, scale_)));
+    f.setPixelSize(std::max(1, scaled(kAxisLabelPx, scale_)));
     p.setFont(f);
     p.setPen(QColor::fromRgba(kAxisTextColor));
-    const int textH = scaled(12, scale_);
+    const int textH = scaled(kAxisLabelHeight, scale_);
+    const int textW = scaled(kAxisLabelWidth, scale_);
     for (const auto& [hz, text] : kFrequencyLabels) {
         const int x = frequencyToX(plotRect_, hz);
-        p.drawText(QRect(x + scaled(2, scale_), plotRect_.bottom - textH - scaled(1, scale_),
-                         scaled(30, scale_), textH),
-                   Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
+        p.drawText(
+            QRect(x + scaled(kFrequencyLabelGap, scale_),
+                  plotRect_.bottom - textH - scaled(kFrequencyLabelLift, scale_), textW, textH),
+            Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
     }
-    for (int level : {10, 5, 0, -5, -10, -15}) {
+    for (int level : kLevelLabels) {
         const int y = levelToY(plotRect_, zeroLineY_, level);
-        p.drawText(QRect(plotRect_.left + scaled(3, scale_), y - textH, scaled(30, scale_), textH),
-                   Qt::AlignLeft | Qt::AlignBottom,
-                   level > 0 ? QStringLiteral("+%1").arg(level) : QString::number(level));
+        p.drawText(
+            QRect(plotRect_.left + scaled(kLevelLabelIndent, scale_), y - textH, textW, textH),
+            Qt::AlignLeft | Qt::AlignBottom,
+            level > 0 ? QStringLiteral("+%1").arg(level) : QString::number(level));
     }
 }
 
@@ -378,21 +400,23 @@ void UIEqualizer::drawCurves(QPainter& p) const {
         p.drawPath(path);
     };
     const bool currentUncoloured = currentChannel_ >= static_cast<int>(curveColors_.size());
-    const double backgroundWidth = (currentUncoloured ? 3.0 : 2.0) * scale_ / 100.0;
+    const auto penWidth = [this](double width) { return width * scale_ / kUnitScale; };
+    const double backgroundWidth =
+        penWidth(currentUncoloured ? kWideCurvePenWidth : kCurvePenWidth);
     for (int i = 0; i < channelCount_; ++i) {
         if (i != currentChannel_ && visible_[static_cast<size_t>(i)] != 0) {
             draw(i, QColor::fromRgba(curveColorOf(curveColors_, i)), backgroundWidth);
         }
     }
     if (currentChannel_ >= 0 && currentChannel_ < channelCount_) {
-        draw(currentChannel_, QColor::fromRgba(kCurrentCurveColor), 2.0 * scale_ / 100.0);
+        draw(currentChannel_, QColor::fromRgba(kCurrentCurveColor), penWidth(kCurvePenWidth));
     }
 }
 
 void UIEqualizer::drawMarkers(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing, true);
     QFont f = font();
-    f.setPixelSize(std::max(1, scaled(11, scale_)));
+    f.setPixelSize(std::max(1, scaled(kMarkerTextPx, scale_)));
     f.setBold(true);
     p.setFont(f);
     const int align = qtAlignment(textStyle_);
@@ -406,18 +430,20 @@ void UIEqualizer::drawMarkers(QPainter& p) const {
         p.drawText(toQRect(valueRect_), align, valueText_);
         if (mDragAllDirection) {
             p.setRenderHint(QPainter::Antialiasing, false);
-            p.setPen(QPen(QColor::fromRgba(kSelectedColor), std::max(1, scale_ / 100)));
+            p.setPen(QPen(QColor::fromRgba(kSelectedColor), std::max(1, scale_ / kUnitScale)));
             p.setBrush(Qt::NoBrush);
             p.drawRect(toQRect(qHandleLeft_).adjusted(0, 0, -1, -1));
             p.drawRect(toQRect(qHandleRight_).adjusted(0, 0, -1, -1));
         }
     }
-    if (mHpFreq != -1) {
-        p.setPen(QColor::fromRgba(dragState_ == HP_CAPTURED ? kSelectedColor : kMarkerColor));
+    if (mHpFreq != kNoCorner) {
+        p.setPen(
+            QColor::fromRgba(dragState_ == DragState::HP_CAPTURED ? kSelectedColor : kMarkerColor));
         p.drawText(toQRect(hpRect_), align, QStringLiteral("H"));
     }
-    if (mLpFreq != -1) {
-        p.setPen(QColor::fromRgba(dragState_ == LP_CAPTURED ? kSelectedColor : kMarkerColor));
+    if (mLpFreq != kNoCorner) {
+        p.setPen(
+            QColor::fromRgba(dragState_ == DragState::LP_CAPTURED ? kSelectedColor : kMarkerColor));
         p.drawText(toQRect(lpRect_), align, QStringLiteral("L"));
     }
 }
@@ -435,26 +461,26 @@ void UIEqualizer::mousePressEvent(QMouseEvent* e) {
         if (mDragAllDirection && bandSelected() &&
             (qHandleLeft_.contains(p) || qHandleRight_.contains(p))) {
             setCursor(Qt::SizeHorCursor);
-            dragState_ = FACTOR_CAPTURED;
+            dragState_ = DragState::FACTOR_CAPTURED;
         }
-        if (dragState_ == NONE) {
+        if (dragState_ == DragState::NONE) {
             const int k =
                 hitTest(std::span(markerRects_).first(static_cast<size_t>(mBandCount)), p);
             if (k >= 0) {
                 setCursor(mDragAllDirection ? Qt::SizeAllCursor : Qt::SizeVerCursor);
                 selectBand(k);
-                dragState_ = INDEX_CAPTURED;
+                dragState_ = DragState::INDEX_CAPTURED;
             }
         }
-        if (dragState_ == NONE && mHpFreq != -1 && hpRect_.contains(p)) {
+        if (dragState_ == DragState::NONE && mHpFreq != kNoCorner && hpRect_.contains(p)) {
             setCursor(Qt::SizeHorCursor);
             mCurrentControlIndex = -1;
-            dragState_ = HP_CAPTURED;
+            dragState_ = DragState::HP_CAPTURED;
         }
-        if (dragState_ == NONE && mLpFreq != -1 && lpRect_.contains(p)) {
+        if (dragState_ == DragState::NONE && mLpFreq != kNoCorner && lpRect_.contains(p)) {
             setCursor(Qt::SizeHorCursor);
             mCurrentControlIndex = -1;
-            dragState_ = LP_CAPTURED;
+            dragState_ = DragState::LP_CAPTURED;
         }
         update();
     }
@@ -472,7 +498,8 @@ void UIEqualizer::hoverMove(PlotPoint p) {
         }
     } else if ((mDragAllDirection && bandSelected() &&
                 (qHandleLeft_.contains(p) || qHandleRight_.contains(p))) ||
-               (mHpFreq != -1 && hpRect_.contains(p)) || (mLpFreq != -1 && lpRect_.contains(p))) {
+               (mHpFreq != kNoCorner && hpRect_.contains(p)) ||
+               (mLpFreq != kNoCorner && lpRect_.contains(p))) {
         setCursor(Qt::SizeHorCursor);
     } else {
         setCursor(Qt::ArrowCursor);
@@ -481,123 +508,127 @@ void UIEqualizer::hoverMove(PlotPoint p) {
 
 void UIEqualizer::mouseMoveEvent(QMouseEvent* e) {
     const PlotPoint raw = plotPoint(e);
-    const PlotPoint c = clampToPlot(plotRect_, raw);
-    switch (dragState_) {
-        case NONE:
-            hoverMove(raw);
-            break;
-        case INDEX_CAPTURED: {
-            OLOG("INDEX_CAPTURED move x(%d) y(%d) \n", c.x, c.y);
-            if (!bandSelected()) {
-                break;
-            }
-            const auto k = static_cast<size_t>(mCurrentControlIndex);
-            if (mDragAllDirection) {
-                markerPoints_[k].x = c.x;
-            }
-            markerPoints_[k].y = c.y;
-            const int freq = xToFrequency(plotRect_, c.x);
-            const float gain = yToLevel(plotRect_, zeroLineY_, c.y);
-            OLOG("freq (%d) gain(%.2f) \n", freq, double(gain));
-            bool changed = false;
-            if (std::fabs(mBands[k].gain - gain) > 0.001f) {
-                mBands[k].gain = gain;
-                changed = true;
-            }
-            if (mDragAllDirection && freq != mBands[k].freq) {
-                mBands[k].freq = freq;
-                changed = true;
-            }
-            markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
-            placeSelection();
-            if (changed) {
-                raise(eq_notify::kBand);
-            }
-            update();
-            break;
-        }
-        case FACTOR_CAPTURED: {
-            OLOG("FACTOR_CAPTURED index %d move x(%d) y(%d) \n", mCurrentControlIndex, c.x, c.y);
-            if (!bandSelected()) {
-                break;
-            }
-            const auto k = static_cast<size_t>(mCurrentControlIndex);
-            const float q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
-            if (std::fabs(mBands[k].q - q) >= 0.01f) {
-                mBands[k].q = q;
-                placeSelection();
-                raise(eq_notify::kBand);
-                update();
-            }
-            break;
-        }
-        case HP_CAPTURED: {
-            OLOG("HP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
-                 mCurrentControlIndex, mHpFreq);
-            moveCrossover(mHpFreq, draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
-                          eq_notify::kHighPass);
-            break;
-        }
-        case LP_CAPTURED: {
-            OLOG("LP_CAPTURED move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n", c.x, c.y,
-                 mCurrentControlIndex, mHpFreq);
-            moveCrossover(mLpFreq, draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq),
-                          eq_notify::kLowPass);
-            break;
-        }
-        default:
-            break;
+    if (dragState_ == DragState::NONE) {
+        hoverMove(raw);
+        return;
     }
-}
-
-void UIEqualizer::moveCrossover(int& stored, int hz, const QString& notification) {
-    if (hz != stored) {
-        stored = hz;
-        placeCrossoverMarkers();
-        raise(notification);
-        update();
-    }
+    drag(dragState_, clampToPlot(plotRect_, raw), DragPhase::Move);
 }
 
 void UIEqualizer::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
-        const PlotPoint c = clampToPlot(plotRect_, plotPoint(e));
-        const int state = dragState_;
-        dragState_ = NONE;
-        if (state == INDEX_CAPTURED && bandSelected()) {
-            const auto k = static_cast<size_t>(mCurrentControlIndex);
-            if (mDragAllDirection) {
-                markerPoints_[k].x = c.x;
-                mBands[k].freq = xToFrequency(plotRect_, c.x);
-            }
-            markerPoints_[k].y = c.y;
-            mBands[k].gain = yToLevel(plotRect_, zeroLineY_, c.y);
-            markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
-            placeSelection();
-            raise(eq_notify::kBand);
-            OLOG("freq (%d) gain(%.2f) \n", mBands[k].freq, double(mBands[k].gain));
-            OLOG("INDEX_CAPTURED up x(%d) y(%d) \n", c.x, c.y);
-            setCursor(Qt::PointingHandCursor);
-        } else if (state == FACTOR_CAPTURED && bandSelected()) {
-            const auto k = static_cast<size_t>(mCurrentControlIndex);
-            mBands[k].q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
-            placeSelection();
-            raise(eq_notify::kBand);
-            setCursor(Qt::ArrowCursor);
-        } else if (state == HP_CAPTURED) {
-            mHpFreq = draggedHighPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
-            placeCrossoverMarkers();
-            raise(eq_notify::kHighPass);
-            setCursor(Qt::ArrowCursor);
-        } else if (state == LP_CAPTURED) {
-            mLpFreq = draggedLowPass(xToFrequency(plotRect_, c.x), mHpFreq, mLpFreq);
-            placeCrossoverMarkers();
-            raise(eq_notify::kLowPass);
-            setCursor(Qt::ArrowCursor);
-        }
+        const DragState state = dragState_;
+        // Ended before the notification goes out: the receiver sees a control at rest.
+        dragState_ = DragState::NONE;
+        drag(state, clampToPlot(plotRect_, plotPoint(e)), DragPhase::Release);
         update();
     }
     ui::SkinControl::mouseReleaseEvent(e);
+}
+
+void UIEqualizer::drag(DragState state, PlotPoint c, DragPhase phase) {
+    const bool release = phase == DragPhase::Release;
+    switch (state) {
+        case DragState::NONE:
+            break;
+        case DragState::INDEX_CAPTURED:
+            dragBand(c, release);
+            break;
+        case DragState::FACTOR_CAPTURED:
+            dragQ(c, release);
+            break;
+        case DragState::HP_CAPTURED:
+            dragCrossover(PassBand::HighPass, c, release);
+            break;
+        case DragState::LP_CAPTURED:
+            dragCrossover(PassBand::LowPass, c, release);
+            break;
+    }
+}
+
+void UIEqualizer::dragBand(PlotPoint c, bool release) {
+    if (!release) {
+        OLOG("INDEX_CAPTURED move x(%d) y(%d) \n", c.x, c.y);
+    }
+    if (!bandSelected()) {
+        return;
+    }
+    const auto k = static_cast<size_t>(mCurrentControlIndex);
+    EqBand& band = mBands[k];
+    if (mDragAllDirection) {
+        markerPoints_[k].x = c.x;
+    }
+    markerPoints_[k].y = c.y;
+    const int freq = xToFrequency(plotRect_, c.x);
+    const float gain = yToLevel(plotRect_, zeroLineY_, c.y);
+    if (!release) {
+        OLOG("freq (%d) gain(%.2f) \n", freq, double(gain));
+    }
+    // Only the frequency follows the pointer sideways, and only when dragging in all
+    // directions.
+    bool changed = release;
+    if (release || std::fabs(band.gain - gain) > kGainMoveThreshold) {
+        band.gain = gain;
+        changed = true;
+    }
+    if (mDragAllDirection && freq != band.freq) {
+        band.freq = freq;
+        changed = true;
+    }
+    markerRects_[k] = oberin::bandMarkerRect(plotRect_, markerPoints_[k], scale_);
+    placeSelection();
+    if (changed) {
+        raise(eq_notify::kBand);
+    }
+    if (release) {
+        OLOG("freq (%d) gain(%.2f) \n", band.freq, double(band.gain));
+        OLOG("INDEX_CAPTURED up x(%d) y(%d) \n", c.x, c.y);
+        setCursor(Qt::PointingHandCursor);
+    } else {
+        update();
+    }
+}
+
+void UIEqualizer::dragQ(PlotPoint c, bool release) {
+    if (!release) {
+        OLOG("FACTOR_CAPTURED index %d move x(%d) y(%d) \n", mCurrentControlIndex, c.x, c.y);
+    }
+    if (!bandSelected()) {
+        return;
+    }
+    const auto k = static_cast<size_t>(mCurrentControlIndex);
+    const float q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
+    if (release || std::fabs(mBands[k].q - q) >= kQMoveThreshold) {
+        mBands[k].q = q;
+        placeSelection();
+        raise(eq_notify::kBand);
+        update();
+    }
+    if (release) {
+        setCursor(Qt::ArrowCursor);
+    }
+}
+
+void UIEqualizer::dragCrossover(PassBand filter, PlotPoint c, bool release) {
+    const bool highPass = filter == PassBand::HighPass;
+    if (!release) {
+        OLOG("%s move x(%d) y(%d) mCurrentControlIndex(%d) mHpFreq(%d)\n",
+             highPass ? "HP_CAPTURED" : "LP_CAPTURED", c.x, c.y, mCurrentControlIndex, mHpFreq);
+    }
+    // Each corner stops short of the other.
+    const int hz = xToFrequency(plotRect_, c.x);
+    const int next =
+        highPass ? draggedHighPass(hz, mHpFreq, mLpFreq) : draggedLowPass(hz, mHpFreq, mLpFreq);
+    int& stored = highPass ? mHpFreq : mLpFreq;
+    if (release || next != stored) {
+        stored = next;
+        placeCrossoverMarkers();
+        raise(highPass ? eq_notify::kHighPass : eq_notify::kLowPass);
+        update();
+    }
+    if (release) {
+        setCursor(Qt::ArrowCursor);
+    }
 }
 
 }  // namespace oberin

@@ -3,11 +3,14 @@
 #include <QColor>
 #include <QString>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "device/dimensions.h"
+#include "graph/crossover_design.h"
 #include "graph/eq_plot_geometry.h"
 #include "manager/control_event.h"
 #include "model/scene_profile.h"
@@ -35,12 +38,14 @@ public:
     // The graph can hold more curves than the unit has outputs; the manager passes six.
     static constexpr int kMaxChannels = 8;
 
-    enum DragState {
-        NONE = 0,
-        INDEX_CAPTURED = 1,
-        FACTOR_CAPTURED = 2,
-        HP_CAPTURED = 3,
-        LP_CAPTURED = 4
+    // What a pressed button holds until it is released: a band marker, a Q handle of the
+    // selected band, or the "H" or "L" crossover marker.
+    enum class DragState : std::uint8_t {
+        NONE,
+        INDEX_CAPTURED,
+        FACTOR_CAPTURED,
+        HP_CAPTURED,
+        LP_CAPTURED
     };
 
     explicit UIEqualizer(QWidget* parent = nullptr);
@@ -62,14 +67,15 @@ public:
     void SetAttribute(const QString& name, const QString& value);
     // The scale in percent the fixed sizes are multiplied by. Qt scales logical pixels itself,
     // so the window's controls keep 100.
-    void setScalePercent(int s) { scale_ = s > 0 ? s : 100; }
+    void setScalePercent(int s) { scale_ = s > 0 ? s : kUnitScale; }
 
     const EqBand& band(int i) const { return mBands[static_cast<size_t>(i)]; }
     int bandCount() const { return mBandCount; }
-    int mHpFreq = -1;
-    int mLpFreq = -1;
+    // The crossover corners in Hz, -1 when hidden.
+    int hpFreq() const { return mHpFreq; }
+    int lpFreq() const { return mLpFreq; }
     int currentControlIndex() const { return mCurrentControlIndex; }
-    int dragState() const { return dragState_; }
+    DragState dragState() const { return dragState_; }
     int currentChannel() const { return currentChannel_; }
     int channelCount() const { return channelCount_; }
     const std::vector<uint32_t>& curveColors() const { return curveColors_; }
@@ -101,8 +107,13 @@ private:
     }
     PlotPoint plotPoint(const QMouseEvent* e) const;
     void hoverMove(PlotPoint p);
-    // A crossover corner dragged to `hz` (already limited): stored and told when it moved.
-    void moveCrossover(int& stored, int hz, const QString& notification);
+    // A captured drag at the clamped point `c`. A move stores and tells only what changed
+    // beyond its threshold; the release stores the value and tells it in any case.
+    enum class DragPhase { Move, Release };
+    void drag(DragState state, PlotPoint c, DragPhase phase);
+    void dragBand(PlotPoint c, bool release);
+    void dragQ(PlotPoint c, bool release);
+    void dragCrossover(PassBand filter, PlotPoint c, bool release);
     void drawGrid(class QPainter& p) const;
     void drawCurves(class QPainter& p) const;
     void drawMarkers(class QPainter& p) const;
@@ -116,6 +127,14 @@ private:
     QColor disabledTextColor_{0x44, 0x44, 0x44};
     QString curveLogo_;
 
+    // A hidden crossover marker.
+    static constexpr int kNoCorner = -1;
+    // Smallest changes a move passes on: a gain above 0.001 dB, a Q of 0.01 or more.
+    static constexpr float kGainMoveThreshold = 0.001f;
+    static constexpr float kQMoveThreshold = 0.01f;
+
+    int mHpFreq = kNoCorner;
+    int mLpFreq = kNoCorner;
     std::array<EqBand, kEqBands> mBands{};
     int mBandCount = 0;
     float zeroLineY_ = 0.0f;
@@ -134,14 +153,14 @@ private:
     QString valueText_;
     PlotRect qHandleLeft_;
     PlotRect qHandleRight_;
-    int dragState_ = NONE;
+    DragState dragState_ = DragState::NONE;
     int mCurrentControlIndex = -1;
     bool mDragAllDirection = false;
     PlotRect hpRect_;
     PlotRect lpRect_;
     bool allFlat_ = true;
     int curvesExtra_ = 0;
-    int scale_ = 100;
+    int scale_ = kUnitScale;
 };
 
 }  // namespace oberin

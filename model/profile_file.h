@@ -24,6 +24,10 @@ enum class ProfileResult {
 // "${profile_open_error}" and the like; empty for Ok.
 std::string_view profileMessageKey(ProfileResult result);
 
+// Values are stored as read, except that a band frequency or Q, or a crossover corner, outside
+// the limits the editor keeps (20-20000 Hz, Q 0.5-9.0) makes the file a LoadError: such a value
+// could be neither drawn nor sent.
+
 // Scene profile (.spf): the live scene alone.
 // Reading: on success `profile` holds the file's values (fields the file does not carry keep
 // theirs). A failure before the model check leaves `profile` untouched; any later failure

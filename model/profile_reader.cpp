@@ -8,6 +8,7 @@
 #include "model/base64.h"
 #include "model/profile_file.h"
 #include "model/profile_json.h"
+#include "model/value_rules.h"
 
 namespace oberin {
 namespace {
@@ -52,10 +53,13 @@ bool readNumbers(const cJSON* array, std::span<int32_t> out) {
     return true;
 }
 
+// A corner or band frequency, or a Q, that the editor could never have set is refused: it
+// could be neither drawn nor sent (a Q of 0 makes the curve undefined, a frequency beyond 16
+// bits does not fit the command).
 bool readFilter(const cJSON* object, FilterSettings& f) {
     return cJSON_IsObject(object) && readInt(object, "fs", f.fs) &&
            readInt(object, "type", f.type) && readInt(object, "slope", f.slope) &&
-           readInt(object, "bypass", f.bypass);
+           readInt(object, "bypass", f.bypass) && isValidFrequency(f.fs);
 }
 
 bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEqBands> bands) {
@@ -87,7 +91,7 @@ bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEq
         int32_t enable = 0;
         if (!cJSON_IsObject(item) || !readInt(item, "freq", band.freq) ||
             !readReal(item, "eqFactor", band.q) || !readReal(item, "eqGain", band.gain) ||
-            !readInt(item, "enable", enable)) {
+            !readInt(item, "enable", enable) || !isValidFrequency(band.freq) || !isValidQ(band.q)) {
             return false;
         }
         band.enable = enable != 0 ? 1 : 0;

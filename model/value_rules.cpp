@@ -84,6 +84,10 @@ float limitQ(float q) {
     return std::clamp(q, kMinQ, kMaxQ);
 }
 
+bool isValidQ(float q) {
+    return q >= kMinQ && q <= kMaxQ;
+}
+
 int32_t logFrequencyStep(int32_t hz, bool up) {
     const int32_t f = std::clamp(hz, kMinFrequency, kMaxFrequency);
     const int p =

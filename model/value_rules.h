@@ -30,6 +30,9 @@ double parseRealText(std::string_view text);
 // Q limited to 0.5-9.0.
 float limitQ(float q);
 
+// True for a Q within 0.5-9.0; never for a NaN.
+bool isValidQ(float q);
+
 // One step of the logarithmic frequency scale: 20-20000 Hz in 200 equal steps of log10(f).
 // Moves one step up or down from the step that holds `hz`, two when one step rounds back to
 // `hz`; never leaves 20-20000 Hz. A value outside that range is taken at the nearest end.

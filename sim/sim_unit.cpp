@@ -102,6 +102,9 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
     if (!frame) {
         return static_cast<int>(report.size());
     }
+    if (received_.size() == kReceivedHistory) {
+        received_.pop_front();
+    }
     received_.push_back({*frame, now});
     SimReplies replies;
     state_.now = now;
@@ -144,8 +147,10 @@ void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
                 }
                 reports.push_back({bytes, readyAt});
                 break;
-            case AnswerFault::Split: {
-                // The frame starts in the last bytes of one report and ends in the next.
+            case AnswerFault::Split:
+            case AnswerFault::Cut: {
+                // The frame starts in the last bytes of one report and ends in the next, which
+                // a cut answer never sends (as when the unit resets in the middle of a frame).
                 const std::size_t frameLength = 4u + bytes[2];
                 const std::size_t firstPart = frameLength / 2;
                 InputReport first{};
@@ -154,9 +159,18 @@ void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
                 std::copy(bytes.begin() + static_cast<long>(firstPart),
                           bytes.begin() + static_cast<long>(frameLength), second.begin());
                 reports.push_back({first, readyAt});
-                reports.push_back({second, readyAt + timing_.framePeriod});
+                if (*fault == AnswerFault::Split) {
+                    reports.push_back({second, readyAt + timing_.framePeriod});
+                }
                 break;
             }
+            case AnswerFault::InitFirst:
+                // The notice a unit sends when it has (re)started; nothing asked for it.
+                reports.push_back(
+                    {buildInputReport({kGroupSystem, system_item::kMcuInit, kOpReport, {}}),
+                     readyAt});
+                reports.push_back({bytes, readyAt + timing_.framePeriod});
+                break;
         }
     }
     for (const PendingReport& r : reports) {
@@ -203,7 +217,7 @@ std::string SimUnit::lastError() const {
 
 std::vector<SimUnit::ReceivedFrame> SimUnit::receivedFrames() const {
     std::lock_guard lock(mutex_);
-    return received_;
+    return {received_.begin(), received_.end()};
 }
 
 SimState SimUnit::state() const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,6 +24,8 @@ enum class AnswerFault {
     WrongChecksum,  // the answer's CHK byte is off by one
     Split,          // the answer's frame is split over two input reports
     NotReady,       // an acknowledgement carries status 0x60 (not ready) instead of 0x0A
+    InitFirst,      // the unit's INIT notice comes, in a report of its own, just before the answer
+    Cut,            // only the first half of the answer's frame arrives; the rest is lost
 };
 
 // USB timing: the link carries one report per frame period in each direction, so a write
@@ -69,8 +72,11 @@ public:
         SimFrame frame;
         Clock::time_point at;
     };
+    // The unit remembers only its latest frames, so a long session stays within bounds.
+    static constexpr std::size_t kReceivedHistory = 4096;
+    // The latest frames received (at most kReceivedHistory), oldest first.
     std::vector<ReceivedFrame> receivedFrames() const;
-    // Frames received so far; readable without the lock, for spinning benchmarks.
+    // Frames received so far, all of them; readable without the lock, for spinning benchmarks.
     std::uint64_t frameCount() const { return frameCount_.load(std::memory_order_acquire); }
     SimState state() const;
 
@@ -86,9 +92,9 @@ private:
     SimTiming timing_;
     SimState state_;
     std::deque<AnswerFault> faults_;
-    std::deque<PendingReport> pending_;  // ordered by readyAt
-    std::vector<ReceivedFrame> received_;
-    int unplugCountdown_ = 0;  // 0: no unplug planned
+    std::deque<PendingReport> pending_;   // ordered by readyAt
+    std::deque<ReceivedFrame> received_;  // at most kReceivedHistory
+    int unplugCountdown_ = 0;             // 0: no unplug planned
     bool present_ = true;
     std::string lastError_;
     std::atomic<std::uint64_t> frameCount_{0};

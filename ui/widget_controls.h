@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "manager/control_access.h"
 

@@ -22,6 +22,7 @@
 #include "dialogs/msg_wnd.h"
 #include "graph/ui_equalizer.h"
 #include "tests/app/fake_unit_link.h"
+#include "tests/app/message_dismisser.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
@@ -134,25 +135,7 @@ std::vector<Expected> mainControls() {
     return out;
 }
 
-// Dismisses every message box that comes up (they run modally) and keeps their texts.
-class MessageDismisser {
-public:
-    MessageDismisser() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* msg = qobject_cast<CMsgWnd*>(top); msg != nullptr && msg->isVisible()) {
-                    texts << ui::shownText(msg->control(QStringLiteral("MessageText")));
-                    msg->done(1);
-                }
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer_;
-};
+using test::MessageDismisser;
 
 class MainWndTest : public ::testing::Test {
 protected:

@@ -13,6 +13,8 @@
 #include "app/qt_message_sink.h"
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
+#include "sim/sim_transport.h"
+#include "tests/app/message_dismisser.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {
@@ -45,17 +47,8 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
         EXPECT_EQ(ui::shownText(w.control(QStringLiteral("btnConnect"))),
                   QStringLiteral("Connected"));
 
-        QStringList notices;
-        QTimer dismisser;
-        QObject::connect(&dismisser, &QTimer::timeout, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* msg = qobject_cast<CMsgWnd*>(top); msg && msg->isVisible()) {
-                    notices << ui::shownText(msg->control(QStringLiteral("MessageText")));
-                    msg->done(1);
-                }
-            }
-        });
-        dismisser.start(10);
+        test::MessageDismisser dismisser;
+        QStringList& notices = dismisser.texts;
 
         postWindowMessage(&w, msg::kMenuCommand, 0, QStringLiteral("option_item_sim_plug"));
         ASSERT_TRUE(waitFor([&] { return !notices.isEmpty(); }));
@@ -80,6 +73,44 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
     link->device().setMessageSink(nullptr);
+}
+
+TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnswer) {
+    QTemporaryDir dir;
+    auto unit = std::make_shared<sim::SimUnit>();
+    DeviceUnitLink link(std::make_unique<sim::SimTransport>(unit), unit.get());
+    QtMessageSink sink;
+    link.device().setMessageSink(&sink);
+    {
+        CMainWnd w(MainWndOptions{dir.path(), true}, link);
+        sink.setReceiver(TargetWindow::Main, &w);
+        test::MessageDismisser dismisser;
+
+        // Accepted behind the unit's INIT notice: connected.
+        unit->injectAnswerFault(sim::AnswerFault::InitFirst);
+        w.connection().connectUnit(true);
+        ASSERT_TRUE(waitFor([&] {
+            return w.connection().state() == UnitConnection::State::Connected &&
+                   w.identity().modelCode == 34;
+        }));
+        w.connection().disconnectUnit();
+
+        // Refused behind the notice: the refusal is shown, and the unit let go.
+        sim::SimIdentity refusing;
+        refusing.refuseHandshake = true;
+        unit->setIdentity(refusing);
+        unit->injectAnswerFault(sim::AnswerFault::InitFirst);
+        w.connection().connectUnit(true);
+        ASSERT_TRUE(waitFor([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); }));
+        EXPECT_EQ(dismisser.texts,
+                  QStringList{QStringLiteral("The unit reports an abnormal state and did not "
+                                             "accept the connection. Restart the unit and try "
+                                             "again.")});
+        EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
+        EXPECT_FALSE(unit->state().pcConnected);
+        sink.setReceiver(TargetWindow::Main, nullptr);
+    }
+    link.device().setMessageSink(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -56,6 +57,37 @@ TEST_F(DebugLogTest, LongMessagesAreCutToTheBuffer) {
     OLOG("%s", longText.c_str());
     OLOGW(L"%s", longText.c_str());
     EXPECT_EQ(readLog(), std::string(1023, 'x') + std::string(1023, 'x'));
+}
+
+// The log as another process would read it now: the file is neither closed nor flushed here.
+std::string peek(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+bool eventuallyReads(const fs::path& file, const std::string& expected) {
+    // Generous for a loaded machine; the log's own delay is a small fraction of this.
+    for (int i = 0; i < 500 && peek(file) != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return peek(file) == expected;
+}
+
+TEST_F(DebugLogTest, TheLastLinesReachTheFileWithoutFurtherLogging) {
+    const fs::path file = dir_ / "save.log";
+    ASSERT_TRUE(debug_log::enable(file, false));
+    OLOG("only line\n");
+    EXPECT_TRUE(eventuallyReads(file, "only line\n")) << peek(file);
+
+    // After a burst, the lines past its last eleventh message follow as soon.
+    std::string expected = "only line\n";
+    for (int i = 0; i < 15; ++i) {
+        OLOG("burst %d\n", i);
+        expected += "burst " + std::to_string(i) + "\n";
+    }
+    EXPECT_TRUE(eventuallyReads(file, expected)) << peek(file);
 }
 
 TEST(DebugLogStamp, PadsMonthDayAndHourOnly) {

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "graph/channel_response.h"
 #include "graph/frequency_grid.h"
 #include "graph/response.h"
+#include "tests/support/literal_response.h"
 
 namespace oberin {
 namespace {
@@ -16,38 +18,6 @@ Curve grid() {
     Curve g{};
     BuildFrequencyGrid(48000.0, g);
     return g;
-}
-
-// The channel curve as the unit's filters are described: every section evaluated on its own
-// with the complex cascade evaluation, its dB values summed.
-Curve sectionBySection(const SceneProfile& p, int channel, bool eqBypassed) {
-    Curve total{};
-    const auto addSection = [&](const Biquad& b) {
-        Curve phase = grid();
-        Curve db{};
-        CascadeResponse(std::span(&b, 1), phase, db);
-        for (size_t i = 0; i < total.size(); ++i) {
-            total[i] += db[i];
-        }
-    };
-    const ChannelSettings& ch = p.channels[channel];
-    for (const auto& [band, f] : {std::pair{PassBand::HighPass, ch.crossover.hp},
-                                  std::pair{PassBand::LowPass, ch.crossover.lp}}) {
-        if (f.bypass == 1) {
-            continue;
-        }
-        for (const auto& d : DesignCrossoverSections(band, f.fs, f.slope, f.type)) {
-            if (d.kind >= 0.0) {
-                addSection(SectionCoefficients(band, d));
-            }
-        }
-    }
-    for (int b = 0; b < ch.eqSize; ++b) {
-        const EqBand& band = p.bandsOf(channel)[b];
-        const double gain = (eqBypassed || band.enable != 1) ? 0.0 : band.gain;
-        addSection(DesignPeakingBiquad(48000.0, band.freq, gain, band.q));
-    }
-    return total;
 }
 
 class ChannelResponseTest : public ::testing::Test {
@@ -128,9 +98,10 @@ TEST_F(ChannelResponseTest, BusyChannelMatchesTheSectionBySectionEvaluation) {
             bands[b].q = 0.5f + 0.27f * static_cast<float>(b);
         }
         ComputeChannelResponse(*profile, 3, false);
-        const Curve expected = sectionBySection(*profile, 3, false);
+        const LiteralCurve expected = literalChannelResponse(*profile, 3, false);
         for (size_t p = 0; p < kResponsePoints; ++p) {
-            ASSERT_NEAR(profile->curveDb[3][p], expected[p], 1e-9) << p;
+            ASSERT_NEAR(profile->curveDb[3][p], expected.db[p], 1e-9) << p;
+            ASSERT_EQ(profile->curveFreq[3][p], expected.freq[p]) << p;
         }
     }
 }

@@ -146,6 +146,25 @@ TEST(PeakingResponse, ZeroGainIsExactlyFlat) {
     }
 }
 
+TEST(PeakingResponse, AbsurdGainsStayFiniteAndEndAtTheDesignLimit) {
+    std::array<double, 512> grid{};
+    BuildFrequencyGrid(48000.0, grid);
+    std::array<double, 512> atLimit{};
+    PeakingResponse(48000.0, 1000.0, kMaxPeakingGainDb, 0.5, grid, atLimit);
+    EXPECT_NEAR(atLimit[349], kMaxPeakingGainDb, 0.5);  // 1000 Hz
+    for (const double gain : {5000.0, 3.4e38, -5000.0, -3.4e38}) {
+        SCOPED_TRACE(gain);
+        std::array<double, 512> out{};
+        PeakingResponse(48000.0, 1000.0, gain, 0.5, grid, out);
+        for (const double db : out) {
+            ASSERT_TRUE(std::isfinite(db));
+        }
+        if (gain > 0) {
+            EXPECT_EQ(out, atLimit);
+        }
+    }
+}
+
 TEST(CascadeResponse, MagnitudeMatchesTheSumOfSectionsAndPhaseReplacesFrequency) {
     std::array<double, 512> grid{};
     BuildFrequencyGrid(48000.0, grid);

@@ -40,8 +40,8 @@ protected:
         pump.attach(&graph);
         QObject::connect(&pump, &ui::NotifyPump::notified, [this](const ui::Notification& n) {
             const int index = std::max(0, graph.currentControlIndex());
-            raised.push_back({n.type, ui::userDataOf(n.sender), graph.band(index), graph.mHpFreq,
-                              graph.mLpFreq});
+            raised.push_back({n.type, ui::userDataOf(n.sender), graph.band(index), graph.hpFreq(),
+                              graph.lpFreq()});
         });
         std::vector<EqBand> bands(3);
         bands[0] = {0.0f, 2.0f, 100, 1};
@@ -83,8 +83,8 @@ TEST_F(EqualizerFixture, LaysOutBandsAndCrossoverMarkers) {
     EXPECT_EQ(graph.lpMarkerRect().top, levelToY(kPlot, 120.0f, -11.0));
     // Out-of-range corners hide their markers.
     graph.setCurEqHpLp(10, 20001);
-    EXPECT_EQ(graph.mHpFreq, -1);
-    EXPECT_EQ(graph.mLpFreq, -1);
+    EXPECT_EQ(graph.hpFreq(), -1);
+    EXPECT_EQ(graph.lpFreq(), -1);
     EXPECT_EQ(graph.hpMarkerRect(), PlotRect{});
     EXPECT_EQ(graph.GetInterface(QStringLiteral("Curve")), &graph);
     EXPECT_EQ(graph.GetInterface(QStringLiteral("Button")), nullptr);
@@ -106,7 +106,7 @@ TEST_F(EqualizerFixture, HoverSelectsABandOnce) {
 TEST_F(EqualizerFixture, DragAllMovesFrequencyAndGain) {
     graph.SetDragAllDirection(true);
     press({339, 120});
-    EXPECT_EQ(graph.dragState(), UIEqualizer::INDEX_CAPTURED);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::INDEX_CAPTURED);
     EXPECT_EQ(graph.currentControlIndex(), 1);
     EXPECT_EQ(graph.cursor().shape(), Qt::SizeAllCursor);
     move({400, 60});
@@ -123,7 +123,7 @@ TEST_F(EqualizerFixture, DragAllMovesFrequencyAndGain) {
     ASSERT_EQ(raised.size(), 3u);
     EXPECT_EQ(raised[2].band.freq, 632);
     EXPECT_FLOAT_EQ(raised[2].band.gain, -18.0f);
-    EXPECT_EQ(graph.dragState(), UIEqualizer::NONE);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::NONE);
     EXPECT_EQ(graph.band(1).freq, 632);
     EXPECT_EQ(graph.valueText(), QStringLiteral("632 Hz 1.00 Q -18.0 dB"));
     // The marker followed the release point, kept inside the plot.
@@ -154,7 +154,7 @@ TEST_F(EqualizerFixture, QHandleDragIsLimited) {
     const auto [left, right] = graph.qHandles();
     EXPECT_EQ(centre(right).x(), 339 + 81);
     press(centre(right));
-    EXPECT_EQ(graph.dragState(), UIEqualizer::FACTOR_CAPTURED);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::FACTOR_CAPTURED);
     EXPECT_EQ(graph.cursor().shape(), Qt::SizeHorCursor);
     move({339 + 2, 150});
     ASSERT_EQ(raised.size(), 1u);
@@ -166,13 +166,13 @@ TEST_F(EqualizerFixture, QHandleDragIsLimited) {
     ASSERT_EQ(raised.size(), 3u);
     EXPECT_FLOAT_EQ(graph.band(0).q, 1.0f);
     EXPECT_EQ(graph.band(0).freq, 1000);
-    EXPECT_EQ(graph.dragState(), UIEqualizer::NONE);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::NONE);
 }
 
 TEST_F(EqualizerFixture, HighPassStopsBelowTheLowPass) {
     graph.SetBands(std::vector<EqBand>{}, 0, 2);
     press(centre(graph.hpMarkerRect()));
-    EXPECT_EQ(graph.dragState(), UIEqualizer::HP_CAPTURED);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::HP_CAPTURED);
     EXPECT_EQ(graph.currentControlIndex(), -1);
     const int x4000 = frequencyToX(kPlot, 4000) + 1;
     move({x4000, 200});
@@ -188,25 +188,25 @@ TEST_F(EqualizerFixture, HighPassStopsBelowTheLowPass) {
     ASSERT_EQ(raised.size(), 2u);
     EXPECT_EQ(raised[1].type, eq_notify::kHighPass);
     EXPECT_EQ(raised[1].hp, below);
-    EXPECT_EQ(graph.mLpFreq, 5000);
+    EXPECT_EQ(graph.lpFreq(), 5000);
 }
 
 TEST_F(EqualizerFixture, LowPassStopsAboveTheHighPass) {
     graph.SetBands(std::vector<EqBand>{}, 0, -1);
     press(centre(graph.lpMarkerRect()));
-    EXPECT_EQ(graph.dragState(), UIEqualizer::LP_CAPTURED);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::LP_CAPTURED);
     move({0, 0});
     EXPECT_TRUE(raised.empty());
     release({frequencyToX(kPlot, 8000), 0});
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].type, eq_notify::kLowPass);
-    EXPECT_EQ(graph.mLpFreq, xToFrequency(kPlot, frequencyToX(kPlot, 8000)));
-    EXPECT_EQ(graph.mHpFreq, 100);
+    EXPECT_EQ(graph.lpFreq(), xToFrequency(kPlot, frequencyToX(kPlot, 8000)));
+    EXPECT_EQ(graph.hpFreq(), 100);
 }
 
 TEST_F(EqualizerFixture, PressOutsideEverythingCapturesNothing) {
     press({200, 20});
-    EXPECT_EQ(graph.dragState(), UIEqualizer::NONE);
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::NONE);
     release({250, 20});
     EXPECT_TRUE(raised.empty());
 }

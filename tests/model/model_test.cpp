@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
+#include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "model/equalizer_data.h"
 #include "model/input_sources.h"
@@ -10,6 +15,11 @@
 
 namespace oberin {
 namespace {
+
+// The 31 ISO third-octave centres the bands start at (31 rather than 31.5).
+constexpr std::array<int32_t, 31> kListedIsoFrequencies = {
+    20,  25,   31,   40,   50,   63,   80,   100,  125,  160,  200,  250,   315,   400,   500,  630,
+    800, 1000, 1250, 1600, 2000, 2500, 3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000};
 
 TEST(EqualizerData, FreshDataHoldsTheDefaults) {
     const auto data = std::make_unique<EqualizerData>();
@@ -40,7 +50,7 @@ TEST(EqualizerData, FreshDataHoldsTheDefaults) {
             EXPECT_EQ(ch.gain, 0.0f);
             EXPECT_EQ(p->bandCount(c), 31);
             for (int b = 0; b < 31; ++b) {
-                EXPECT_EQ(p->bandsOf(c)[b], (EqBand{0.0f, 5.8f, kIsoFrequencies[b], 1}));
+                EXPECT_EQ(p->bandsOf(c)[b], (EqBand{0.0f, 5.8f, kListedIsoFrequencies[b], 1}));
             }
         }
         for (const auto& spare : p->spareBands) {
@@ -100,18 +110,66 @@ TEST(FilterSettings, SettersApplyTheLimitRules) {
     }
 }
 
-TEST(SpeakerTypes, TableRowsMatchTheirCodes) {
+// The speaker types as the unit's documentation lists them: menu item, menu and label texts,
+// band mask, mirror type, and the crossover a type brings (high-pass fs / slope, low-pass fs /
+// slope, filter type).
+struct ListedSpeakerType {
+    const char* menuItemId;
+    const char* menuText;
+    const char* labelText;
+    int mask;
+    int32_t mirror;
+    int32_t hpFs, hpSlope, lpFs, lpSlope, type;
+};
+
+// clang-format off
+const ListedSpeakerType kListedSpeakerTypes[] = {
+    {"output_item_empty",                     "${empty}",            "${empty}",                0, 0,  20,   0, 20000, 0, 3},
+    {"output_menu_front_left_high_freq",      "${tweeter}",          "${front_left_tweeter}",   4, 7,  3400, 2, 20000, 0, 3},
+    {"output_menu_front_left_mid_freq",       "${midrange}",         "${front_left_midrange}",  2, 8,  600,  2, 1900,  2, 3},
+    {"output_menu_front_left_low_freq",       "${woofer}",           "${front_left_woofer}",    1, 9,  70,   3, 320,   2, 3},
+    {"output_menu_front_left_mid_high_freq",  "${midrange_tweeter}", "${front_left_mid_twee}",  6, 10, 600,  2, 20000, 0, 3},
+    {"output_menu_front_left_mid_low_freq",   "${midrange_woofer}",  "${front_left_mid_woof}",  3, 11, 70,   2, 1900,  2, 3},
+    {"output_menu_front_left_all_freq",       "${full}",             "${front_left_full}",      7, 12, 20,   0, 20000, 0, 3},
+    {"output_menu_front_right_high_freq",     "${tweeter}",          "${front_right_tweeter}",  4, 1,  3400, 2, 20000, 0, 3},
+    {"output_menu_front_right_mid_freq",      "${midrange}",         "${front_right_midrange}", 2, 2,  600,  2, 1900,  2, 3},
+    {"output_menu_front_right_low_freq",      "${woofer}",           "${front_right_woofer}",   1, 3,  70,   3, 320,   2, 3},
+    {"output_menu_front_right_mid_high_freq", "${midrange_tweeter}", "${front_right_mid_twee}", 6, 4,  600,  2, 20000, 0, 3},
+    {"output_menu_front_right_mid_low_freq",  "${midrange_woofer}",  "${front_right_mid_woof}", 3, 5,  70,   2, 1900,  2, 3},
+    {"output_menu_front_right_all_freq",      "${full}",             "${front_right_full}",     7, 6,  20,   0, 20000, 0, 3},
+    {"output_menu_rear_left_high_freq",       "${tweeter}",          "${rear_left_tweeter}",    4, 16, 3400, 2, 20000, 0, 3},
+    {"output_menu_rear_left_low_freq",        "${woofer}",           "${rear_left_woofer}",     1, 17, 70,   3, 320,   2, 3},
+    {"output_menu_rear_left_all_freq",        "${full}",             "${rear_left_full}",       7, 18, 20,   0, 20000, 0, 3},
+    {"output_menu_rear_right_high_freq",      "${tweeter}",          "${rear_right_tweeter}",   4, 13, 3400, 2, 20000, 0, 3},
+    {"output_menu_rear_right_low_freq",       "${woofer}",           "${rear_right_woofer}",    1, 14, 70,   3, 320,   2, 3},
+    {"output_menu_rear_right_all_freq",       "${full}",             "${rear_right_full}",      7, 15, 20,   0, 20000, 0, 3},
+    {"output_menu_center_high_freq",          "${tweeter}",          "${center_tweeter}",       4, 0,  3400, 2, 20000, 0, 3},
+    {"output_menu_center_low_freq",           "${midrange}",         "${center_woofer}",        1, 0,  70,   3, 320,   2, 3},
+    {"output_menu_center_all_freq",           "${full}",             "${center_full}",          7, 0,  20,   0, 20000, 0, 3},
+    {"output_menu_subwoof_left",              "${left_subwoofer}",   "${left_subwoofer_freq}",  4, 23, 30,   4, 50,    2, 1},
+    {"output_menu_subwoof_right",             "${right_subwoofer}",  "${right_subwoofer_freq}", 2, 22, 30,   4, 50,    2, 1},
+    {"output_menu_subwoof_low",               "${woofer}",           "${subwoofer_freq}",       7, 0,  30,   4, 50,    2, 1},
+};
+// clang-format on
+
+TEST(SpeakerTypes, TableHoldsTheListedTypesAndTheirCrossovers) {
+    ASSERT_EQ(std::size(kListedSpeakerTypes), static_cast<size_t>(kSpeakerTypeCount));
     for (int code = 0; code < kSpeakerTypeCount; ++code) {
-        const SpeakerTypeInfo& row = kSpeakerTypes[code];
+        SCOPED_TRACE(code);
+        const ListedSpeakerType& listed = kListedSpeakerTypes[code];
+        const SpeakerTypeInfo& row = speakerTypeInfo(code);
         EXPECT_EQ(row.code, code);
+        EXPECT_EQ(row.menuItemId, listed.menuItemId);
+        EXPECT_EQ(row.menuText, listed.menuText);
+        EXPECT_EQ(row.labelText, listed.labelText);
+        EXPECT_EQ(row.mask, listed.mask);
+        EXPECT_EQ(mirrorType(code), listed.mirror);
         const CrossoverSettings x = crossoverForSpeakerType(code);
-        EXPECT_EQ(x.hp, (FilterSettings{row.hpFs, row.filterType, row.hpSlope, row.hpSlope == 0}));
-        EXPECT_EQ(x.lp, (FilterSettings{row.lpFs, row.filterType, row.lpSlope, row.lpSlope == 0}));
-        EXPECT_EQ(x.bpType, (row.hpSlope != 0 ? 1 : 0) | (row.lpSlope != 0 ? 2 : 0));
-        // Mirrors come in pairs.
-        if (row.mirror != 0) {
-            EXPECT_EQ(mirrorType(row.mirror), code);
-        }
+        EXPECT_EQ(x.hp, (FilterSettings{listed.hpFs, listed.type, listed.hpSlope,
+                                        listed.hpSlope == 0 ? 1 : 0}));
+        EXPECT_EQ(x.lp, (FilterSettings{listed.lpFs, listed.type, listed.lpSlope,
+                                        listed.lpSlope == 0 ? 1 : 0}));
+        EXPECT_EQ(x.bpType, (listed.hpSlope != 0 ? 1 : 0) | (listed.lpSlope != 0 ? 2 : 0));
     }
     EXPECT_EQ(crossoverForSpeakerType(25), crossoverForSpeakerType(0));
     EXPECT_EQ(crossoverForSpeakerType(-1), crossoverForSpeakerType(0));
@@ -158,9 +216,30 @@ TEST(InputSources, TrimCountsAndDeviceCodes) {
     for (const int s : {0, 1, 3, 4, 6, -1, 7}) {
         EXPECT_EQ(sourceTrimCount(s), 0) << s;
     }
-    for (const InputSourceInfo& s : kInputSourceTable) {
-        EXPECT_EQ(sourceIndexFromDeviceCode(s.deviceCode), s.index);
+    // Source index, the unit's code for it, its combo item, offered or hidden.
+    struct Listed {
+        int index;
+        int code;
+        std::string_view control;
+        bool visible;
+    };
+    const Listed listed[] = {
+        {0, 0x51, "source_opt", false}, {1, 0x52, "source_coax", false},
+        {2, 0x53, "source_bt", true},   {3, 0x54, "source_aux", false},
+        {4, 0x55, "source_low", false}, {5, 0x56, "source_hi", true},
+        {6, 0x57, "source_dmp", false},
+    };
+    ASSERT_EQ(kInputSourceTable.size(), std::size(listed));
+    for (const Listed& l : listed) {
+        SCOPED_TRACE(l.index);
+        EXPECT_EQ(sourceIndexFromDeviceCode(l.code), l.index);
+        const InputSourceInfo& row = kInputSourceTable[static_cast<size_t>(l.index)];
+        EXPECT_EQ(row.index, l.index);
+        EXPECT_EQ(row.deviceCode, l.code);
+        EXPECT_EQ(row.control, l.control);
+        EXPECT_EQ(row.visible, l.visible);
     }
+    EXPECT_EQ(kInitialSourceItem, 5);
     EXPECT_EQ(sourceIndexFromDeviceCode(0x50), 4);
     EXPECT_EQ(sourceIndexFromDeviceCode(0x58), 4);
 }
@@ -232,6 +311,12 @@ TEST(ValueRules, QLimitAndFlatness) {
     EXPECT_EQ(limitQ(12.0f), 9.0f);
     EXPECT_EQ(limitQ(0.1f), 0.5f);
     EXPECT_EQ(limitQ(2.5f), 2.5f);
+    for (const float q : {0.5f, 5.8f, 9.0f}) {
+        EXPECT_TRUE(isValidQ(q)) << q;
+    }
+    for (const float q : {0.0f, 0.49f, 9.01f, -5.8f, std::nanf(""), INFINITY}) {
+        EXPECT_FALSE(isValidQ(q)) << q;
+    }
     std::array<EqBand, 3> bands{};
     EXPECT_TRUE(isEqFlat(bands));
     bands[1].gain = -0.004f;

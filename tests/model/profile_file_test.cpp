@@ -2,6 +2,7 @@
 
 #include <cjson/cJSON.h>
 
+#include <cfloat>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "model/base64.h"
 #include "model/profile_file.h"
+#include "tests/model/profile_value_check.h"
 
 namespace oberin {
 namespace {
@@ -212,6 +214,18 @@ cJSON* channel(cJSON* root, int c) {
     return cJSON_GetArrayItem(cJSON_GetObjectItem(root, "channels"), c);
 }
 
+void setBand(cJSON* root, int c, int band, const char* key, double value) {
+    cJSON_ReplaceItemInObject(
+        cJSON_GetArrayItem(cJSON_GetObjectItem(channel(root, c), "eqArray"), band), key,
+        cJSON_CreateNumber(value));
+}
+
+void setCorner(cJSON* root, int c, const char* filter, double hz) {
+    cJSON_ReplaceItemInObject(
+        cJSON_GetObjectItem(cJSON_GetObjectItem(channel(root, c), "crossover"), filter), "fs",
+        cJSON_CreateNumber(hz));
+}
+
 TEST_F(ProfileFileTest, SceneFileChecks) {
     const SceneCase cases[] = {
         {"model as a string",
@@ -301,6 +315,44 @@ TEST_F(ProfileFileTest, SceneFileChecks) {
              cJSON_ReplaceItemInArray(cJSON_GetObjectItem(r, "outputs"), 2, cJSON_CreateNumber(77));
          },
          ProfileResult::Ok},
+        // Bands and corners the editor could never set: nothing could draw or send them.
+        {"band Q of 0", [](cJSON* r) { setBand(r, 0, 4, "eqFactor", 0.0); },
+         ProfileResult::LoadError},
+        {"band Q just below 0.5", [](cJSON* r) { setBand(r, 1, 0, "eqFactor", 0.49); },
+         ProfileResult::LoadError},
+        {"band Q just above 9", [](cJSON* r) { setBand(r, 5, 30, "eqFactor", 9.01); },
+         ProfileResult::LoadError},
+        {"band Q of -5.8", [](cJSON* r) { setBand(r, 2, 7, "eqFactor", -5.8); },
+         ProfileResult::LoadError},
+        {"band frequency 0", [](cJSON* r) { setBand(r, 3, 17, "freq", 0); },
+         ProfileResult::LoadError},
+        {"band frequency 19", [](cJSON* r) { setBand(r, 0, 0, "freq", 19); },
+         ProfileResult::LoadError},
+        {"band frequency 20001", [](cJSON* r) { setBand(r, 4, 30, "freq", 20001); },
+         ProfileResult::LoadError},
+        {"band frequency beyond 16 bits", [](cJSON* r) { setBand(r, 4, 2, "freq", 66536); },
+         ProfileResult::LoadError},
+        {"bands at the limits",
+         [](cJSON* r) {
+             setBand(r, 0, 0, "freq", 20);
+             setBand(r, 0, 0, "eqFactor", 0.5);
+             setBand(r, 0, 30, "freq", 20000);
+             setBand(r, 0, 30, "eqFactor", 9.0);
+         },
+         ProfileResult::Ok},
+        {"high-pass corner 0", [](cJSON* r) { setCorner(r, 2, "hp", 0); },
+         ProfileResult::LoadError},
+        {"low-pass corner 20001", [](cJSON* r) { setCorner(r, 5, "lp", 20001); },
+         ProfileResult::LoadError},
+        {"corners at the limits",
+         [](cJSON* r) {
+             setCorner(r, 1, "hp", 20);
+             setCorner(r, 1, "lp", 20000);
+         },
+         ProfileResult::Ok},
+        // Gains have no limit of their own here (the skin's slider sets it): stored as read.
+        {"band gain far beyond any slider", [](cJSON* r) { setBand(r, 0, 9, "eqGain", 3e38); },
+         ProfileResult::Ok},
     };
     const auto valid = sampleProfile(0);
     for (const SceneCase& c : cases) {
@@ -317,6 +369,36 @@ TEST_F(ProfileFileTest, SceneFileChecks) {
             EXPECT_TRUE(*target == SceneProfile{});
         }
     }
+}
+
+// The most extreme values a file may still carry draw finite curves and reach the commands
+// finite and within their fields; a value the reader refuses would not.
+TEST_F(ProfileFileTest, AcceptedExtremesStayDrawableAndSendable) {
+    const Json root(cJSON_Parse(sceneFileText(*sampleProfile(0)).c_str()));
+    for (int c = 0; c < kOutputChannels; ++c) {
+        cJSON* ch = channel(root.get(), c);
+        const double sign = c % 2 == 0 ? 1.0 : -1.0;
+        cJSON_ReplaceItemInObject(ch, "gain", cJSON_CreateNumber(-sign * FLT_MAX));
+        cJSON_ReplaceItemInObject(ch, "delay", cJSON_CreateNumber(sign * FLT_MAX));
+        cJSON_ReplaceItemInObject(ch, "bypass", cJSON_CreateNumber(0));
+        for (int b = 0; b < kEqBands; ++b) {
+            setBand(root.get(), c, b, "eqGain", sign * FLT_MAX);
+            setBand(root.get(), c, b, "eqFactor", b % 2 == 0 ? 0.5 : 9.0);
+            setBand(root.get(), c, b, "freq", b % 3 == 0 ? 20 : 20000);
+            setBand(root.get(), c, b, "enable", 1);
+        }
+        setCorner(root.get(), c, "hp", 20000);
+        setCorner(root.get(), c, "lp", 20);
+    }
+    auto p = std::make_unique<SceneProfile>();
+    ASSERT_EQ(parseSceneText(print(root), *p), ProfileResult::Ok);
+    EXPECT_EQ(drawAndSendFault(*p), "");
+
+    p->bandsOf(2)[6].q = 0.0f;
+    EXPECT_EQ(drawAndSendFault(*p), "a non-finite curve of channel 2");
+    p->bandsOf(2)[6].q = 1.0f;
+    p->bandsOf(2)[6].freq = 70000;
+    EXPECT_EQ(drawAndSendFault(*p), "a frequency beyond 16 bits of channel 2, band 6");
 }
 
 TEST_F(ProfileFileTest, UnreadableOrNonJsonSceneFileLeavesTheProfile) {
@@ -357,6 +439,13 @@ TEST_F(ProfileFileTest, WholeFileFailuresResetOnlyTheLiveProfile) {
          [](cJSON* r) {
              cJSON_DeleteItemFromObject(cJSON_GetObjectItem(r, "currentProfile"), "inputThreshold");
          }},
+        {"last scene with a band Q of 0",
+         [](cJSON* r) {
+             setBand(cJSON_GetArrayItem(cJSON_GetObjectItem(r, "sceneArray"), 9), 3, 12, "eqFactor",
+                     0.0);
+         }},
+        {"current profile with a band frequency of 0",
+         [](cJSON* r) { setBand(cJSON_GetObjectItem(r, "currentProfile"), 0, 5, "freq", 0); }},
     };
     for (const auto& [name, change] : broken) {
         SCOPED_TRACE(name);

@@ -1,13 +1,16 @@
 // Feeds arbitrary text to the scene-file reader. A text it accepts must survive writing and
-// reading back unchanged, and its channel curves must compute without fault.
+// reading back unchanged, its channel curves must be finite, and every value it would send
+// must be finite and fit its field.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
-#include "graph/channel_response.h"
 #include "model/profile_file.h"
+#include "tests/model/profile_value_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
@@ -21,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parseSceneText(written, *again) != ProfileResult::Ok || sceneFileText(*again) != written) {
         std::abort();
     }
-    for (int c = 0; c < kOutputChannels; ++c) {
-        ComputeChannelResponse(*profile, c, profile->channels[c].bypass == 1);
+    if (const std::string fault = drawAndSendFault(*profile); !fault.empty()) {
+        std::fprintf(stderr, "accepted scene file with %s\n", fault.c_str());
+        std::abort();
     }
     return 0;
 }

@@ -1,12 +1,27 @@
 // Feeds arbitrary text to the whole-device file reader. A text it accepts must survive writing
-// and reading back unchanged.
+// and reading back unchanged, and the live scene and every stored scene must give finite
+// curves and values that are finite and fit their fields.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "model/profile_file.h"
+#include "tests/model/profile_value_check.h"
+
+namespace {
+
+void requireDrawableAndSendable(oberin::SceneProfile& scene, const char* which) {
+    if (const std::string fault = oberin::drawAndSendFault(scene); !fault.empty()) {
+        std::fprintf(stderr, "accepted whole file with %s in the %s\n", fault.c_str(), which);
+        std::abort();
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
@@ -21,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parseWholeText(written, *again) != ProfileResult::Ok ||
         wholeFileText(again->live, again->storedScenes, again->sceneNames) != written) {
         std::abort();
+    }
+    requireDrawableAndSendable(target->live, "live scene");
+    for (SceneProfile& scene : target->storedScenes) {
+        requireDrawableAndSendable(scene, "stored scenes");
     }
     return 0;
 }

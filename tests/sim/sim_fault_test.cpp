@@ -1,6 +1,7 @@
 // DspDevice against the simulated unit with injected faults, in fake time.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "device/dsp_device.h"
@@ -99,7 +100,16 @@ TEST_F(SimFaultTest, LateAnswerIsPickedUpByTheNextRead) {
 
 TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
     unit_->injectAnswerFault(AnswerFault::WrongChecksum);
-    EXPECT_TRUE(device_.Hand_Connect());  // a report arrived, whatever it said
+    EXPECT_TRUE(device_.Get_Bootloader_Version());  // a report arrived, whatever it said
+    EXPECT_EQ(device_.bootloaderVersion(), 0);
+    EXPECT_TRUE(device_.Get_Bootloader_Version());
+    EXPECT_EQ(device_.bootloaderVersion(), 3);
+
+    // The handshake waits for its answer: a spoilt one is no answer, and the time-out ends it.
+    unit_->injectAnswerFault(AnswerFault::WrongChecksum);
+    const auto start = clock_.now();
+    EXPECT_FALSE(device_.Hand_Connect());
+    EXPECT_EQ(clock_.now() - start, std::chrono::milliseconds(kReadTimeoutMs));
     EXPECT_FALSE(device_.handshakeAccepted());
     EXPECT_EQ(sink_.count(), 0u);
     EXPECT_TRUE(device_.Hand_Connect());
@@ -108,11 +118,98 @@ TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
 
 TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
     unit_->injectAnswerFault(AnswerFault::Split);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.Get_Flash_Version());
     EXPECT_EQ(sink_.count(), 0u);
     EXPECT_TRUE(device_.ReadHIDData(kShortReadTimeoutMs));
+    ASSERT_EQ(sink_.count(), 1u);
+    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[0].payload));
+
+    // The handshake reads on until its answer is whole.
+    unit_->injectAnswerFault(AnswerFault::Split);
+    EXPECT_TRUE(device_.Hand_Connect());
     EXPECT_TRUE(device_.handshakeAccepted());
-    EXPECT_EQ(sink_.count(), 1u);
+    EXPECT_EQ(sink_.count(), 2u);
+}
+
+TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
+    // The unit's INIT notice first: logged only, and the handshake goes on to its answer.
+    unit_->injectAnswerFault(AnswerFault::InitFirst);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.handshakeAccepted());
+    auto messages = sink_.take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+
+    // An unasked report first (a main volume of -6): decoded and posted, then the answer.
+    unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.handshakeAccepted());
+    messages = sink_.take();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].payload, ReportPayload(-6));
+    EXPECT_EQ(messages[1].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+
+    // A refusal behind the notice is still the unit's refusal, reported as such.
+    SimIdentity refusing;
+    refusing.refuseHandshake = true;
+    unit_->setIdentity(refusing);
+    unit_->injectAnswerFault(AnswerFault::InitFirst);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_FALSE(device_.handshakeAccepted());
+    messages = sink_.take();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].message, kMsgHandshakeRefused);
+}
+
+TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
+    ASSERT_TRUE(device_.Hand_Connect());
+    ASSERT_TRUE(device_.handshakeAccepted());
+    ASSERT_EQ(device_.model(), 34);
+    device_.CloseHIDDevice(true);
+
+    SimIdentity refusing;
+    refusing.refuseHandshake = true;
+    unit_->setIdentity(refusing);
+    struct Case {
+        const char* what;
+        std::optional<AnswerFault> fault;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"refused", std::nullopt, true},
+        {"refusal lost", AnswerFault::Lost, false},
+        {"refusal spoilt", AnswerFault::WrongChecksum, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device_.OpenHIDDevice();
+        ASSERT_TRUE(device_.IsOpen());
+        if (c.fault) {
+            unit_->injectAnswerFault(*c.fault);
+        }
+        EXPECT_EQ(device_.Hand_Connect(), c.answered);
+        EXPECT_FALSE(device_.handshakeAccepted());
+        EXPECT_EQ(device_.model(), -1);
+        device_.CloseHIDDevice(true);
+    }
+}
+
+TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopening) {
+    // The session ends in the middle of a frame: its first half was read, the rest never came.
+    unit_->injectAnswerFault(AnswerFault::Cut);
+    EXPECT_TRUE(device_.Get_Flash_Version());
+    EXPECT_EQ(sink_.count(), 0u);
+    device_.CloseHIDDevice(true);
+
+    device_.OpenHIDDevice();
+    device_.PC_Connect(1);
+    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_TRUE(device_.handshakeAccepted());
+    EXPECT_TRUE(device_.Get_Main_Volume());
+    const auto messages = sink_.take();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(messages[1].payload, ReportPayload(-5));
 }
 
 TEST_F(SimFaultTest, UnplugInTheMiddleOfQueuedCommandsNeitherHangsNorCrashes) {

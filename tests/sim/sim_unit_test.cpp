@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <tuple>
 
@@ -124,6 +125,49 @@ TEST(SimUnitTest, AnswerFaultsApplyToSuccessiveAnswersInOrder) {
     EXPECT_EQ(unit.readInputReport(in, 10000), 0);  // not yet
     EXPECT_EQ(unit.readInputReport(in, 10000), 64);
     EXPECT_EQ(clock.now() - sent, std::chrono::milliseconds(11000));
+}
+
+TEST(SimUnitTest, InitNoticeComesBeforeTheAnswerAndACutAnswerNeverEnds) {
+    FakeClock clock;
+    SimUnit unit(clock, SimTiming{{}, std::chrono::milliseconds(11000)});
+    unit.injectAnswerFault(AnswerFault::InitFirst);
+    unit.injectAnswerFault(AnswerFault::Cut);
+    std::array<std::uint8_t, 64> in{};
+
+    unit.receiveOutputReport(output(3, 8, kOpWrite));
+    ASSERT_EQ(unit.readInputReport(in, 10), 64);
+    EXPECT_EQ(Bytes(in.begin(), in.begin() + 7),
+              (Bytes{0xAA, 0x55, 0x03, 3, system_item::kMcuInit, kOpReport,
+                     frameChecksum(3, 3, std::array<std::uint8_t, 2>{96, kOpReport})}));
+    ASSERT_EQ(unit.readInputReport(in, 10), 64);
+    EXPECT_EQ(Bytes(in.begin(), in.begin() + 6), (Bytes{0xAA, 0x55, 0x07, 3, 8, kOpReport}));
+
+    // The answer's first half sits at the end of one report; no report brings the rest.
+    unit.receiveOutputReport(output(3, 8, kOpWrite));
+    ASSERT_EQ(unit.readInputReport(in, 10), 64);
+    EXPECT_EQ(Bytes(in.end() - 5, in.end()), (Bytes{0xAA, 0x55, 0x07, 3, 8}));
+    EXPECT_TRUE(std::all_of(in.begin(), in.end() - 5, [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(unit.readInputReport(in, 10000), 0);
+}
+
+TEST(SimUnitTest, ReceivedFramesKeepTheLatestHistory) {
+    FakeClock clock;
+    SimUnit unit(clock, SimTiming{{}, {}});
+    const std::size_t sent = SimUnit::kReceivedHistory + 5;
+    for (std::size_t i = 0; i < sent; ++i) {
+        // An item the unit does not know: acknowledged, and remembered by its two bytes.
+        unit.receiveOutputReport(
+            output(1, 200, kOpWrite,
+                   {static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i & 0xFF)}));
+    }
+    const auto frames = unit.receivedFrames();
+    ASSERT_EQ(frames.size(), SimUnit::kReceivedHistory);
+    const auto number = [](const SimUnit::ReceivedFrame& f) {
+        return (std::size_t{f.frame.payload.at(0)} << 8) | f.frame.payload.at(1);
+    };
+    EXPECT_EQ(number(frames.front()), 5u);
+    EXPECT_EQ(number(frames.back()), sent - 1);
+    EXPECT_EQ(unit.frameCount(), sent);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "manager/control_access.h"
 #include "ui/language_keys.h"

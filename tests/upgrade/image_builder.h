@@ -2,6 +2,7 @@
 
 // Builds firmware image files for the tests: a single image with a correct checksum unless told
 // otherwise, and merged files from such images.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
