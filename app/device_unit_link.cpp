@@ -15,13 +15,12 @@ DeviceUnitLink::~DeviceUnitLink() {
 
 bool DeviceUnitLink::open() {
     refused_ = false;
-    device_.OpenHIDDevice();
-    return device_.IsOpen();
+    return device_.OpenHIDDevice() == DspResult::Ok;
 }
 
 bool DeviceUnitLink::announceAndHandshake() {
     device_.PC_Connect(1);
-    const bool answered = device_.Hand_Connect();
+    const bool answered = device_.Hand_Connect() == DspResult::Ok;
     refused_ = answered && !device_.handshakeAccepted();
     return answered && device_.handshakeAccepted();
 }

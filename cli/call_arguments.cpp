@@ -92,35 +92,6 @@ std::vector<std::string_view> splitList(std::string_view text) {
 
 }  // namespace
 
-std::optional<std::vector<ArgSpec>> parseSignature(std::string_view signature) {
-    std::vector<ArgSpec> specs;
-    while (!signature.empty()) {
-        const auto space = signature.find(' ');
-        const std::string_view token = signature.substr(0, space);
-        signature.remove_prefix(space == std::string_view::npos ? signature.size() : space + 1);
-        if (token.empty()) {
-            continue;
-        }
-        const auto colon = token.find(':');
-        ArgSpec param{std::string(token.substr(0, colon)), ArgKind::Byte};
-        if (colon != std::string_view::npos) {
-            const std::string_view suffix = token.substr(colon + 1);
-            bool known = false;
-            for (const KindName& k : kKinds) {
-                if (!k.suffix.empty() && k.suffix == suffix) {
-                    param.kind = k.kind;
-                    known = true;
-                }
-            }
-            if (!known) {
-                return std::nullopt;
-            }
-        }
-        specs.push_back(std::move(param));
-    }
-    return specs;
-}
-
 std::string_view kindSuffix(ArgKind kind) {
     return kindName(kind).suffix;
 }
@@ -175,8 +146,8 @@ std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view tex
         }
     }
     if (!ok) {
-        error = "argument '" + param.name + "' is '" + std::string(text) + "'; it must be " +
-                std::string(kindName(param.kind).description);
+        error = "argument '" + std::string(param.name) + "' is '" + std::string(text) +
+                "'; it must be " + std::string(kindName(param.kind).description);
         if (param.kind == ArgKind::Masks) {
             error += " (0 to " + std::to_string(maskLimit) + " for the unit's input channels)";
         }
@@ -185,47 +156,25 @@ std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view tex
     return value;
 }
 
-const ArgValue* CallArgs::at(std::size_t i, ArgKind kind, ArgKind alternative) const {
-    if (i >= values_.size() || (values_[i].kind != kind && values_[i].kind != alternative)) {
-        misused_ = true;
-        return nullptr;
+CommandArg ArgValue::view() const {
+    switch (kind) {
+        case ArgKind::Byte:
+            return static_cast<std::uint8_t>(integer);
+        case ArgKind::SignedByte:
+            return static_cast<std::int8_t>(integer);
+        case ArgKind::Word:
+            return static_cast<std::uint16_t>(integer);
+        case ArgKind::Real:
+            return real;
+        case ArgKind::Bytes:
+            return std::span<const std::uint8_t>(bytes);
+        case ArgKind::Reals:
+            return std::span<const float>(reals);
+        case ArgKind::Words:
+        case ArgKind::Masks:
+            break;
     }
-    return &values_[i];
-}
-
-std::uint8_t CallArgs::u8(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Byte, ArgKind::Byte);
-    return v ? static_cast<std::uint8_t>(v->integer) : 0;
-}
-
-std::int8_t CallArgs::s8(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::SignedByte, ArgKind::SignedByte);
-    return v ? static_cast<std::int8_t>(v->integer) : 0;
-}
-
-std::uint16_t CallArgs::u16(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Word, ArgKind::Word);
-    return v ? static_cast<std::uint16_t>(v->integer) : 0;
-}
-
-float CallArgs::real(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Real, ArgKind::Real);
-    return v ? v->real : 0.0f;
-}
-
-std::span<const std::uint8_t> CallArgs::bytes(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Bytes, ArgKind::Bytes);
-    return v ? std::span<const std::uint8_t>(v->bytes) : std::span<const std::uint8_t>();
-}
-
-std::span<const float> CallArgs::reals(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Reals, ArgKind::Reals);
-    return v ? std::span<const float>(v->reals) : std::span<const float>();
-}
-
-std::span<const std::uint32_t> CallArgs::words(std::size_t i) const {
-    const ArgValue* v = at(i, ArgKind::Words, ArgKind::Masks);
-    return v ? std::span<const std::uint32_t>(v->words) : std::span<const std::uint32_t>();
+    return std::span<const std::uint32_t>(words);
 }
 
 }  // namespace oberin::cli

@@ -8,12 +8,28 @@
 namespace oberin::cli {
 namespace {
 
-std::string signatureText(const std::vector<ArgSpec>& specs) {
+std::span<const ArgSpec> argumentsOf(const CommandSpec& command) {
+    return std::span(command.args).first(command.argCount());
+}
+
+// The arguments as `list` shows them: names, each with its kind's suffix unless a byte.
+std::string signatureText(const CommandSpec& command, bool withKinds) {
     std::string text;
-    for (const ArgSpec& s : specs) {
-        text += (text.empty() ? "" : " ") + s.name;
+    for (const ArgSpec& a : argumentsOf(command)) {
+        text += (text.empty() ? "" : " ") + std::string(a.name);
+        if (withKinds && a.kind != ArgKind::Byte) {
+            text += ":" + std::string(kindSuffix(a.kind));
+        }
     }
     return text;
+}
+
+// What a call prints besides the records its answer decodes to: the bootloader version is
+// kept by the device, not posted.
+void printKeptValue(const CommandSpec& command, const DspDevice& device, std::FILE* out) {
+    if (&command == &oberin::command("Get_Bootloader_Version")) {
+        std::fprintf(out, "BootloaderVersion version=%d\n", device.bootloaderVersion());
+    }
 }
 
 std::optional<ParsedCall> parseOne(std::span<const std::string> words, std::uint32_t maskLimit,
@@ -23,17 +39,17 @@ std::optional<ParsedCall> parseOne(std::span<const std::string> words, std::uint
         return std::nullopt;
     }
     const std::string& name = words[0];
-    const DeviceCommand* command = findDeviceCommand(name);
+    const CommandSpec* command = findCommand(name);
     if (!command) {
         error = "unknown command '" + name + "' (see 'oberin-dspctl list')";
         return std::nullopt;
     }
-    const auto specs = parseSignature(command->signature).value_or(std::vector<ArgSpec>{});
+    const auto specs = argumentsOf(*command);
     const auto given = words.subspan(1);
     if (given.size() != specs.size()) {
         error = name + " takes " + std::to_string(specs.size()) + " argument" +
                 (specs.size() == 1 ? "" : "s") +
-                (specs.empty() ? "" : " (" + signatureText(specs) + ")") + ", " +
+                (specs.empty() ? "" : " (" + signatureText(*command, false) + ")") + ", " +
                 std::to_string(given.size()) + " given";
         return std::nullopt;
     }
@@ -47,7 +63,7 @@ std::optional<ParsedCall> parseOne(std::span<const std::string> words, std::uint
         }
         values.push_back(std::move(*v));
     }
-    return ParsedCall{command, CallArgs(std::move(values))};
+    return ParsedCall{command, std::move(values)};
 }
 
 }  // namespace
@@ -79,22 +95,22 @@ std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> a
 int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const ParsedCall> calls,
              std::FILE* out, std::FILE* err) {
     for (const ParsedCall& call : calls) {
-        CallContext context{device, call.args, out};
-        const bool ok = call.command->invoke(context);
+        std::vector<CommandArg> args;
+        for (const ArgValue& v : call.values) {
+            args.push_back(v.view());
+        }
+        const DspResult result = device.call(*call.command, args, Delivery::Synchronous);
         for (const DeviceMessage& m : sink.take()) {
             std::fprintf(out, "%s\n", formatMessage(m).c_str());
         }
-        const std::string name(call.command->name);
-        if (call.args.misused()) {
-            std::fprintf(err, "%s: the command table reads its arguments wrongly\n", name.c_str());
+        if (!succeeded(result)) {
+            const std::string_view name = call.command->name;
+            const std::string_view why = describe(result);
+            std::fprintf(err, "%.*s: %.*s\n", static_cast<int>(name.size()), name.data(),
+                         static_cast<int>(why.size()), why.data());
             return 1;
         }
-        if (!ok) {
-            std::fprintf(err,
-                         "%s: refused or not answered by the unit (the debug log tells which)\n",
-                         name.c_str());
-            return 1;
-        }
+        printKeptValue(*call.command, device, out);
     }
     return 0;
 }
@@ -104,10 +120,10 @@ void printDeviceCommands(std::FILE* out) {
                  "# Arguments are bytes (0 to 255) unless marked :s8 (-128 to 127), :u16 (0 to "
                  "65535) or :real;\n# :bytes, :reals, :u16s and :masks are comma-separated "
                  "lists.\n");
-    for (const DeviceCommand& c : deviceCommands()) {
-        std::fprintf(out, "%.*s%s%.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     c.signature.empty() ? "" : " ", static_cast<int>(c.signature.size()),
-                     c.signature.data());
+    for (const CommandSpec& c : kCommandTable) {
+        const std::string signature = signatureText(c, true);
+        std::fprintf(out, "%.*s%s%s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     signature.empty() ? "" : " ", signature.c_str());
     }
 }
 
@@ -119,8 +135,7 @@ int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std
         std::fprintf(err, "call: %s\n", error.c_str());
         return 2;
     }
-    device.OpenHIDDevice();
-    if (!device.IsOpen()) {
+    if (device.OpenHIDDevice() != DspResult::Ok) {
         std::fprintf(err, "no unit found (USB %04x:%04x)\n", kUnitVendorId, kUnitProductId);
         return 1;
     }

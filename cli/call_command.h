@@ -8,30 +8,32 @@
 
 #include "cli/call_arguments.h"
 #include "cli/cli_command.h"
-#include "cli/device_commands.h"
+#include "device/command_table.h"
 #include "device/dsp_device.h"
 #include "device/recording_sink.h"
 
 namespace oberin::cli {
 
+// One call as the command line gives it: its row of the command table and its arguments.
 struct ParsedCall {
-    const DeviceCommand* command = nullptr;
-    CallArgs args;
+    const CommandSpec* command = nullptr;
+    std::vector<ArgValue> values;
 };
 
 // Reads `NAME [ARG...] [-- NAME [ARG...]]...` (a "call" word after "--" is allowed). Every
-// call is checked before any is run: an unknown name, a wrong number of arguments or a value
-// that does not fit gives nullopt and a message in `error`.
+// call is checked against its row before any is run: an unknown name, a wrong number of
+// arguments or a value that does not fit gives nullopt and a message in `error`.
 std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> args,
                                                   int inputChannelCount, std::string& error);
 
-// Runs the calls in order on an open device, printing to `out` every record the unit's answers
-// decode to, one line each. 0 when every call was answered; 1, with a line on `err`, at the
-// first call that was refused or not answered (the calls after it are not run).
+// Runs the calls in order, synchronously, on an open device, printing to `out` every record the
+// unit's answers decode to, one line each. 0 when every call succeeded; 1, with a line on
+// `err` that names the call and says what happened, at the first that did not (the calls
+// after it are not run).
 int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const ParsedCall> calls,
              std::FILE* out, std::FILE* err);
 
-// Every command with its arguments, one line each.
+// Every command of the table with its arguments, one line each, after a legend.
 void printDeviceCommands(std::FILE* out);
 
 // `call` on a given device and its sink: checks every call, then opens the unit, runs them in

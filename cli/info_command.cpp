@@ -19,8 +19,8 @@ std::optional<Record> lastRecord(const RecordingMessageSink& sink) {
     return found;
 }
 
-int fail(DeviceSession& session, std::FILE* err, const char* reason) {
-    std::fprintf(err, "%s\n", reason);
+int fail(DeviceSession& session, std::FILE* err, std::string_view reason) {
+    std::fprintf(err, "%.*s\n", static_cast<int>(reason.size()), reason.data());
     session.device.CloseHIDDevice(true);
     return 1;
 }
@@ -29,8 +29,7 @@ int fail(DeviceSession& session, std::FILE* err, const char* reason) {
 
 int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
     DspDevice& device = session.device;
-    device.OpenHIDDevice();
-    if (!device.IsOpen()) {
+    if (device.OpenHIDDevice() != DspResult::Ok) {
         std::fprintf(err,
                      "no unit found (USB %04x:%04x); on Linux the user needs access to its hidraw "
                      "device, see packaging/70-oberin-dsp.rules\n",
@@ -39,8 +38,10 @@ int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
     }
     device.DisableSend();
     device.PC_Connect(1);
-    if (!device.Hand_Connect()) {
-        return fail(session, err, "the unit did not answer the handshake");
+    if (const DspResult answer = device.Hand_Connect(); answer != DspResult::Ok) {
+        return fail(session, err,
+                    answer == DspResult::NoAnswer ? "the unit did not answer the handshake"
+                                                  : describe(answer));
     }
     if (!device.handshakeAccepted()) {
         return fail(session, err, "the unit refused the handshake");
@@ -59,7 +60,7 @@ int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
     device.Get_Flash_Version();
     // The bootloader version is kept by the device, not posted: without an answer the member
     // still holds its initial 0, which is no version.
-    const bool bootloaderAnswered = device.Get_Bootloader_Version();
+    const bool bootloaderAnswered = device.Get_Bootloader_Version() == DspResult::Ok;
     const auto flash = lastRecord<FlashVersionReport>(session.sink);
 
     std::fprintf(out, "model: %d\n", identity->model);

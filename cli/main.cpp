@@ -1,5 +1,6 @@
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,13 @@ constexpr std::array kCommands = {
     CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},
 };
 
-void printUsage() {
-    std::fprintf(stderr, "usage: oberin-dspctl [--simulate] [--log FILE] COMMAND [ARG...]\n");
-    std::fprintf(stderr, "commands:\n");
+// On standard output when asked for (--help), on standard error after a usage error.
+void printUsage(std::FILE* to = stderr) {
+    std::fprintf(to, "usage: oberin-dspctl [--simulate] [--log FILE] COMMAND [ARG...]\n");
+    std::fprintf(to, "       oberin-dspctl --help\n");
+    std::fprintf(to, "commands:\n");
     for (const CliCommand& c : kCommands) {
-        std::fprintf(stderr, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+        std::fprintf(to, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                      static_cast<int>(c.usage.size()), c.usage.data());
     }
 }
@@ -50,6 +53,10 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            printUsage(stdout);
+            return 0;
+        }
         if (arg == "--simulate") {
             options.simulate = true;
         } else if (arg == "--log" && i + 1 < argc) {

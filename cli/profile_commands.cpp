@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "cli/language_texts.h"
 #include "graph/channel_response.h"
 #include "model/equalizer_data.h"
 #include "model/profile_file.h"
@@ -32,8 +33,7 @@ ProfileKind kindOf(const std::string& file) {
 }
 
 void printKey(ProfileResult result) {
-    const std::string_view key = profileMessageKey(result);
-    std::printf("%.*s\n", static_cast<int>(key.size()), key.data());
+    std::printf("%s\n", keyMessage(profileMessageKey(result)).c_str());
 }
 
 // The kind of the single FILE argument; None (bad usage) for another count or extension.
@@ -41,7 +41,7 @@ ProfileKind singleFileKind(std::span<const std::string> args) {
     return args.size() == 1 ? kindOf(args[0]) : ProfileKind::None;
 }
 
-// The exit code of a file operation: 0 when it gave `success`, else 1 with the message key.
+// The exit code of a file operation: 0 when it gave `success`, else 1 with the message.
 int finish(ProfileResult result, ProfileResult success) {
     if (result != success) {
         printKey(result);

@@ -1,4 +1,4 @@
-// The decoder of group 7 (KTV effect) reports.
+// The decoders of group 7 (KTV effect) reports: one row per item.
 #include "common/debug_log.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
@@ -9,7 +9,8 @@
 namespace oberin {
 namespace {
 
-// The log line of each one-byte KTV item, indexed by item; nullptr where the item differs.
+// The log line of each one-byte KTV item, indexed by item; nullptr where the item has a
+// decoder of its own.
 constexpr const char* kByteItemLines[] = {
     nullptr,
     "KTV MIC VOL OP=0x%x, scene=%d, src = %d, mic vol=%d\n",
@@ -26,35 +27,41 @@ void postKtv(DecodeContext& ctx, int item, int value) {
     postReport(ctx, TargetWindow::Main, kMsgKtvReport, item, value);
 }
 
+// The one-byte items, each with its log line.
+void decodeByteItem(DecodeContext& ctx, const ReportBody& r) {
+    debug_log::logA(kByteItemLines[r.subcmd], r.optype, r.payload[0], r.payload[1], r.payload[2]);
+    postKtv(ctx, r.subcmd, r.payload[0]);
+}
+
+using R = const ReportBody&;
+using C = DecodeContext&;
+
+// clang-format off
+constexpr ReportDecoderEntry kDecoders[] = {
+    {kGroupKtv, ktv_item::kMicVolume, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kMusicVolume, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kHowling, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kEchoLevel, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kEchoDelay, kOpReport, [](C ctx, R r) {
+        const PayloadView& p = r.payload;
+        OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", r.optype, p[0], p[1], p[3]);
+        postKtv(ctx, r.subcmd, p[0] * 256 + p[1]); }},
+    {kGroupKtv, ktv_item::kReverbLevel, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kReverbTime, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kVoiceChanger, kOpReport, decodeByteItem},
+    {kGroupKtv, ktv_item::kBassGain, kOpReport, [](C ctx, R r) {
+        OLOG("KTV_BASS_GAIN  low freq gain=%d\n", asSigned(r.payload[0]));
+        postKtv(ctx, r.subcmd, asSigned(r.payload[0])); }},
+    {kGroupKtv, ktv_item::kTrebleGain, kOpReport, [](C ctx, R r) {
+        OLOG("KTV_TREBLE_GAIN treble gain=%d\n", asSigned(r.payload[0]));
+        postKtv(ctx, r.subcmd, asSigned(r.payload[0])); }},
+};
+// clang-format on
+
 }  // namespace
 
-void DecodeKtvReport(DecodeContext& ctx, const ReportBody& report) {
-    const auto& [subcmd, optype, p] = report;
-    if (optype != kOpReport) {
-        return;
-    }
-    switch (subcmd) {
-        case ktv_item::kEchoDelay:
-            OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", optype, p[0], p[1],
-                 p[3]);
-            postKtv(ctx, subcmd, p[0] * 256 + p[1]);
-            break;
-        case ktv_item::kBassGain:
-            OLOG("KTV_BASS_GAIN  low freq gain=%d\n", asSigned(p[0]));
-            postKtv(ctx, subcmd, asSigned(p[0]));
-            break;
-        case ktv_item::kTrebleGain:
-            OLOG("KTV_TREBLE_GAIN treble gain=%d\n", asSigned(p[0]));
-            postKtv(ctx, subcmd, asSigned(p[0]));
-            break;
-        default:
-            if (subcmd >= 1 && subcmd < static_cast<int>(std::size(kByteItemLines)) &&
-                kByteItemLines[subcmd] != nullptr) {
-                debug_log::logA(kByteItemLines[subcmd], optype, p[0], p[1], p[2]);
-                postKtv(ctx, subcmd, p[0]);
-            }
-            break;
-    }
+std::span<const ReportDecoderEntry> ktvReportDecoders() {
+    return kDecoders;
 }
 
 }  // namespace oberin

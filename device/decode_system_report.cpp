@@ -1,4 +1,4 @@
-// The decoder of group 3 (system and MCU) reports.
+// The decoders of group 3 (system and MCU) reports: one row per item and operation.
 #include <algorithm>
 
 #include "common/debug_log.h"
@@ -51,51 +51,47 @@ void decodePassword(DecodeContext& ctx, const PayloadView& p) {
     postReport(ctx, TargetWindow::Main, kMsgSystemReport, system_item::kPassword, r);
 }
 
+// The handshake and flash version items log their name whatever the operation of the frame.
+void decodeHandshakeFrame(DecodeContext& ctx, const ReportBody& r) {
+    OLOG("\nMCU_HANDSHAKE\n");
+    if (r.optype == kOpReport) {
+        decodeHandshake(ctx, r.payload);
+    }
+}
+
+void decodeFlashVersion(DecodeContext& ctx, const ReportBody& r) {
+    OLOG("MCU_GET_DSPFLASH_VER\n");
+    if (r.optype != kOpReport) {
+        return;
+    }
+    FlashVersionReport v;
+    for (int i = 0; i < 4; ++i) {
+        v.version[i] = r.payload[i];
+    }
+    OLOG("flashver = %02d%02d%02d%02d\n", v.version[0], v.version[1], v.version[2], v.version[3]);
+    postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd, v);
+}
+
+using R = const ReportBody&;
+using C = DecodeContext&;
+
+// clang-format off
+constexpr ReportDecoderEntry kDecoders[] = {
+    {kGroupSystem, system_item::kHandshake, kAnyOperation, decodeHandshakeFrame},
+    {kGroupSystem, system_item::kFlashVersion, kAnyOperation, decodeFlashVersion},
+    // The bootloader version is kept by the device, not posted.
+    {kGroupSystem, system_item::kBootloaderVersion, kOpReport, [](C ctx, R r) { ctx.identity.bootloaderVersion.store(r.payload[0]); }},
+    {kGroupSystem, system_item::kPassword, kOpReport, [](C ctx, R r) { decodePassword(ctx, r.payload); }},
+    {kGroupSystem, system_item::kMcuInit, kAnyOperation, [](C, R) { OLOG("MCU INIT\n"); }},
+    {kGroupSystem, system_item::kPowerOffDelay, kOpReport, [](C ctx, R r) {
+        postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd, int{decodeU16(r.payload[0], r.payload[1])}); }},
+};
+// clang-format on
+
 }  // namespace
 
-void DecodeSystemReport(DecodeContext& ctx, const ReportBody& report) {
-    const auto& [subcmd, optype, p] = report;
-    switch (subcmd) {
-        case system_item::kHandshake:
-            OLOG("\nMCU_HANDSHAKE\n");
-            if (optype == kOpReport) {
-                decodeHandshake(ctx, p);
-            }
-            break;
-        case system_item::kFlashVersion:
-            OLOG("MCU_GET_DSPFLASH_VER\n");
-            if (optype == kOpReport) {
-                FlashVersionReport r;
-                for (int i = 0; i < 4; ++i) {
-                    r.version[i] = p[i];
-                }
-                OLOG("flashver = %02d%02d%02d%02d\n", r.version[0], r.version[1], r.version[2],
-                     r.version[3]);
-                postReport(ctx, TargetWindow::Main, kMsgSystemReport, subcmd, r);
-            }
-            break;
-        case system_item::kBootloaderVersion:
-            if (optype == kOpReport) {
-                ctx.identity.bootloaderVersion.store(p[0]);
-            }
-            break;
-        case system_item::kPassword:
-            if (optype == kOpReport) {
-                decodePassword(ctx, p);
-            }
-            break;
-        case system_item::kMcuInit:
-            OLOG("MCU INIT\n");
-            break;
-        case system_item::kPowerOffDelay:
-            if (optype == kOpReport) {
-                postReport(ctx, TargetWindow::Main, kMsgSystemReport, subcmd,
-                           int{decodeU16(p[0], p[1])});
-            }
-            break;
-        default:
-            break;
-    }
+std::span<const ReportDecoderEntry> systemReportDecoders() {
+    return kDecoders;
 }
 
 }  // namespace oberin

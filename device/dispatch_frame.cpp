@@ -1,28 +1,46 @@
-#include "device/protocol.h"
+#include <algorithm>
+#include <vector>
+
 #include "device/report_decoder.h"
 
 namespace oberin {
+namespace {
+
+std::vector<ReportDecoderEntry> allDecoders() {
+    std::vector<ReportDecoderEntry> all;
+    for (const auto group : {dspReportDecoders(), sceneReportDecoders(), systemReportDecoders(),
+                             ktvReportDecoders()}) {
+        all.insert(all.end(), group.begin(), group.end());
+    }
+    return all;
+}
+
+}  // namespace
+
+std::span<const ReportDecoderEntry> reportDecoderTable() {
+    static const std::vector<ReportDecoderEntry> table = allDecoders();
+    return table;
+}
+
+const ReportDecoderEntry* findReportDecoder(std::uint8_t group, std::uint8_t item,
+                                            std::uint8_t optype) {
+    const auto table = reportDecoderTable();
+    const auto it = std::find_if(table.begin(), table.end(), [&](const ReportDecoderEntry& e) {
+        return e.group == group && e.item == item &&
+               (e.optype == optype || e.optype == kAnyOperation);
+    });
+    return it == table.end() ? nullptr : &*it;
+}
 
 void DispatchFrame(DecodeContext& ctx, std::uint8_t mcmd, std::span<const std::uint8_t> body) {
     const auto report = splitBody(body);
     if (!report) {
         return;
     }
-    switch (mcmd) {
-        case kGroupDsp:
-            DecodeDspReport(ctx, *report);
-            break;
-        case kGroupScene:
-            DecodeSceneReport(ctx, *report);
-            break;
-        case kGroupSystem:
-            DecodeSystemReport(ctx, *report);
-            break;
-        case kGroupKtv:
-            DecodeKtvReport(ctx, *report);
-            break;
-        default:
-            break;
+    const ReportDecoderEntry* entry = findReportDecoder(
+        mcmd, static_cast<std::uint8_t>(report->subcmd), static_cast<std::uint8_t>(report->optype));
+    if (entry != nullptr) {
+        entry->decode(ctx, *report);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "device/command_target.h"
+#include "device/command_table.h"
 #include "device/report_dump.h"
 
 namespace oberin {
@@ -54,18 +55,17 @@ void DspDevice::setMessageSink(MessageSink* sink) {
     sinkProxy_->set(sink);
 }
 
-int DspDevice::OpenHIDDevice() {
+DspResult DspDevice::OpenHIDDevice() {
     std::lock_guard lock(exchangeMutex_);
     // A frame left half-parsed by the last session would swallow this session's first answer.
     parser_ = FrameParser{};
-    const int rc = transport_->init();
-    if (rc < 0) {
-        return rc;
+    if (transport_->init() < 0) {
+        return DspResult::NotOpen;
     }
     if (!transport_->open(kUnitVendorId, kUnitProductId)) {
         OLOG("unable to open device\n");
         open_.store(false);
-        return rc;
+        return DspResult::NotOpen;
     }
     ++handleNumber_;
     struct StringLine {
@@ -102,41 +102,46 @@ int DspDevice::OpenHIDDevice() {
         }
     }
     open_.store(true);
-    return transport_->setNonblocking(true);
+    // The handle stays usable when this fails: every read waits with its own time-out.
+    transport_->setNonblocking(true);
+    return DspResult::Ok;
 }
 
 bool DspDevice::IsOpen() const {
     return open_.load();
 }
 
-bool DspDevice::SendCtrlCommand(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
-                                std::span<const std::uint8_t> payload) {
+DspResult DspDevice::SendCtrlCommand(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                                     std::span<const std::uint8_t> payload) {
     std::lock_guard lock(exchangeMutex_);
     return sendLocked(mcmd, subcmd, optype, payload);
 }
 
-bool DspDevice::ReadHIDData(int timeoutMs) {
+DspResult DspDevice::ReadHIDData(int timeoutMs) {
     std::lock_guard lock(exchangeMutex_);
     return readLocked(timeoutMs);
 }
 
-bool DspDevice::exchange(const DspCommand& command, int timeoutMs) {
+DspResult DspDevice::exchange(const DspCommand& command, int timeoutMs) {
     std::lock_guard lock(exchangeMutex_);
-    sendLocked(command.mcmd, command.subcmd, command.optype, command.payload());
+    const DspResult sent =
+        sendLocked(command.mcmd, command.subcmd, command.optype, command.payload());
     // The read follows even after a failed send: it collects any report the unit sent unasked,
-    // and with no unit it returns at once.
-    return readLocked(timeoutMs);
+    // and with no unit it returns at once. What it brings is no answer to a command that did
+    // not go out, though.
+    const DspResult answer = readLocked(timeoutMs, &command);
+    return sent == DspResult::Ok ? answer : sent;
 }
 
-bool DspDevice::sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
-                           std::span<const std::uint8_t> payload) {
+DspResult DspDevice::sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                                std::span<const std::uint8_t> payload) {
     if (!open_.load()) {
-        return false;
+        return DspResult::NotOpen;
     }
     const auto report = buildOutputReport(mcmd, subcmd, optype, payload);
     if (!report) {
         OLOG("SendCtrlCommand: payload of %zu bytes does not fit one frame\n", payload.size());
-        return false;
+        return DspResult::Refused;
     }
     debug_log::logTimeStamp();
     OLOG("SendCtrlCommand\n");
@@ -147,20 +152,32 @@ bool DspDevice::sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t 
     if (transport_->write(*report) < 0) {
         OLOG("Write HidDeviceObject = %d errot = %s\n", handleNumber_,
              transport_->lastError().c_str());
-        return false;
+        return DspResult::NotOpen;
     }
     OLOG("write data ok! HidDeviceObject = %d\n", handleNumber_);
     debug_log::logTimeStamp();
-    return true;
+    return DspResult::Ok;
 }
 
-bool DspDevice::readLocked(int timeoutMs) {
+namespace {
+
+// Whether a frame is the unit's acknowledgement of `command` with a status other than READY.
+// The unit defines NOT_READY (0x60) besides READY; any other status is no acceptance either.
+bool refusesCommand(const Frame& frame, const DspCommand& command) {
+    const auto body = frame.body();
+    return frame.mcmd == command.mcmd && body.size() > 2 && body[0] == command.subcmd &&
+           body[1] == kOpAck && body[2] != kStatusReady;
+}
+
+}  // namespace
+
+DspResult DspDevice::readLocked(int timeoutMs, const DspCommand* answering) {
     const long start = clock_.ticksMs();
     OLOG("ReadHIDData timestart = %ld\n", start);
     if (!open_.load()) {
         OLOG("mHidHandle is NULL\n");
         lastReadCount_.store(0);
-        return false;
+        return DspResult::NotOpen;
     }
     // Read in short slices up to the time-out, so a close or shutdown never waits out a long
     // read; a report that comes after the time-out stays with the transport for the next read.
@@ -170,7 +187,7 @@ bool DspDevice::readLocked(int timeoutMs) {
         if (abortReads_.load()) {
             OLOG("mHidHandle is NULL\n");
             lastReadCount_.store(0);
-            return false;
+            return DspResult::NotOpen;
         }
         // Rounded up, so the last part of a millisecond is waited for rather than spun on.
         const auto remaining =
@@ -186,7 +203,8 @@ bool DspDevice::readLocked(int timeoutMs) {
     OLOG("ReadHIDData NumberOfBytesRead = %d\n", count);
     if (count <= 0) {
         lastReadCount_.store(0);
-        return false;
+        // A failed read means the link is gone (an unplugged unit, for one).
+        return count == 0 ? DspResult::NoAnswer : DspResult::NotOpen;
     }
     lastReadCount_.store(count);
     if (debug_log::enabled()) {
@@ -195,13 +213,15 @@ bool DspDevice::readLocked(int timeoutMs) {
     }
     // Every byte is parsed as it comes; the parser alone carries a frame split over two reports
     // on to the next read.
+    bool refused = false;
     for (const std::uint8_t byte :
          std::span(receiveBuffer_).first(static_cast<std::size_t>(count))) {
         if (const auto frame = parser_.feed(byte)) {
+            refused = refused || (answering != nullptr && refusesCommand(*frame, *answering));
             DispatchFrame(frame->mcmd, frame->body());
         }
     }
-    return true;
+    return refused ? DspResult::UnitRefused : DspResult::Ok;
 }
 
 void DspDevice::CloseHIDDevice(bool notify) {
@@ -212,9 +232,11 @@ void DspDevice::CloseHIDDevice(bool notify) {
         return;
     }
     if (notify) {
+        // PC_Connect(0), written here under the lock already held.
+        constexpr const CommandSpec& pcConnect = command("PC_Connect");
         const std::uint8_t on = 0;
         OLOG("PC_Connect = %d\n", on);
-        sendLocked(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
+        sendLocked(pcConnect.group, pcConnect.item, pcConnect.optype, std::span(&on, 1));
     }
     transport_->close();
     open_.store(false);
@@ -226,21 +248,64 @@ void DspDevice::DispatchFrame(std::uint8_t mcmd, std::span<const std::uint8_t> b
     oberin::DispatchFrame(ctx, mcmd, body);
 }
 
-bool DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
-                        std::span<const std::uint8_t> payload, bool syncMode, int timeoutMs) {
+DspResult DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
+                             std::span<const std::uint8_t> payload, Delivery delivery,
+                             int timeoutMs) {
     const auto command = DspCommand::make(mcmd, subcmd, optype, payload);
     if (!command) {
         OLOG("deliver: payload of %zu bytes does not fit one frame\n", payload.size());
-        return false;
+        return DspResult::Refused;
     }
-    if (syncMode) {
+    if (delivery == Delivery::Synchronous) {
         return exchange(*command, timeoutMs);
     }
     if (!sendEnabled_.load()) {
-        return false;
+        return DspResult::Dropped;
     }
     enqueue(*command);
-    return true;
+    return DspResult::Queued;
+}
+
+DspResult DspDevice::call(const CommandSpec& definition, std::span<const CommandArg> values,
+                          Delivery delivery) {
+    const CommandArgs args(values);
+    bool match = args.size() == definition.argCount();
+    for (std::size_t i = 0; match && i < args.size(); ++i) {
+        match = argFits(definition.args[i].kind, args[i].kind());
+    }
+    if (!match) {
+        OLOG("%.*s refused: its arguments do not match the command\n",
+             static_cast<int>(definition.name.size()), definition.name.data());
+        return DspResult::Refused;
+    }
+    if (definition.exchange == Exchange::Handshake) {
+        return Hand_Connect();
+    }
+    const bool synchronous =
+        definition.exchange != Exchange::ByCaller || delivery == Delivery::Synchronous;
+    if (!definition.log.empty() && debug_log::enabled()) {
+        OLOG("%s", commandLogLine(definition.log, definition, args, synchronous).c_str());
+    }
+    const auto payload = encodeCommand(definition, args, inputChannelCount());
+    if (args.misused()) {
+        OLOG("%.*s refused: its encoder reads its arguments wrongly\n",
+             static_cast<int>(definition.name.size()), definition.name.data());
+        return DspResult::Refused;
+    }
+    if (!payload) {
+        return DspResult::Refused;
+    }
+    if (definition.exchange == Exchange::SendOnly) {
+        return SendCtrlCommand(definition.group, definition.item, definition.optype,
+                               payload->bytes());
+    }
+    return deliver(definition.group, definition.item, definition.optype, payload->bytes(),
+                   synchronous ? Delivery::Synchronous : Delivery::Queued, definition.timeoutMs);
+}
+
+DspResult DspDevice::run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
+                         Delivery delivery) {
+    return call(definition, std::span(args.begin(), args.size()), delivery);
 }
 
 void DspDevice::enqueue(const DspCommand& command) {

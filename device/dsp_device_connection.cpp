@@ -2,45 +2,46 @@
 #include <chrono>
 
 #include "common/debug_log.h"
+#include "device/command_table.h"
 #include "device/dsp_device.h"
 
 namespace oberin {
 
-void DspDevice::PC_Connect(std::uint8_t on) {
-    OLOG("PC_Connect = %d\n", on);
-    SendCtrlCommand(kGroupSystem, system_item::kPcConnect, kOpWrite, std::span(&on, 1));
+DspResult DspDevice::PC_Connect(std::uint8_t on) {
+    return run(command("PC_Connect"), {on});
 }
 
-bool DspDevice::Hand_Connect() {
+DspResult DspDevice::Hand_Connect() {
     OLOG("Hand_Connect\n");
     std::lock_guard lock(exchangeMutex_);
     identity_.forgetHandshake();
-    sendLocked(kGroupSystem, system_item::kHandshake, kOpWrite, {});
+    if (const DspResult sent = sendLocked(kGroupSystem, system_item::kHandshake, kOpWrite, {});
+        sent != DspResult::Ok) {
+        return sent;
+    }
     // A report that comes before the answer (the unit's INIT notice, a late answer to an earlier
     // command) is decoded and posted as usual and does not end the wait; a read that fails or
     // times out does.
     const auto deadline = clock_.now() + std::chrono::milliseconds(kReadTimeoutMs);
     while (!identity_.handshakeAnswered.load()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
-        if (left.count() <= 0 || !readLocked(static_cast<int>(left.count()))) {
-            break;
+        if (left.count() <= 0) {
+            return DspResult::NoAnswer;
+        }
+        if (const DspResult read = readLocked(static_cast<int>(left.count()));
+            read != DspResult::Ok && read != DspResult::UnitRefused) {
+            return read;
         }
     }
-    return identity_.handshakeAnswered.load();
+    return DspResult::Ok;
 }
 
-bool DspDevice::Get_Flash_Version() {
-    OLOG("Get_Flash_Version\n");
-    const auto command =
-        DspCommand::make(kGroupSystem, system_item::kFlashVersion, kOpReadRequest, {});
-    return exchange(*command, kShortReadTimeoutMs);
+DspResult DspDevice::Get_Flash_Version() {
+    return run(command("Get_Flash_Version"), {});
 }
 
-bool DspDevice::Get_Bootloader_Version() {
-    OLOG("Get_Bootloader_Version\n");
-    const auto command =
-        DspCommand::make(kGroupSystem, system_item::kBootloaderVersion, kOpReadRequest, {});
-    return exchange(*command, kShortReadTimeoutMs);
+DspResult DspDevice::Get_Bootloader_Version() {
+    return run(command("Get_Bootloader_Version"), {});
 }
 
 }  // namespace oberin

@@ -1,92 +1,87 @@
-// The KTV effect commands of group 7: one value per effect, written by the delivery rule and
-// read back synchronously. They log nothing.
-#include <array>
-
+// The KTV effect commands of group 7, each a call of its row in the command table.
+#include "device/command_table.h"
 #include "device/dsp_device.h"
-#include "device/value_encoding.h"
 
 namespace oberin {
 
-bool DspDevice::writeKtv(std::uint8_t item, std::span<const std::uint8_t> value, bool syncMode) {
-    return deliver(kGroupKtv, item, kOpWrite, value, syncMode);
+DspResult DspDevice::KTV_Mic_Vol_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Mic_Vol_Ctrl"), {value}, delivery);
 }
 
-bool DspDevice::requestKtv(std::uint8_t item) {
-    return request(kGroupKtv, item, {});
+DspResult DspDevice::KTV_Music_Vol_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Music_Vol_Ctrl"), {value}, delivery);
 }
 
-namespace {
-
-std::array<std::uint8_t, 1> oneByte(std::uint8_t v) {
-    return {v};
+DspResult DspDevice::KTV_Howling_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Howling_Ctrl"), {value}, delivery);
 }
 
-std::array<std::uint8_t, 1> signedByte(std::int8_t v) {
-    return {static_cast<std::uint8_t>(v)};
+DspResult DspDevice::KTV_Echo_Level_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Echo_Level_Ctrl"), {value}, delivery);
 }
 
-}  // namespace
-
-bool DspDevice::KTV_Mic_Vol_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kMicVolume, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Music_Vol_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kMusicVolume, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Howling_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kHowling, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Echo_Level_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kEchoLevel, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Echo_Delay_Ctrl(std::uint16_t value, bool syncMode) {
-    return writeKtv(ktv_item::kEchoDelay, encodeU16(value), syncMode);
-}
-bool DspDevice::KTV_Reverb_Level_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kReverbLevel, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Reverb_Time_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kReverbTime, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Voice_Changer_Ctrl(std::uint8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kVoiceChanger, oneByte(value), syncMode);
-}
-bool DspDevice::KTV_Bass_Gain_Ctrl(std::int8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kBassGain, signedByte(value), syncMode);
-}
-bool DspDevice::KTV_Treble_Gain_Ctrl(std::int8_t value, bool syncMode) {
-    return writeKtv(ktv_item::kTrebleGain, signedByte(value), syncMode);
+DspResult DspDevice::KTV_Echo_Delay_Ctrl(std::uint16_t value, Delivery delivery) {
+    return run(command("KTV_Echo_Delay_Ctrl"), {value}, delivery);
 }
 
-bool DspDevice::Get_KTV_Mic_Vol() {
-    return requestKtv(ktv_item::kMicVolume);
+DspResult DspDevice::KTV_Reverb_Level_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Reverb_Level_Ctrl"), {value}, delivery);
 }
-bool DspDevice::Get_KTV_Music_Vol() {
-    return requestKtv(ktv_item::kMusicVolume);
+
+DspResult DspDevice::KTV_Reverb_Time_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Reverb_Time_Ctrl"), {value}, delivery);
 }
-bool DspDevice::Get_KTV_Howling() {
-    return requestKtv(ktv_item::kHowling);
+
+DspResult DspDevice::KTV_Voice_Changer_Ctrl(std::uint8_t value, Delivery delivery) {
+    return run(command("KTV_Voice_Changer_Ctrl"), {value}, delivery);
 }
-bool DspDevice::Get_KTV_Echo_Level() {
-    return requestKtv(ktv_item::kEchoLevel);
+
+DspResult DspDevice::KTV_Bass_Gain_Ctrl(std::int8_t value, Delivery delivery) {
+    return run(command("KTV_Bass_Gain_Ctrl"), {value}, delivery);
 }
-bool DspDevice::Get_KTV_Echo_Delay() {
-    return requestKtv(ktv_item::kEchoDelay);
+
+DspResult DspDevice::KTV_Treble_Gain_Ctrl(std::int8_t value, Delivery delivery) {
+    return run(command("KTV_Treble_Gain_Ctrl"), {value}, delivery);
 }
-bool DspDevice::Get_KTV_Reverb_Level() {
-    return requestKtv(ktv_item::kReverbLevel);
+
+DspResult DspDevice::Get_KTV_Mic_Vol() {
+    return run(command("Get_KTV_Mic_Vol"), {});
 }
-bool DspDevice::Get_KTV_Reverb_Time() {
-    return requestKtv(ktv_item::kReverbTime);
+
+DspResult DspDevice::Get_KTV_Music_Vol() {
+    return run(command("Get_KTV_Music_Vol"), {});
 }
-bool DspDevice::Get_KTV_Voice_Changer() {
-    return requestKtv(ktv_item::kVoiceChanger);
+
+DspResult DspDevice::Get_KTV_Howling() {
+    return run(command("Get_KTV_Howling"), {});
 }
-bool DspDevice::Get_KTV_Bass_Gain() {
-    return requestKtv(ktv_item::kBassGain);
+
+DspResult DspDevice::Get_KTV_Echo_Level() {
+    return run(command("Get_KTV_Echo_Level"), {});
 }
-bool DspDevice::Get_KTV_Treble_Gain() {
-    return requestKtv(ktv_item::kTrebleGain);
+
+DspResult DspDevice::Get_KTV_Echo_Delay() {
+    return run(command("Get_KTV_Echo_Delay"), {});
+}
+
+DspResult DspDevice::Get_KTV_Reverb_Level() {
+    return run(command("Get_KTV_Reverb_Level"), {});
+}
+
+DspResult DspDevice::Get_KTV_Reverb_Time() {
+    return run(command("Get_KTV_Reverb_Time"), {});
+}
+
+DspResult DspDevice::Get_KTV_Voice_Changer() {
+    return run(command("Get_KTV_Voice_Changer"), {});
+}
+
+DspResult DspDevice::Get_KTV_Bass_Gain() {
+    return run(command("Get_KTV_Bass_Gain"), {});
+}
+
+DspResult DspDevice::Get_KTV_Treble_Gain() {
+    return run(command("Get_KTV_Treble_Gain"), {});
 }
 
 }  // namespace oberin

@@ -1,46 +1,28 @@
-// The system commands of group 3: power-off delay, device password and factory default.
-#include <array>
-#include <string>
-
-#include "common/debug_log.h"
-#include "device/command_payload.h"
+// The system commands of group 3: power-off delay, device password and factory default. Each
+// a call of its row in the command table.
+#include "device/command_table.h"
 #include "device/dsp_device.h"
-#include "device/value_encoding.h"
 
 namespace oberin {
 
-bool DspDevice::Set_Power_Off_Time(std::uint16_t milliseconds, bool syncMode) {
-    OLOG("Set_Power_Off_Time = %dms\n", milliseconds);
-    return deliver(kGroupSystem, system_item::kPowerOffDelay, kOpWrite, encodeU16(milliseconds),
-                   syncMode);
+DspResult DspDevice::Set_Power_Off_Time(std::uint16_t milliseconds, Delivery delivery) {
+    return run(command("Set_Power_Off_Time"), {milliseconds}, delivery);
 }
 
-bool DspDevice::Get_Delay_Power_Off_Time() {
-    OLOG("Get_Delay_Power_Off_Time\n");
-    return request(kGroupSystem, system_item::kPowerOffDelay, {}, kShortReadTimeoutMs);
+DspResult DspDevice::Get_Delay_Power_Off_Time() {
+    return run(command("Get_Delay_Power_Off_Time"), {});
 }
 
-bool DspDevice::SetPWD(std::span<const std::uint8_t> password, std::uint8_t length) {
-    const std::array<std::uint8_t, 1> header{length};
-    auto p = CommandPayload::layout("SetPWD", header, length, 1, password.size(), kPasswordBuffer);
-    if (!p) {
-        return false;
-    }
-    // The password is a secret: the log shows one '*' per byte.
-    OLOG("SetPWD len(%d), (password)%s\n", length, std::string(length, '*').c_str());
-    for (std::size_t i = 0; i < p->entryCount(); ++i) {
-        p->entry(i)[0] = password[i];
-    }
-    return deliver(kGroupSystem, system_item::kPassword, kOpWrite, p->bytes(), true);
+DspResult DspDevice::SetPWD(std::span<const std::uint8_t> password, std::uint8_t length) {
+    return run(command("SetPWD"), {password, length});
 }
 
-bool DspDevice::Get_PWD() {
-    return request(kGroupSystem, system_item::kPassword, {});
+DspResult DspDevice::Get_PWD() {
+    return run(command("Get_PWD"), {});
 }
 
-bool DspDevice::Factory_Default_Ctrl() {
-    return deliver(kGroupSystem, system_item::kFactoryDefault, kOpWrite, {}, true,
-                   kFactoryDefaultTimeoutMs);
+DspResult DspDevice::Factory_Default_Ctrl() {
+    return run(command("Factory_Default_Ctrl"), {});
 }
 
 }  // namespace oberin

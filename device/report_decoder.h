@@ -16,17 +16,38 @@ struct DecodeContext {
     DeviceIdentity& identity;
 };
 
-// The four report decoders, each given the body of one frame (subcmd, optype, payload). They
-// log what they receive, turn wire encodings into numbers and post records. Every copy is
-// bounded by the frame's length and by the record's capacity: a report that claims more
-// channels or bands than it carries, or than a record holds, is cut.
-void DecodeDspReport(DecodeContext& ctx, const ReportBody& report);
-void DecodeSceneReport(DecodeContext& ctx, const ReportBody& report);
-void DecodeSystemReport(DecodeContext& ctx, const ReportBody& report);
-void DecodeKtvReport(DecodeContext& ctx, const ReportBody& report);
+// One report decoder, given the body of one frame (subcmd, optype, payload). Decoders log what
+// they receive, turn wire encodings into numbers and post records. Every copy is bounded by
+// the frame's length and by the record's capacity: a report that claims more channels or bands
+// than it carries, or than a record holds, is cut.
+using ReportDecoderFn = void (*)(DecodeContext& ctx, const ReportBody& report);
 
-// Routes one frame by its group; other groups, and bodies too short to name an item and an
-// operation, are ignored.
+// The operation of a decoder row that takes the frames of its item whatever their operation.
+inline constexpr std::uint8_t kAnyOperation = 0;
+
+// One row of the decoder table: the frames of (group, item, operation) go to `decode`.
+struct ReportDecoderEntry {
+    std::uint8_t group;
+    std::uint8_t item;
+    std::uint8_t optype;
+    ReportDecoderFn decode;
+};
+
+// The decoder rows of each group, one table each (decode_*_report.cpp).
+std::span<const ReportDecoderEntry> dspReportDecoders();
+std::span<const ReportDecoderEntry> sceneReportDecoders();
+std::span<const ReportDecoderEntry> systemReportDecoders();
+std::span<const ReportDecoderEntry> ktvReportDecoders();
+
+// Every decoder row of every group.
+std::span<const ReportDecoderEntry> reportDecoderTable();
+
+// The row that takes a frame of (group, item, optype); nullptr when none does.
+const ReportDecoderEntry* findReportDecoder(std::uint8_t group, std::uint8_t item,
+                                            std::uint8_t optype);
+
+// Routes one frame to the decoder of its group, item and operation. Frames no row takes, and
+// bodies too short to name an item and an operation, are ignored.
 void DispatchFrame(DecodeContext& ctx, std::uint8_t mcmd, std::span<const std::uint8_t> body);
 
 }  // namespace oberin

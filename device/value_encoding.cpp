@@ -54,26 +54,27 @@ float decodeEqGain(std::uint8_t whole, std::uint8_t tenths) {
     return static_cast<float>(whole) + static_cast<float>(tenths) / 10.0f - 18.0f;
 }
 
-std::array<std::uint8_t, 6> encodeEqBand(std::uint16_t frequency, float q, float gainDb) {
+std::array<std::uint8_t, kEqBandBytes> encodeEqBand(std::uint16_t frequency, float q,
+                                                    float gainDb) {
     const auto f = encodeU16(frequency);
     const auto qb = encodeEqQ(q);
     const auto gb = encodeEqGain(gainDb);
     return {f[0], f[1], qb[0], qb[1], gb[0], gb[1]};
 }
 
-EqBandValue decodeEqBand(std::span<const std::uint8_t, 6> entry) {
+EqBandValue decodeEqBand(std::span<const std::uint8_t, kEqBandBytes> entry) {
     return {decodeU16(entry[0], entry[1]), decodeEqQ(entry[2], entry[3]),
             decodeEqGain(entry[4], entry[5])};
 }
 
-std::array<std::uint8_t, 3> encodeDelay(float delayMs) {
+std::array<std::uint8_t, kDelayBytes> encodeDelay(float delayMs) {
     const auto thousandths = static_cast<std::uint16_t>(
         static_cast<std::uint16_t>(truncateToInt(delayMs * 1000.0f)) % 1000);
     const auto t = encodeU16(thousandths);
     return {lowByte(truncateToInt(delayMs)), t[0], t[1]};
 }
 
-float decodeDelay(std::span<const std::uint8_t, 3> entry) {
+float decodeDelay(std::span<const std::uint8_t, kDelayBytes> entry) {
     return static_cast<float>(entry[0]) +
            static_cast<float>(decodeU16(entry[1], entry[2])) / 1000.0f;
 }
@@ -118,7 +119,7 @@ float decodeIrcDistance(std::uint8_t whole, std::uint8_t hundredths) {
     return static_cast<float>(whole) + static_cast<float>(hundredths) / 100.0f;
 }
 
-SpectrumValue decodeSpectrum(std::span<const std::uint8_t, 5> entry) {
+SpectrumValue decodeSpectrum(std::span<const std::uint8_t, kSpectrumBytes> entry) {
     return {
         static_cast<float>(decodeU16(entry[0], entry[1])) + static_cast<float>(entry[2]) / 100.0f,
         static_cast<float>(asSigned(entry[3])) + static_cast<float>(asSigned(entry[4])) / 100.0f};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -25,17 +26,19 @@ std::array<std::uint8_t, 2> encodeEqGain(float gainDb);
 float decodeEqGain(std::uint8_t whole, std::uint8_t tenths);
 
 // One EQ band entry: frequency (2), Q (2), gain (2).
+inline constexpr std::size_t kEqBandBytes = 6;
 struct EqBandValue {
     int frequency = 0;
     float q = 0;
     float gain = 0;
 };
-std::array<std::uint8_t, 6> encodeEqBand(std::uint16_t frequency, float q, float gainDb);
-EqBandValue decodeEqBand(std::span<const std::uint8_t, 6> entry);
+std::array<std::uint8_t, kEqBandBytes> encodeEqBand(std::uint16_t frequency, float q, float gainDb);
+EqBandValue decodeEqBand(std::span<const std::uint8_t, kEqBandBytes> entry);
 
 // Delay: whole milliseconds, then the thousandths as 16-bit big-endian.
-std::array<std::uint8_t, 3> encodeDelay(float delayMs);
-float decodeDelay(std::span<const std::uint8_t, 3> entry);
+inline constexpr std::size_t kDelayBytes = 3;
+std::array<std::uint8_t, kDelayBytes> encodeDelay(float delayMs);
+float decodeDelay(std::span<const std::uint8_t, kDelayBytes> entry);
 
 // Output gain (trim), input threshold, KTV bass and treble gain: one signed byte.
 std::uint8_t encodeSignedDb(float db);
@@ -54,8 +57,10 @@ int encodeMixMask(std::uint16_t mask, int inputChannelCount, std::span<std::uint
 int decodeMixMask(std::span<const std::uint8_t> in, int inputChannelCount);
 
 // Input noise level: b1 - 100 + b2 / 10 dB.
+inline constexpr std::size_t kInputNoiseBytes = 2;
 float decodeInputNoise(std::uint8_t whole, std::uint8_t tenths);
 // Calibration distance: b1 + b2 / 100.
+inline constexpr std::size_t kIrcDistanceBytes = 2;
 float decodeIrcDistance(std::uint8_t whole, std::uint8_t hundredths);
 
 // Calibration spectrum entry: frequency = 16-bit + b3 / 100 Hz; gain = s4 + s5 / 100 dB.
@@ -63,6 +68,7 @@ struct SpectrumValue {
     float frequency = 0;
     float gain = 0;
 };
-SpectrumValue decodeSpectrum(std::span<const std::uint8_t, 5> entry);
+inline constexpr std::size_t kSpectrumBytes = 5;
+SpectrumValue decodeSpectrum(std::span<const std::uint8_t, kSpectrumBytes> entry);
 
 }  // namespace oberin

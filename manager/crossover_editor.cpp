@@ -199,7 +199,7 @@ void CrossoverEditor::sendFilter(Side side, int channel) {
     ctx_.device.Filter_Ctrl(sceneArgument(ctx_.live()), 0, static_cast<std::uint8_t>(channel),
                             c.filterNumber, static_cast<std::uint16_t>(f.fs),
                             static_cast<std::uint8_t>(slope), static_cast<std::uint8_t>(f.type),
-                            false);
+                            Delivery::Queued);
 }
 
 void CrossoverEditor::showFreq(Side side, int32_t hz) {

@@ -134,7 +134,7 @@ void LevelEditor::OnMainVolumeSlider() {
     OLOG("on main volume change to %d dB\n", volume);
     controls.setText(kMainEdit, volumeText(volume, controls.minimum(kMainSlider)));
     ctx_.live().mainVolume = volume;
-    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), false);
+    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
 }
 
 void LevelEditor::OnMainVolumeEdit() {
@@ -147,7 +147,7 @@ void LevelEditor::OnMainVolumeEdit() {
     controls.setValue(kMainSlider, volume);
     controls.setText(kMainEdit, volumeText(volume, minimum));
     ctx_.live().mainVolume = volume;
-    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), false);
+    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
 }
 
 void LevelEditor::SetMainVolumeUp(bool up) {
@@ -161,7 +161,7 @@ void LevelEditor::OnMainMute() {
     const bool mute = ctx_.controls.checked(kMainMute);
     ctx_.live().mainVolumeMute = mute ? 1 : 0;
     OLOG("set main mute to %d\n", mute ? 1 : 0);
-    ctx_.device.Mute_Ctrl(mute ? 1 : 0, false);
+    ctx_.device.Mute_Ctrl(mute ? 1 : 0, Delivery::Queued);
 }
 
 // ---- channel level
@@ -260,7 +260,7 @@ void LevelEditor::sendTrim(int channel, std::uint8_t scene) {
     // The unit is sent the attenuation.
     const std::array<float, 1> attenuation{-channelOf(ctx_.live(), channel).gain};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Trim_Ctrl(scene, 0, ch, ch, attenuation, false);
+    ctx_.device.Trim_Ctrl(scene, 0, ch, ch, attenuation, Delivery::Queued);
 }
 
 void LevelEditor::showChannelLevel(int channel, int sliderValue) {
@@ -296,7 +296,7 @@ void LevelEditor::OnChPhase(int channel) {
 void LevelEditor::sendChannelFlag(ChannelByteWrite write, int channel, bool on) {
     const std::array<std::uint8_t, 1> value{static_cast<std::uint8_t>(on ? 1 : 0)};
     const auto ch = static_cast<std::uint8_t>(channel);
-    (ctx_.device.*write)(sceneArgument(ctx_.live()), 0, ch, ch, value, false);
+    (ctx_.device.*write)(sceneArgument(ctx_.live()), 0, ch, ch, value, Delivery::Queued);
 }
 
 void LevelEditor::OnShowCurve(int channel) {
@@ -394,7 +394,7 @@ std::string LevelEditor::delayText(int channel, int microseconds) const {
 void LevelEditor::sendDelay(int channel) {
     const std::array<float, 1> delay{channelOf(ctx_.live(), channel).delay};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Delay_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, delay, false);
+    ctx_.device.Delay_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, delay, Delivery::Queued);
 }
 
 // ---- texts

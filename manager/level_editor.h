@@ -52,8 +52,9 @@ private:
     void followLevel(int channel, float previous);
     void sendTrim(int channel, std::uint8_t scene);
     // A one-byte write of one channel (mute, phase): scene, source 0, the channel as the range.
-    using ChannelByteWrite = bool (DspDevice::*)(std::uint8_t, std::uint8_t, std::uint8_t,
-                                                 std::uint8_t, std::span<const std::uint8_t>, bool);
+    using ChannelByteWrite = DspResult (DspDevice::*)(std::uint8_t, std::uint8_t, std::uint8_t,
+                                                      std::uint8_t, std::span<const std::uint8_t>,
+                                                      Delivery);
     void sendChannelFlag(ChannelByteWrite write, int channel, bool on);
     void sendDelay(int channel);
     // The delay edit of `channel` in the current unit; centimetres and inches from the delay

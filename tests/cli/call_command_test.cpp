@@ -1,16 +1,15 @@
-// The `call` and `list` commands of the tool: the command table against the catalogue, usage
+// The `call` and `list` commands of the tool: every row of the command table by its name, usage
 // errors that send nothing, and a session of several calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "cli/call_command.h"
 #include "device/frame.h"
-#include "device/item_catalog.h"
 #include "device/protocol.h"
 #include "sim/sim_frame.h"
 #include "tests/support/fake_clock.h"
@@ -102,38 +101,30 @@ std::string sampleArgument(ArgKind kind) {
     return "";
 }
 
-// Each command of the table sends one frame of the item whose catalogue entry names it, and
-// reads its arguments as its signature declares them.
-TEST_F(CallCommandTest, EveryCommandSendsTheItemTheCatalogueNamesIt) {
-    std::set<std::string> names;
-    for (const DeviceCommand& c : deviceCommands()) {
+// Each command of the table, run by its name with an argument of each declared kind, sends one
+// frame: its row's group, item and operation, after waiting its row's time-out for an answer.
+TEST_F(CallCommandTest, EveryCommandSendsTheFrameOfItsRow) {
+    for (const CommandSpec& c : kCommandTable) {
         SCOPED_TRACE(std::string(c.name));
-        EXPECT_TRUE(names.insert(std::string(c.name)).second) << "listed twice";
-        const auto specs = parseSignature(c.signature);
-        ASSERT_TRUE(specs.has_value());
         std::vector<std::string> args{std::string(c.name)};
-        for (const ArgSpec& s : *specs) {
-            args.push_back(sampleArgument(s.kind));
+        for (std::size_t i = 0; i < c.argCount(); ++i) {
+            args.push_back(sampleArgument(c.args[i].kind));
         }
         const std::size_t before = reports().size();
+        const auto start = clock.now();
         run(args);
-        EXPECT_EQ(err.text().find("wrongly"), std::string::npos);
         const auto sent = reports();
         ASSERT_EQ(sent.size(), before + 1);
         const auto frame = sim::parseOutputReport(sent.back());
         ASSERT_TRUE(frame.has_value());
-        const auto item = findItem(frame->mcmd, frame->subcmd);
-        ASSERT_TRUE(item.has_value());
-        EXPECT_EQ(frame->optype == kOpWrite ? item->writeCommand : item->readCommand, c.name);
+        EXPECT_EQ(frame->mcmd, c.group);
+        EXPECT_EQ(frame->subcmd, c.item);
+        EXPECT_EQ(frame->optype, c.optype);
+        const auto waited = clock.now() - start;
+        EXPECT_EQ(waited,
+                  std::chrono::milliseconds(c.exchange == Exchange::SendOnly ? 0 : c.timeoutMs));
     }
-    // And every command of the catalogue is in the table, but for the firmware upgrade's.
-    for (const ItemInfo& item : itemCatalog()) {
-        for (std::string_view name : {item.writeCommand, item.readCommand}) {
-            if (!name.empty() && name != "MCU_Reboot_Ctrl") {
-                EXPECT_TRUE(names.count(std::string(name))) << name;
-            }
-        }
-    }
+    EXPECT_EQ(err.text().find("wrongly"), std::string::npos);
 }
 
 TEST_F(CallCommandTest, UsageErrorsExitTwoAndSendNothing) {
@@ -202,6 +193,39 @@ TEST_F(CallCommandTest, FailedCallStopsTheSession) {
     EXPECT_EQ(reports().size(), 1u);  // the refused call sent nothing either
 }
 
+// The message of a failed call names the call and says what became of it.
+TEST_F(CallCommandTest, FailedCallSaysWhatHappened) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> answer;  // none scripted when empty
+        std::vector<std::string> args;
+        DspResult result;
+    };
+    const Case cases[] = {
+        {"unit refused",
+         unitReport(kGroupDsp, dsp_item::kMute, kOpAck, {kStatusNotReady}),
+         {"Mute_Ctrl", "1"},
+         DspResult::UnitRefused},
+        {"no answer", {}, {"Get_Mute"}, DspResult::NoAnswer},
+        {"refused before sending",
+         {},
+         {"Delay_Ctrl", "0", "0", "0", "5", "1,2"},
+         DspResult::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.answer.empty()) {
+            log->addAnswer(c.answer);
+        }
+        const std::size_t before = err.text().size();
+        EXPECT_EQ(run(c.args), 1);
+        EXPECT_EQ(err.text().substr(before),
+                  c.args[0] + ": " + std::string(describe(c.result)) + "\n");
+    }
+    EXPECT_EQ(describe(DspResult::UnitRefused),
+              "The unit refused the command: it answered that it is not ready for it.");
+}
+
 TEST(ListCommandTest, ListsEveryCommandWithItsArguments) {
     Capture out;
     printDeviceCommands(out.file());
@@ -212,7 +236,7 @@ TEST(ListCommandTest, ListsEveryCommandWithItsArguments) {
     for (char ch : text) {
         lines += ch == '\n';
     }
-    EXPECT_EQ(lines, deviceCommands().size() + 2);  // and the two lines of the legend
+    EXPECT_EQ(lines, kCommandTable.size() + 2);  // and the two lines of the legend
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Arbitrary calls through the tool's command table into every encoder of the device, so the
+// Arbitrary calls of any row of the command table into every encoder of the device, so the
 // sanitizer build sees each encoder with any values, lists of any length and any floats. A
 // first byte of 0xFF makes the rest a command line (space-separated) for the argument parser.
 #include <array>
@@ -111,20 +111,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else {
         Reader r(input);
-        const auto commands = deviceCommands();
-        const DeviceCommand& command = commands[r.byte() % commands.size()];
-        rig.device.setInputChannelCount(1 + r.byte() % 16);
+        const CommandSpec& command = kCommandTable[r.byte() % kCommandTable.size()];
+        const int inputs = 1 + r.byte() % 16;
+        rig.device.setInputChannelCount(inputs);
         std::vector<ArgValue> values;
-        for (const ArgSpec& param :
-             parseSignature(command.signature).value_or(std::vector<ArgSpec>{})) {
-            values.push_back(makeValue(param.kind, r));
+        for (std::size_t i = 0; i < command.argCount(); ++i) {
+            values.push_back(makeValue(command.args[i].kind, r));
         }
-        const CallArgs args(std::move(values));
-        CallContext context{rig.device, args, rig.sinkFile};
-        command.invoke(context);
+        std::vector<CommandArg> views;
+        for (const ArgValue& v : values) {
+            views.push_back(v.view());
+        }
+        // An encoder that reads its arguments other than its row declares them is a fault.
+        const CommandArgs args(views);
+        encodeCommand(command, args, inputs);
         if (args.misused()) {
             __builtin_trap();
         }
+        rig.device.call(command, views, Delivery::Synchronous);
         rig.device.setInputChannelCount(4);
     }
     (void)rig.sink.take();

@@ -1,6 +1,7 @@
 #!/bin/sh
-# oberin-dspctl as a user meets it: usage errors exit 2, a simulated session exits 0, and
-# --log FILE writes the debug log to FILE without "savelog.ini".
+# oberin-dspctl as a user meets it: usage errors exit 2, help and a simulated session exit 0, a
+# call the unit refuses exits 1 with a sentence, and --log FILE writes the debug log to FILE
+# without "savelog.ini".
 tool=$1
 dir=$2
 fail() {
@@ -15,6 +16,8 @@ expect() {
     [ "$got" -eq "$want" ] || fail "oberin-dspctl $* exited $got, not $want"
 }
 
+mkdir -p "$dir" || fail "cannot create $dir"
+
 expect 2
 expect 2 --no-such-option
 expect 2 --simulate --log
@@ -24,8 +27,29 @@ expect 2 list extra
 expect 2 version extra
 expect 0 --simulate info
 expect 0 list
+expect 0 --help
+expect 0 -h
 
-mkdir -p "$dir" || fail "cannot create $dir"
+# Help asked for goes to standard output, and nothing to standard error.
+for option in --help -h; do
+    out=$("$tool" "$option" 2>"$dir/help.err") || fail "oberin-dspctl $option failed"
+    case $out in
+        "usage: oberin-dspctl"*) ;;
+        *) fail "oberin-dspctl $option printed no usage on standard output" ;;
+    esac
+    [ -s "$dir/help.err" ] && fail "oberin-dspctl $option wrote to standard error"
+done
+
+# A command the unit refuses (there is no output 9) fails with a sentence saying so, and the
+# calls after it are not made.
+out=$("$tool" --simulate call EQ_Ctrl 0 0 9 0 1000 5.8 3 -- Get_Mute 2>"$dir/call.err")
+got=$?
+[ "$got" -eq 1 ] || fail "a call the unit refused exited $got, not 1"
+[ -z "$out" ] || fail "the call after a refused one was made: '$out'"
+err=$(cat "$dir/call.err")
+[ "$err" = "EQ_Ctrl: The unit refused the command: it answered that it is not ready for it." ] ||
+    fail "a call the unit refused said '$err'"
+
 log="$dir/dspctl.log"
 rm -f "$dir/savelog.ini" "$log"
 (cd "$dir" && "$tool" --simulate --log "$log" info >/dev/null) || fail "info with --log failed"

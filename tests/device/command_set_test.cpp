@@ -78,7 +78,7 @@ protected:
 
 struct SyncCase {
     const char* name;
-    std::function<bool(DspDevice&)> call;
+    std::function<DspResult(DspDevice&)> call;
     std::uint8_t mcmd;
     std::uint8_t subcmd;
     std::uint8_t optype;
@@ -87,7 +87,8 @@ struct SyncCase {
 };
 
 // Each synchronous call writes exactly one frame and then waits its time-out for an answer
-// that never comes (so it returns false); PC_Connect, which reads nothing, waits none.
+// that never comes (so it returns NoAnswer); PC_Connect, which reads nothing, waits none and
+// is done once its report is written.
 TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<float> sixDelays{1.5f, 0, 0, 2.25f, 0, 0};
     const std::vector<float> trim{-6.7f};
@@ -104,47 +105,47 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<SyncCase> cases = {
         // Connection: the handshake waits the long time-out, the version queries the short one,
         // and PC_Connect reads nothing at all.
-        {"PC_Connect is send-only", [](D d) { d.PC_Connect(1); return false; }, 3, 31, w, hex("01"), 0},
+        {"PC_Connect is send-only", [](D d) { return d.PC_Connect(1); }, 3, 31, w, hex("01"), 0},
         {"Hand_Connect", [](D d) { return d.Hand_Connect(); }, 3, 8, w, {}, 10000},
         {"Get_Flash_Version", [](D d) { return d.Get_Flash_Version(); }, 3, 11, r, {}, 500},
         {"Get_Bootloader_Version", [](D d) { return d.Get_Bootloader_Version(); }, 3, 12, r, {}, 500},
         // Parameter writes.
-        {"Source_Switch_Ctrl", [](D d) { return d.Source_Switch_Ctrl(0x53, true); }, 1, 1, w, hex("53"), 10000},
-        {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(-5, true); }, 1, 2, w, hex("FB"), 10000},
-        {"Subwoofer_Volume_Ctrl", [](D d) { return d.Subwoofer_Volume_Ctrl(3, true); }, 1, 3, w, hex("03"), 10000},
-        {"Mute_Ctrl", [](D d) { return d.Mute_Ctrl(1, true); }, 1, 4, w, hex("01"), 10000},
-        {"Filter_Ctrl low-pass ch3 80 Hz", [](D d) { return d.Filter_Ctrl(0, 0, 3, 1, 80, 2, 1, true); }, 1, 5, w, hex("00 00 03 01 01 00 50 02"), 10000},
-        {"EQ_Ctrl", [](D d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, true); }, 1, 6, w, hex("00 00 02 05 03 E8 05 08 0E 05"), 10000},
-        {"Delay_Ctrl six channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 5, sixDelays, true); }, 1, 7, w,
+        {"Source_Switch_Ctrl", [](D d) { return d.Source_Switch_Ctrl(0x53, Delivery::Synchronous); }, 1, 1, w, hex("53"), 10000},
+        {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(-5, Delivery::Synchronous); }, 1, 2, w, hex("FB"), 10000},
+        {"Subwoofer_Volume_Ctrl", [](D d) { return d.Subwoofer_Volume_Ctrl(3, Delivery::Synchronous); }, 1, 3, w, hex("03"), 10000},
+        {"Mute_Ctrl", [](D d) { return d.Mute_Ctrl(1, Delivery::Synchronous); }, 1, 4, w, hex("01"), 10000},
+        {"Filter_Ctrl low-pass ch3 80 Hz", [](D d) { return d.Filter_Ctrl(0, 0, 3, 1, 80, 2, 1, Delivery::Synchronous); }, 1, 5, w, hex("00 00 03 01 01 00 50 02"), 10000},
+        {"EQ_Ctrl", [](D d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Synchronous); }, 1, 6, w, hex("00 00 02 05 03 E8 05 08 0E 05"), 10000},
+        {"Delay_Ctrl six channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 5, sixDelays, Delivery::Synchronous); }, 1, 7, w,
             hex("00 00 00 05 01 01 F4 00 00 00 00 00 00 02 00 FA 00 00 00 00 00 00"), 10000},
-        {"Delay_Ctrl last below first: header alone", [](D d) { return d.Delay_Ctrl(0, 0, 3, 2, {}, true); }, 1, 7, w, hex("00 00 03 02"), 10000},
-        {"Trim_Ctrl truncates toward zero", [&](D d) { return d.Trim_Ctrl(1, 0, 4, 4, trim, true); }, 1, 8, w, hex("01 00 04 04 FA"), 10000},
-        {"Mute_Ch_Ctrl", [](D d) { const Bytes v{1, 0}; return d.Mute_Ch_Ctrl(0, 0, 2, 3, v, true); }, 1, 9, w, hex("00 00 02 03 01 00"), 10000},
-        {"Phase_Ctrl", [](D d) { const Bytes v{1}; return d.Phase_Ctrl(0, 0, 5, 5, v, true); }, 1, 10, w, hex("00 00 05 05 01"), 10000},
-        {"Mix_Ch_Ctrl one mask byte with 4 inputs", [&](D d) { return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, true); }, 1, 11, w, hex("00 06 01 01 0F"), 10000},
-        {"Mix_Ch_Ctrl two mask bytes with 9 inputs", [&](D d) { d.setInputChannelCount(9); return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, true); }, 1, 11, w, hex("00 06 01 01 00 0F"), 10000},
-        {"Remap_Ch_Ctrl", [](D d) { const Bytes v{0, 1}; return d.Remap_Ch_Ctrl(0, 0, 2, v, 2, true); }, 1, 12, w, hex("00 00 02 00 01"), 10000},
-        {"CH_Type_Ctrl", [](D d) { const Bytes v{1, 2, 24}; return d.CH_Type_Ctrl(0, 0, 0, 2, v, true); }, 1, 13, w, hex("00 00 00 02 01 02 18"), 10000},
-        {"CH_Link_Ctrl", [&](D d) { return d.CH_Link_Ctrl(0, 1, 1, pair, true); }, 1, 14, w, hex("00 01 01 00 01"), 10000},
-        {"CH_Link_Ctrl count 0: header alone", [](D d) { return d.CH_Link_Ctrl(2, 0, 0, {}, true); }, 1, 14, w, hex("02 00 00"), 10000},
-        {"CH_Lock_Ctrl", [](D d) { return d.CH_Lock_Ctrl(0, 1, true); }, 1, 15, w, hex("00 01"), 10000},
-        {"DSP_Bypass_Ctrl leaves the channel out", [](D d) { return d.DSP_Bypass_Ctrl(1, 0, 4, 1, true); }, 1, 16, w, hex("01 00 01"), 10000},
-        {"PEQ_Reset_Ctrl seven channels fill its buffer", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 7, counting(7), true); }, 1, 17, w,
+        {"Delay_Ctrl last below first: header alone", [](D d) { return d.Delay_Ctrl(0, 0, 3, 2, {}, Delivery::Synchronous); }, 1, 7, w, hex("00 00 03 02"), 10000},
+        {"Trim_Ctrl truncates toward zero", [&](D d) { return d.Trim_Ctrl(1, 0, 4, 4, trim, Delivery::Synchronous); }, 1, 8, w, hex("01 00 04 04 FA"), 10000},
+        {"Mute_Ch_Ctrl", [](D d) { const Bytes v{1, 0}; return d.Mute_Ch_Ctrl(0, 0, 2, 3, v, Delivery::Synchronous); }, 1, 9, w, hex("00 00 02 03 01 00"), 10000},
+        {"Phase_Ctrl", [](D d) { const Bytes v{1}; return d.Phase_Ctrl(0, 0, 5, 5, v, Delivery::Synchronous); }, 1, 10, w, hex("00 00 05 05 01"), 10000},
+        {"Mix_Ch_Ctrl one mask byte with 4 inputs", [&](D d) { return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 0F"), 10000},
+        {"Mix_Ch_Ctrl two mask bytes with 9 inputs", [&](D d) { d.setInputChannelCount(9); return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 00 0F"), 10000},
+        {"Remap_Ch_Ctrl", [](D d) { const Bytes v{0, 1}; return d.Remap_Ch_Ctrl(0, 0, 2, v, 2, Delivery::Synchronous); }, 1, 12, w, hex("00 00 02 00 01"), 10000},
+        {"CH_Type_Ctrl", [](D d) { const Bytes v{1, 2, 24}; return d.CH_Type_Ctrl(0, 0, 0, 2, v, Delivery::Synchronous); }, 1, 13, w, hex("00 00 00 02 01 02 18"), 10000},
+        {"CH_Link_Ctrl", [&](D d) { return d.CH_Link_Ctrl(0, 1, 1, pair, Delivery::Synchronous); }, 1, 14, w, hex("00 01 01 00 01"), 10000},
+        {"CH_Link_Ctrl count 0: header alone", [](D d) { return d.CH_Link_Ctrl(2, 0, 0, {}, Delivery::Synchronous); }, 1, 14, w, hex("02 00 00"), 10000},
+        {"CH_Lock_Ctrl", [](D d) { return d.CH_Lock_Ctrl(0, 1, Delivery::Synchronous); }, 1, 15, w, hex("00 01"), 10000},
+        {"DSP_Bypass_Ctrl leaves the channel out", [](D d) { return d.DSP_Bypass_Ctrl(1, 0, 4, 1, Delivery::Synchronous); }, 1, 16, w, hex("01 00 01"), 10000},
+        {"PEQ_Reset_Ctrl seven channels fill its buffer", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 7, counting(7), Delivery::Synchronous); }, 1, 17, w,
             hex("00 00 07 00 01 02 03 04 05 06"), 10000},
-        {"PEQ_Reset_Ctrl count 0", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 0, {}, true); }, 1, 17, w, hex("00 00 00"), 10000},
-        {"PEQ_Bypass_Ctrl", [](D d) { const Bytes v{1, 1}; return d.PEQ_Bypass_Ctrl(0, 0, 0, 1, v, true); }, 1, 18, w, hex("00 00 00 01 01 01"), 10000},
-        {"Input_Trim_Ctrl", [](D d) { const Bytes v{3, 250}; return d.Input_Trim_Ctrl(0, 2, 0, 1, v, true); }, 1, 32, w, hex("00 02 00 01 03 FA"), 10000},
-        {"Mute_Input_Ch_Ctrl", [](D d) { const Bytes v{1}; return d.Mute_Input_Ch_Ctrl(0, 2, 3, 3, v, true); }, 1, 33, w, hex("00 02 03 03 01"), 10000},
-        {"Input_Phase_Ctrl", [](D d) { const Bytes v{0, 1}; return d.Input_Phase_Ctrl(0, 2, 2, 3, v, true); }, 1, 34, w, hex("00 02 02 03 00 01"), 10000},
-        {"Input_EQ_Ctrl two bands", [&](D d) { return d.Input_EQ_Ctrl(0, 1, 3, 4, 5, inputEqFreq, inputEqQ, inputEqGain, true); }, 1, 35, w,
+        {"PEQ_Reset_Ctrl count 0", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 0, {}, Delivery::Synchronous); }, 1, 17, w, hex("00 00 00"), 10000},
+        {"PEQ_Bypass_Ctrl", [](D d) { const Bytes v{1, 1}; return d.PEQ_Bypass_Ctrl(0, 0, 0, 1, v, Delivery::Synchronous); }, 1, 18, w, hex("00 00 00 01 01 01"), 10000},
+        {"Input_Trim_Ctrl", [](D d) { const Bytes v{3, 250}; return d.Input_Trim_Ctrl(0, 2, 0, 1, v, Delivery::Synchronous); }, 1, 32, w, hex("00 02 00 01 03 FA"), 10000},
+        {"Mute_Input_Ch_Ctrl", [](D d) { const Bytes v{1}; return d.Mute_Input_Ch_Ctrl(0, 2, 3, 3, v, Delivery::Synchronous); }, 1, 33, w, hex("00 02 03 03 01"), 10000},
+        {"Input_Phase_Ctrl", [](D d) { const Bytes v{0, 1}; return d.Input_Phase_Ctrl(0, 2, 2, 3, v, Delivery::Synchronous); }, 1, 34, w, hex("00 02 02 03 00 01"), 10000},
+        {"Input_EQ_Ctrl two bands", [&](D d) { return d.Input_EQ_Ctrl(0, 1, 3, 4, 5, inputEqFreq, inputEqQ, inputEqGain, Delivery::Synchronous); }, 1, 35, w,
             hex("00 01 03 04 05 03 E8 00 05 00 00 27 10 05 08 1E 05"), 10000},
-        {"Input_EQ_Ctrl last below first: header alone", [](D d) { return d.Input_EQ_Ctrl(0, 1, 3, 5, 4, {}, {}, {}, true); }, 1, 35, w, hex("00 01 03 05 04"), 10000},
-        {"Input_Mix_Trim_Ctrl", [](D d) { const Bytes v{10, 20, 30}; return d.Input_Mix_Trim_Ctrl(0, 3, 1, 2, 4, v, true); }, 1, 36, w,
+        {"Input_EQ_Ctrl last below first: header alone", [](D d) { return d.Input_EQ_Ctrl(0, 1, 3, 5, 4, {}, {}, {}, Delivery::Synchronous); }, 1, 35, w, hex("00 01 03 05 04"), 10000},
+        {"Input_Mix_Trim_Ctrl", [](D d) { const Bytes v{10, 20, 30}; return d.Input_Mix_Trim_Ctrl(0, 3, 1, 2, 4, v, Delivery::Synchronous); }, 1, 36, w,
             hex("00 03 01 02 04 0A 14 1E"), 10000},
-        {"Input_Mix_Trim_Ctrl last below first: header alone", [](D d) { return d.Input_Mix_Trim_Ctrl(0, 3, 1, 4, 2, {}, true); }, 1, 36, w, hex("00 03 01 04 02"), 10000},
-        {"Input_Ch_Threshold_Ctrl", [](D d) { return d.Input_Ch_Threshold_Ctrl(-40, true); }, 1, 38, w, hex("D8"), 10000},
-        {"CH_Trim_Link_Ctrl", [&](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 1, pair, true); }, 1, 48, w, hex("00 01 01 00 01"), 10000},
-        {"CH_Delay_Link_Ctrl", [&](D d) { return d.CH_Delay_Link_Ctrl(4, 0, 1, pair, true); }, 1, 49, w, hex("04 00 01 00 01"), 10000},
+        {"Input_Mix_Trim_Ctrl last below first: header alone", [](D d) { return d.Input_Mix_Trim_Ctrl(0, 3, 1, 4, 2, {}, Delivery::Synchronous); }, 1, 36, w, hex("00 03 01 04 02"), 10000},
+        {"Input_Ch_Threshold_Ctrl", [](D d) { return d.Input_Ch_Threshold_Ctrl(-40, Delivery::Synchronous); }, 1, 38, w, hex("D8"), 10000},
+        {"CH_Trim_Link_Ctrl", [&](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 1, pair, Delivery::Synchronous); }, 1, 48, w, hex("00 01 01 00 01"), 10000},
+        {"CH_Delay_Link_Ctrl", [&](D d) { return d.CH_Delay_Link_Ctrl(4, 0, 1, pair, Delivery::Synchronous); }, 1, 49, w, hex("04 00 01 00 01"), 10000},
         // Read requests.
         {"Get_Source_Config", [](D d) { return d.Get_Source_Config(); }, 1, 0, r, {}, 500},
         {"Get_Source", [](D d) { return d.Get_Source(); }, 1, 1, r, {}, 10000},
@@ -170,8 +171,8 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"Get_Input_Phase", [](D d) { return d.Get_Input_Phase(0, 1, 0, 3); }, 1, 34, r, hex("00 01 00 03"), 10000},
         {"Get_Input_EQ", [](D d) { return d.Get_Input_EQ(0, 1, 2, 0, 7); }, 1, 35, r, hex("00 01 02 00 07"), 10000},
         {"Get_Input_Mix_CH_Trim", [](D d) { return d.Get_Input_Mix_CH_Trim(0, 1, 2, 0, 5); }, 1, 36, r, hex("00 01 02 00 05"), 10000},
-        {"Get_Input_Threshold", [](D d) { return d.Get_Input_Threshold(0, 0, true); }, 1, 38, r, hex("00 00"), 10000},
-        {"Get_Input_Noise", [](D d) { return d.Get_Input_Noise(0, 3, true); }, 1, 39, r, hex("00 03"), 10000},
+        {"Get_Input_Threshold", [](D d) { return d.Get_Input_Threshold(0, 0, Delivery::Synchronous); }, 1, 38, r, hex("00 00"), 10000},
+        {"Get_Input_Noise", [](D d) { return d.Get_Input_Noise(0, 3, Delivery::Synchronous); }, 1, 39, r, hex("00 03"), 10000},
         {"Get_CH_Trim_Link", [](D d) { return d.Get_CH_Trim_Link(1); }, 1, 48, r, hex("01"), 10000},
         {"Get_CH_Delay_Link", [](D d) { return d.Get_CH_Delay_Link(2); }, 1, 49, r, hex("02"), 10000},
         // Scene commands.
@@ -185,16 +186,16 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"GetSceneProfile", [](D d) { return d.GetSceneProfile(1, 300, 53); }, 2, 12, r, hex("01 01 2C 35"), 10000},
         {"Get_Current_Scene", [](D d) { return d.Get_Current_Scene(); }, 2, 14, r, {}, 10000},
         // KTV.
-        {"KTV_Mic_Vol_Ctrl", [](D d) { return d.KTV_Mic_Vol_Ctrl(7, true); }, 7, 1, w, hex("07"), 10000},
-        {"KTV_Music_Vol_Ctrl", [](D d) { return d.KTV_Music_Vol_Ctrl(8, true); }, 7, 2, w, hex("08"), 10000},
-        {"KTV_Howling_Ctrl", [](D d) { return d.KTV_Howling_Ctrl(1, true); }, 7, 3, w, hex("01"), 10000},
-        {"KTV_Echo_Level_Ctrl", [](D d) { return d.KTV_Echo_Level_Ctrl(9, true); }, 7, 4, w, hex("09"), 10000},
-        {"KTV_Echo_Delay_Ctrl", [](D d) { return d.KTV_Echo_Delay_Ctrl(300, true); }, 7, 5, w, hex("01 2C"), 10000},
-        {"KTV_Reverb_Level_Ctrl", [](D d) { return d.KTV_Reverb_Level_Ctrl(4, true); }, 7, 6, w, hex("04"), 10000},
-        {"KTV_Reverb_Time_Ctrl", [](D d) { return d.KTV_Reverb_Time_Ctrl(5, true); }, 7, 7, w, hex("05"), 10000},
-        {"KTV_Voice_Changer_Ctrl", [](D d) { return d.KTV_Voice_Changer_Ctrl(2, true); }, 7, 8, w, hex("02"), 10000},
-        {"KTV_Bass_Gain_Ctrl", [](D d) { return d.KTV_Bass_Gain_Ctrl(-3, true); }, 7, 9, w, hex("FD"), 10000},
-        {"KTV_Treble_Gain_Ctrl", [](D d) { return d.KTV_Treble_Gain_Ctrl(6, true); }, 7, 10, w, hex("06"), 10000},
+        {"KTV_Mic_Vol_Ctrl", [](D d) { return d.KTV_Mic_Vol_Ctrl(7, Delivery::Synchronous); }, 7, 1, w, hex("07"), 10000},
+        {"KTV_Music_Vol_Ctrl", [](D d) { return d.KTV_Music_Vol_Ctrl(8, Delivery::Synchronous); }, 7, 2, w, hex("08"), 10000},
+        {"KTV_Howling_Ctrl", [](D d) { return d.KTV_Howling_Ctrl(1, Delivery::Synchronous); }, 7, 3, w, hex("01"), 10000},
+        {"KTV_Echo_Level_Ctrl", [](D d) { return d.KTV_Echo_Level_Ctrl(9, Delivery::Synchronous); }, 7, 4, w, hex("09"), 10000},
+        {"KTV_Echo_Delay_Ctrl", [](D d) { return d.KTV_Echo_Delay_Ctrl(300, Delivery::Synchronous); }, 7, 5, w, hex("01 2C"), 10000},
+        {"KTV_Reverb_Level_Ctrl", [](D d) { return d.KTV_Reverb_Level_Ctrl(4, Delivery::Synchronous); }, 7, 6, w, hex("04"), 10000},
+        {"KTV_Reverb_Time_Ctrl", [](D d) { return d.KTV_Reverb_Time_Ctrl(5, Delivery::Synchronous); }, 7, 7, w, hex("05"), 10000},
+        {"KTV_Voice_Changer_Ctrl", [](D d) { return d.KTV_Voice_Changer_Ctrl(2, Delivery::Synchronous); }, 7, 8, w, hex("02"), 10000},
+        {"KTV_Bass_Gain_Ctrl", [](D d) { return d.KTV_Bass_Gain_Ctrl(-3, Delivery::Synchronous); }, 7, 9, w, hex("FD"), 10000},
+        {"KTV_Treble_Gain_Ctrl", [](D d) { return d.KTV_Treble_Gain_Ctrl(6, Delivery::Synchronous); }, 7, 10, w, hex("06"), 10000},
         {"Get_KTV_Mic_Vol", [](D d) { return d.Get_KTV_Mic_Vol(); }, 7, 1, r, {}, 10000},
         {"Get_KTV_Music_Vol", [](D d) { return d.Get_KTV_Music_Vol(); }, 7, 2, r, {}, 10000},
         {"Get_KTV_Howling", [](D d) { return d.Get_KTV_Howling(); }, 7, 3, r, {}, 10000},
@@ -206,7 +207,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"Get_KTV_Bass_Gain", [](D d) { return d.Get_KTV_Bass_Gain(); }, 7, 9, r, {}, 10000},
         {"Get_KTV_Treble_Gain", [](D d) { return d.Get_KTV_Treble_Gain(); }, 7, 10, r, {}, 10000},
         // Calibration.
-        {"IRC_Ctrl", [](D d) { return d.IRC_Ctrl(1, 0x003F, 0, true); }, 1, 19, w, hex("01 00 3F 00"), 10000},
+        {"IRC_Ctrl", [](D d) { return d.IRC_Ctrl(1, 0x003F, 0, Delivery::Synchronous); }, 1, 19, w, hex("01 00 3F 00"), 10000},
         {"IRC_Get", [](D d) { return d.IRC_Get(); }, 1, 19, r, {}, 10000},
         {"IRC_Get_Distance", [](D d) { return d.IRC_Get_Distance(0, 5); }, 1, 20, r, hex("00 05"), 10000},
         {"IRC_Get_Trim", [](D d) { return d.IRC_Get_Trim(1, 4); }, 1, 21, r, hex("01 04"), 10000},
@@ -217,10 +218,10 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"IRC_Get_Spectrum", [](D d) { return d.IRC_Get_Spectrum(1, 0, 9); }, 1, 26, r, hex("01 00 09"), 10000},
         {"IRC_Get_Noise_Level", [](D d) { return d.IRC_Get_Noise_Level(0, 5); }, 1, 27, r, hex("00 05"), 10000},
         {"IRC_Get_RTA", [](D d) { return d.IRC_Get_RTA(); }, 1, 28, r, {}, 10000},
-        {"IRC_Set_Test_Mic", [](D d) { return d.IRC_Set_Test_Mic(1, true); }, 1, 29, w, hex("01"), 10000},
-        {"IRC_Sel_Test_Module", [](D d) { return d.IRC_Sel_Test_Module(0x12, true); }, 1, 30, w, hex("12"), 10000},
+        {"IRC_Set_Test_Mic", [](D d) { return d.IRC_Set_Test_Mic(1, Delivery::Synchronous); }, 1, 29, w, hex("01"), 10000},
+        {"IRC_Sel_Test_Module", [](D d) { return d.IRC_Sel_Test_Module(0x12, Delivery::Synchronous); }, 1, 30, w, hex("12"), 10000},
         // System.
-        {"Set_Power_Off_Time", [](D d) { return d.Set_Power_Off_Time(5000, true); }, 3, 145, w, hex("13 88"), 10000},
+        {"Set_Power_Off_Time", [](D d) { return d.Set_Power_Off_Time(5000, Delivery::Synchronous); }, 3, 145, w, hex("13 88"), 10000},
         {"Get_Delay_Power_Off_Time", [](D d) { return d.Get_Delay_Power_Off_Time(); }, 3, 145, r, {}, 500},
         {"SetPWD", [](D d) { const Bytes v{'a', 'b', 'c'}; return d.SetPWD(v, 3); }, 3, 13, w, hex("03 61 62 63"), 10000},
         {"Get_PWD", [](D d) { return d.Get_PWD(); }, 3, 13, r, {}, 10000},
@@ -233,7 +234,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         const std::size_t before = reports().size();
         const long start = elapsedMs();
         // No answer is scripted, so every synchronous call reports the missing answer.
-        EXPECT_FALSE(c.call(*device));
+        EXPECT_EQ(c.call(*device), c.timeoutMs == 0 ? DspResult::Ok : DspResult::NoAnswer);
         const auto sent = reports();
         ASSERT_EQ(sent.size(), before + 1);
         EXPECT_EQ(wire(sent.back()), (Wire{c.mcmd, c.subcmd, c.optype, c.payload}));
@@ -256,14 +257,14 @@ TEST_F(CommandSetTest, FramesMatchTheUnitsBytesExactly) {
     EXPECT_EQ(sent[1], save);
 }
 
-TEST_F(CommandSetTest, AnsweredCallReturnsTrue) {
+TEST_F(CommandSetTest, AnsweredCallReturnsOk) {
     // A scene acknowledgement: AA 55 05 02 08 EE 0A 03 CHK.
     Bytes ack(64, 0);
     const Bytes frame = hex("AA 55 05 02 08 EE 0A 03");
     std::copy(frame.begin(), frame.end(), ack.begin());
     ack[frame.size()] = static_cast<std::uint8_t>(0 - (0x05 + 0x02 + 0x08 + 0xEE + 0x0A + 0x03));
     log->addAnswer(ack);
-    EXPECT_TRUE(device->SaveScene(3, 0));
+    EXPECT_EQ(device->SaveScene(3, 0), DspResult::Ok);
 }
 
 // Queued delivery: with sending enabled the worker sends the command; with it disabled
@@ -271,31 +272,31 @@ TEST_F(CommandSetTest, AnsweredCallReturnsTrue) {
 TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     struct QueuedCase {
         const char* name;
-        std::function<bool(DspDevice&)> call;
+        std::function<DspResult(DspDevice&)> call;
         Wire expected;
     };
     // clang-format off
     const std::vector<QueuedCase> cases = {
-        {"EQ_Ctrl", [](DspDevice& d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, false); }, {1, 6, kOpWrite, hex("00 00 02 05 03 E8 05 08 0E 05")}},
-        {"KTV_Echo_Delay_Ctrl", [](DspDevice& d) { return d.KTV_Echo_Delay_Ctrl(300, false); }, {7, 5, kOpWrite, hex("01 2C")}},
-        {"Get_Input_Noise", [](DspDevice& d) { return d.Get_Input_Noise(0, 3, false); }, {1, 39, kOpReadRequest, hex("00 03")}},
-        {"Get_Input_Threshold", [](DspDevice& d) { return d.Get_Input_Threshold(0, 0, false); }, {1, 38, kOpReadRequest, hex("00 00")}},
-        {"IRC_Ctrl", [](DspDevice& d) { return d.IRC_Ctrl(2, 0x0101, 1, false); }, {1, 19, kOpWrite, hex("02 01 01 01")}},
-        {"IRC_Set_Test_Mic", [](DspDevice& d) { return d.IRC_Set_Test_Mic(0, false); }, {1, 29, kOpWrite, hex("00")}},
-        {"IRC_Sel_Test_Module", [](DspDevice& d) { return d.IRC_Sel_Test_Module(3, false); }, {1, 30, kOpWrite, hex("03")}},
-        {"Set_Power_Off_Time", [](DspDevice& d) { return d.Set_Power_Off_Time(1, false); }, {3, 145, kOpWrite, hex("00 01")}},
-        {"Delay_Ctrl", [](DspDevice& d) { const std::vector<float> v{0.5f}; return d.Delay_Ctrl(0, 0, 1, 1, v, false); }, {1, 7, kOpWrite, hex("00 00 01 01 00 01 F4")}},
+        {"EQ_Ctrl", [](DspDevice& d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Queued); }, {1, 6, kOpWrite, hex("00 00 02 05 03 E8 05 08 0E 05")}},
+        {"KTV_Echo_Delay_Ctrl", [](DspDevice& d) { return d.KTV_Echo_Delay_Ctrl(300, Delivery::Queued); }, {7, 5, kOpWrite, hex("01 2C")}},
+        {"Get_Input_Noise", [](DspDevice& d) { return d.Get_Input_Noise(0, 3, Delivery::Queued); }, {1, 39, kOpReadRequest, hex("00 03")}},
+        {"Get_Input_Threshold", [](DspDevice& d) { return d.Get_Input_Threshold(0, 0, Delivery::Queued); }, {1, 38, kOpReadRequest, hex("00 00")}},
+        {"IRC_Ctrl", [](DspDevice& d) { return d.IRC_Ctrl(2, 0x0101, 1, Delivery::Queued); }, {1, 19, kOpWrite, hex("02 01 01 01")}},
+        {"IRC_Set_Test_Mic", [](DspDevice& d) { return d.IRC_Set_Test_Mic(0, Delivery::Queued); }, {1, 29, kOpWrite, hex("00")}},
+        {"IRC_Sel_Test_Module", [](DspDevice& d) { return d.IRC_Sel_Test_Module(3, Delivery::Queued); }, {1, 30, kOpWrite, hex("03")}},
+        {"Set_Power_Off_Time", [](DspDevice& d) { return d.Set_Power_Off_Time(1, Delivery::Queued); }, {3, 145, kOpWrite, hex("00 01")}},
+        {"Delay_Ctrl", [](DspDevice& d) { const std::vector<float> v{0.5f}; return d.Delay_Ctrl(0, 0, 1, 1, v, Delivery::Queued); }, {1, 7, kOpWrite, hex("00 00 01 01 00 01 F4")}},
     };
     // clang-format on
     device->DisableSend();
     for (const QueuedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(c.call(*device));
+        EXPECT_EQ(c.call(*device), DspResult::Dropped);
     }
     device->EnableSend();
     for (const QueuedCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(c.call(*device));
+        EXPECT_EQ(c.call(*device), DspResult::Queued);
     }
     ASSERT_TRUE(log->waitForWrites(cases.size()));
     const auto sent = reports();
@@ -307,14 +308,14 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     }
 }
 
-// Calls past a buffer bound, or with fewer values than their range names, are refused: false
+// Calls past a buffer bound, or with fewer values than their range names, are refused: Refused
 // and nothing on the wire. The values are heap vectors of exactly the size given, so the
 // sanitizer build would catch any read past them; the call one entry below each bound goes out.
 TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
     struct BoundCase {
         const char* name;
-        std::function<bool(DspDevice&)> refused;
-        std::function<bool(DspDevice&)> largestAccepted;
+        std::function<DspResult(DspDevice&)> refused;
+        std::function<DspResult(DspDevice&)> largestAccepted;
         std::size_t acceptedLength;
     };
     using D = DspDevice&;
@@ -322,50 +323,50 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
     const auto words = [](std::size_t n) { return std::vector<std::uint32_t>(n, 0x0F); };
     // clang-format off
     const std::vector<BoundCase> cases = {
-        {"Delay_Ctrl 13 channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 12, floats(13), true); },
-                                   [&](D d) { return d.Delay_Ctrl(0, 0, 0, 11, floats(12), true); }, 40},
-        {"Delay_Ctrl fewer delays than channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 5, floats(3), true); },
-                                   [&](D d) { return d.Delay_Ctrl(0, 0, 0, 2, floats(3), true); }, 13},
-        {"Trim_Ctrl 37 channels", [&](D d) { return d.Trim_Ctrl(0, 0, 0, 36, floats(37), true); },
-                                  [&](D d) { return d.Trim_Ctrl(0, 0, 0, 35, floats(36), true); }, 40},
-        {"Mute_Ch_Ctrl whole byte range", [](D d) { return d.Mute_Ch_Ctrl(0, 0, 0, 255, Bytes(256, 1), true); },
-                                  [](D d) { return d.Mute_Ch_Ctrl(0, 0, 0, 35, Bytes(36, 1), true); }, 40},
-        {"Phase_Ctrl 37 channels", [](D d) { return d.Phase_Ctrl(0, 0, 0, 36, Bytes(37), true); },
-                                   [](D d) { return d.Phase_Ctrl(0, 0, 0, 35, Bytes(36), true); }, 40},
-        {"CH_Type_Ctrl values missing", [](D d) { return d.CH_Type_Ctrl(0, 0, 0, 5, Bytes(5), true); },
-                                   [](D d) { return d.CH_Type_Ctrl(0, 0, 0, 4, Bytes(5), true); }, 9},
-        {"PEQ_Bypass_Ctrl 37 channels", [](D d) { return d.PEQ_Bypass_Ctrl(0, 0, 0, 36, Bytes(37), true); },
-                                   [](D d) { return d.PEQ_Bypass_Ctrl(0, 0, 0, 35, Bytes(36), true); }, 40},
-        {"Input_Trim_Ctrl 37 channels", [](D d) { return d.Input_Trim_Ctrl(0, 0, 0, 36, Bytes(37), true); },
-                                   [](D d) { return d.Input_Trim_Ctrl(0, 0, 0, 35, Bytes(36), true); }, 40},
-        {"Mute_Input_Ch_Ctrl 37 channels", [](D d) { return d.Mute_Input_Ch_Ctrl(0, 0, 0, 36, Bytes(37), true); },
-                                   [](D d) { return d.Mute_Input_Ch_Ctrl(0, 0, 0, 35, Bytes(36), true); }, 40},
-        {"Input_Phase_Ctrl 37 channels", [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 36, Bytes(37), true); },
-                                   [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 35, Bytes(36), true); }, 40},
-        {"Mix_Ch_Ctrl 19 two-byte masks", [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 18, words(19), true); },
-                                   [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 17, words(18), true); }, 40},
-        {"Mix_Ch_Ctrl 37 one-byte masks", [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 36, words(37), true); },
-                                   [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 35, words(36), true); }, 40},
-        {"Remap_Ch_Ctrl 38 inputs", [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(38), 38, true); },
-                                   [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(37), 37, true); }, 40},
-        {"Remap_Ch_Ctrl count above the inputs given", [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(2), 3, true); },
-                                   [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(2), 2, true); }, 5},
-        {"CH_Link_Ctrl 19 pairs", [](D d) { return d.CH_Link_Ctrl(0, 1, 19, Bytes(38), true); },
-                                  [](D d) { return d.CH_Link_Ctrl(0, 1, 18, Bytes(36), true); }, 39},
-        {"CH_Link_Ctrl a pair cut short", [](D d) { return d.CH_Link_Ctrl(0, 1, 2, Bytes(3), true); },
-                                  [](D d) { return d.CH_Link_Ctrl(0, 1, 1, Bytes(3), true); }, 5},
-        {"CH_Trim_Link_Ctrl 19 pairs", [](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 19, Bytes(38), true); },
-                                  [](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 18, Bytes(36), true); }, 39},
-        {"CH_Delay_Link_Ctrl 19 pairs", [](D d) { return d.CH_Delay_Link_Ctrl(0, 1, 19, Bytes(38), true); },
-                                  [](D d) { return d.CH_Delay_Link_Ctrl(0, 1, 18, Bytes(36), true); }, 39},
-        {"PEQ_Reset_Ctrl 8 channels", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 8, Bytes(8), true); },
-                                      [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 7, Bytes(7), true); }, 10},
-        {"Input_EQ_Ctrl 9 bands", [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 8, words(9), floats(9), floats(9), true); },
-                                  [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 7, words(8), floats(8), floats(8), true); }, 53},
-        {"Input_EQ_Ctrl one gain short", [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 2, words(3), floats(3), floats(2), true); },
-                                  [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 1, words(3), floats(3), floats(2), true); }, 17},
-        {"Input_Mix_Trim_Ctrl 36 outputs", [](D d) { return d.Input_Mix_Trim_Ctrl(0, 0, 0, 0, 35, Bytes(36), true); },
-                                  [](D d) { return d.Input_Mix_Trim_Ctrl(0, 0, 0, 0, 34, Bytes(35), true); }, 40},
+        {"Delay_Ctrl 13 channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 12, floats(13), Delivery::Synchronous); },
+                                   [&](D d) { return d.Delay_Ctrl(0, 0, 0, 11, floats(12), Delivery::Synchronous); }, 40},
+        {"Delay_Ctrl fewer delays than channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 5, floats(3), Delivery::Synchronous); },
+                                   [&](D d) { return d.Delay_Ctrl(0, 0, 0, 2, floats(3), Delivery::Synchronous); }, 13},
+        {"Trim_Ctrl 37 channels", [&](D d) { return d.Trim_Ctrl(0, 0, 0, 36, floats(37), Delivery::Synchronous); },
+                                  [&](D d) { return d.Trim_Ctrl(0, 0, 0, 35, floats(36), Delivery::Synchronous); }, 40},
+        {"Mute_Ch_Ctrl whole byte range", [](D d) { return d.Mute_Ch_Ctrl(0, 0, 0, 255, Bytes(256, 1), Delivery::Synchronous); },
+                                  [](D d) { return d.Mute_Ch_Ctrl(0, 0, 0, 35, Bytes(36, 1), Delivery::Synchronous); }, 40},
+        {"Phase_Ctrl 37 channels", [](D d) { return d.Phase_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
+                                   [](D d) { return d.Phase_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
+        {"CH_Type_Ctrl values missing", [](D d) { return d.CH_Type_Ctrl(0, 0, 0, 5, Bytes(5), Delivery::Synchronous); },
+                                   [](D d) { return d.CH_Type_Ctrl(0, 0, 0, 4, Bytes(5), Delivery::Synchronous); }, 9},
+        {"PEQ_Bypass_Ctrl 37 channels", [](D d) { return d.PEQ_Bypass_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
+                                   [](D d) { return d.PEQ_Bypass_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
+        {"Input_Trim_Ctrl 37 channels", [](D d) { return d.Input_Trim_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
+                                   [](D d) { return d.Input_Trim_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
+        {"Mute_Input_Ch_Ctrl 37 channels", [](D d) { return d.Mute_Input_Ch_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
+                                   [](D d) { return d.Mute_Input_Ch_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
+        {"Input_Phase_Ctrl 37 channels", [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
+                                   [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
+        {"Mix_Ch_Ctrl 19 two-byte masks", [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 18, words(19), Delivery::Synchronous); },
+                                   [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 17, words(18), Delivery::Synchronous); }, 40},
+        {"Mix_Ch_Ctrl 37 one-byte masks", [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 36, words(37), Delivery::Synchronous); },
+                                   [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 35, words(36), Delivery::Synchronous); }, 40},
+        {"Remap_Ch_Ctrl 38 inputs", [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(38), 38, Delivery::Synchronous); },
+                                   [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(37), 37, Delivery::Synchronous); }, 40},
+        {"Remap_Ch_Ctrl count above the inputs given", [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(2), 3, Delivery::Synchronous); },
+                                   [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(2), 2, Delivery::Synchronous); }, 5},
+        {"CH_Link_Ctrl 19 pairs", [](D d) { return d.CH_Link_Ctrl(0, 1, 19, Bytes(38), Delivery::Synchronous); },
+                                  [](D d) { return d.CH_Link_Ctrl(0, 1, 18, Bytes(36), Delivery::Synchronous); }, 39},
+        {"CH_Link_Ctrl a pair cut short", [](D d) { return d.CH_Link_Ctrl(0, 1, 2, Bytes(3), Delivery::Synchronous); },
+                                  [](D d) { return d.CH_Link_Ctrl(0, 1, 1, Bytes(3), Delivery::Synchronous); }, 5},
+        {"CH_Trim_Link_Ctrl 19 pairs", [](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 19, Bytes(38), Delivery::Synchronous); },
+                                  [](D d) { return d.CH_Trim_Link_Ctrl(0, 1, 18, Bytes(36), Delivery::Synchronous); }, 39},
+        {"CH_Delay_Link_Ctrl 19 pairs", [](D d) { return d.CH_Delay_Link_Ctrl(0, 1, 19, Bytes(38), Delivery::Synchronous); },
+                                  [](D d) { return d.CH_Delay_Link_Ctrl(0, 1, 18, Bytes(36), Delivery::Synchronous); }, 39},
+        {"PEQ_Reset_Ctrl 8 channels", [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 8, Bytes(8), Delivery::Synchronous); },
+                                      [](D d) { return d.PEQ_Reset_Ctrl(0, 0, 7, Bytes(7), Delivery::Synchronous); }, 10},
+        {"Input_EQ_Ctrl 9 bands", [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 8, words(9), floats(9), floats(9), Delivery::Synchronous); },
+                                  [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 7, words(8), floats(8), floats(8), Delivery::Synchronous); }, 53},
+        {"Input_EQ_Ctrl one gain short", [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 2, words(3), floats(3), floats(2), Delivery::Synchronous); },
+                                  [&](D d) { return d.Input_EQ_Ctrl(0, 0, 0, 0, 1, words(3), floats(3), floats(2), Delivery::Synchronous); }, 17},
+        {"Input_Mix_Trim_Ctrl 36 outputs", [](D d) { return d.Input_Mix_Trim_Ctrl(0, 0, 0, 0, 35, Bytes(36), Delivery::Synchronous); },
+                                  [](D d) { return d.Input_Mix_Trim_Ctrl(0, 0, 0, 0, 34, Bytes(35), Delivery::Synchronous); }, 40},
         {"SetSceneName 31 bytes", [](D d) { return d.SetSceneName(1, Bytes(31, 'a'), 31); },
                                   [](D d) { return d.SetSceneName(1, Bytes(30, 'a'), 30); }, 32},
         {"SetSceneName length above the name", [](D d) { return d.SetSceneName(1, Bytes(4, 'a'), 16); },
@@ -380,7 +381,7 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
         SCOPED_TRACE(c.name);
         device->setInputChannelCount(4);
         const std::size_t before = reports().size();
-        EXPECT_FALSE(c.refused(*device));
+        EXPECT_EQ(c.refused(*device), DspResult::Refused);
         EXPECT_EQ(reports().size(), before);
         device->setInputChannelCount(4);
         c.largestAccepted(*device);
@@ -398,11 +399,11 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
     ASSERT_TRUE(debug_log::enable(file, false));
     const Bytes phases{1, 0};
-    device->Phase_Ctrl(0, 0, 4, 5, phases, true);
+    device->Phase_Ctrl(0, 0, 4, 5, phases, Delivery::Synchronous);
     const std::vector<float> trims{-6.7f};
-    device->Trim_Ctrl(2, 0, 3, 3, trims, true);
+    device->Trim_Ctrl(2, 0, 3, 3, trims, Delivery::Synchronous);
     const Bytes channels{1, 4};
-    device->PEQ_Reset_Ctrl(0, 0, 2, channels, true);
+    device->PEQ_Reset_Ctrl(0, 0, 2, channels, Delivery::Synchronous);
     const Bytes secret{'s', '3', 'c', 'r', '3', 't'};
     device->SetPWD(secret, 6);
     // The unit's password report: length 6, "s3cr3t", remark length 0.
@@ -413,7 +414,7 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     log->addAnswer(report);
     device->Get_PWD();
     device->SetSceneName(1, Bytes{'A', '\n', 'B'}, 3);
-    device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), true);
+    device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), Delivery::Synchronous);
     debug_log::disable();
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/debug_log.h"
+#include "device/protocol.h"
 #include "device/recording_sink.h"
 #include "sim/sim_frame.h"
 #include "tests/support/fake_clock.h"
@@ -63,29 +64,29 @@ TEST_F(DspDeviceTest, FrameSplitOverTwoReportsIsDispatchedDuringTheSecondRead) {
     log_->addAnswer(first);
     log_->addAnswer(second);
 
-    EXPECT_TRUE(device_->ReadHIDData(kReadTimeoutMs));
+    EXPECT_EQ(device_->ReadHIDData(kReadTimeoutMs), DspResult::Ok);
     EXPECT_EQ(sink_.count(), 0u);
-    EXPECT_TRUE(device_->ReadHIDData(kReadTimeoutMs));
+    EXPECT_EQ(device_->ReadHIDData(kReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(device_->model(), 34);
 }
 
-TEST_F(DspDeviceTest, TimeOutAndFailureReturnFalseAndKeepTheParserState) {
+TEST_F(DspDeviceTest, TimeOutAndFailureSayWhichAndKeepTheParserState) {
     const Bytes full = reportOf(3, 11, 0xDD, {1, 0, 2, 6});
     log_->addAnswer(Bytes(full.begin(), full.begin() + 6));
-    EXPECT_TRUE(device_->ReadHIDData(500));
+    EXPECT_EQ(device_->ReadHIDData(500), DspResult::Ok);
     EXPECT_EQ(device_->lastReadCount(), 6);
 
     const auto before = fakeClock_.now();
-    EXPECT_FALSE(device_->ReadHIDData(500));  // time-out
+    EXPECT_EQ(device_->ReadHIDData(500), DspResult::NoAnswer);
     EXPECT_EQ(fakeClock_.now() - before, std::chrono::milliseconds(500));
     EXPECT_EQ(device_->lastReadCount(), 0);
     log_->addAnswer({});
-    EXPECT_FALSE(device_->ReadHIDData(500));  // read failure, returned at once
+    EXPECT_EQ(device_->ReadHIDData(500), DspResult::NotOpen);  // read failure, at once
     EXPECT_EQ(device_->lastReadCount(), 0);
 
     log_->addAnswer(Bytes(full.begin() + 6, full.end()));
-    EXPECT_TRUE(device_->ReadHIDData(500));
+    EXPECT_EQ(device_->ReadHIDData(500), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(FlashVersionReport{{}, {1, 0, 2, 6}}));
 }
@@ -93,9 +94,9 @@ TEST_F(DspDeviceTest, TimeOutAndFailureReturnFalseAndKeepTheParserState) {
 TEST_F(DspDeviceTest, ClosedDeviceSendsNothingAndReadsReturnAtOnce) {
     device_->CloseHIDDevice(false);
     EXPECT_FALSE(device_->IsOpen());
-    EXPECT_FALSE(device_->SendCtrlCommand(1, 1, 0x66, {}));
+    EXPECT_EQ(device_->SendCtrlCommand(1, 1, 0x66, {}), DspResult::NotOpen);
     const auto before = fakeClock_.now();
-    EXPECT_FALSE(device_->ReadHIDData(kReadTimeoutMs));
+    EXPECT_EQ(device_->ReadHIDData(kReadTimeoutMs), DspResult::NotOpen);
     EXPECT_EQ(fakeClock_.now(), before);
     EXPECT_EQ(log_->writeCount(), 0u);
 }
@@ -115,7 +116,8 @@ TEST_F(DspDeviceTest, QueuedWritesAreSentInOrderEachFollowedByOneRead) {
     device_->EnableSend();
     for (std::uint8_t item = 2; item <= 4; ++item) {
         const std::uint8_t value = item;
-        EXPECT_TRUE(device_->deliver(1, item, 0xBB, std::span(&value, 1), false));
+        EXPECT_EQ(device_->deliver(1, item, 0xBB, std::span(&value, 1), Delivery::Queued),
+                  DspResult::Queued);
     }
     ASSERT_TRUE(log_->waitForWrites(3));
     // The third read may still be on its way; wait for the answer queue to empty.
@@ -128,9 +130,11 @@ TEST_F(DspDeviceTest, QueuedWritesAreSentInOrderEachFollowedByOneRead) {
 
 TEST_F(DspDeviceTest, QueuedWriteWhileSendingIsDisabledIsDropped) {
     const std::uint8_t value = 1;
-    EXPECT_FALSE(device_->deliver(1, 4, 0xBB, std::span(&value, 1), false));
+    EXPECT_EQ(device_->deliver(1, 4, 0xBB, std::span(&value, 1), Delivery::Queued),
+              DspResult::Dropped);
     device_->EnableSend();
-    EXPECT_TRUE(device_->deliver(1, 9, 0xBB, std::span(&value, 1), false));
+    EXPECT_EQ(device_->deliver(1, 9, 0xBB, std::span(&value, 1), Delivery::Queued),
+              DspResult::Queued);
     ASSERT_TRUE(log_->waitForWrites(1));
     // The queue is first in, first out: had the dropped write been queued, it would be first.
     EXPECT_EQ(events().front(), "write 1/9/187");
@@ -139,17 +143,42 @@ TEST_F(DspDeviceTest, QueuedWriteWhileSendingIsDisabledIsDropped) {
 TEST_F(DspDeviceTest, SynchronousCommandWorksWhileSendingIsDisabled) {
     log_->addAnswer(reportOf(1, 2, 0xDD, {0xFA}));
     EXPECT_FALSE(device_->sendEnabled());
-    EXPECT_TRUE(device_->deliver(1, 2, 0x66, {}, true));
+    EXPECT_EQ(device_->deliver(1, 2, 0x66, {}, Delivery::Synchronous), DspResult::Ok);
     EXPECT_EQ(events(), (std::vector<std::string>{"write 1/2/102", "read 64"}));
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
 }
 
+// A synchronous call is refused by the unit only through its own acknowledgement: a not-ready
+// acknowledgement of another item or group that the same read brings does not count.
+TEST_F(DspDeviceTest, OnlyTheCallsOwnNotReadyAcknowledgementIsARefusal) {
+    struct Case {
+        const char* what;
+        Bytes answer;
+        DspResult expected;
+    };
+    const Case cases[] = {
+        {"its own, not ready", reportOf(1, 4, kOpAck, {kStatusNotReady}), DspResult::UnitRefused},
+        {"its own, ready", reportOf(1, 4, kOpAck, {kStatusReady}), DspResult::Ok},
+        {"its own, an undefined status", reportOf(1, 4, kOpAck, {0x33}), DspResult::UnitRefused},
+        {"another item's", reportOf(1, 9, kOpAck, {kStatusNotReady}), DspResult::Ok},
+        {"another group's", reportOf(2, 4, kOpAck, {kStatusNotReady}), DspResult::Ok},
+        {"a report of its item", reportOf(1, 4, kOpReport, {kStatusNotReady}), DspResult::Ok},
+    };
+    const std::uint8_t value = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log_->addAnswer(c.answer);
+        EXPECT_EQ(device_->deliver(1, 4, kOpWrite, std::span(&value, 1), Delivery::Synchronous),
+                  c.expected);
+    }
+}
+
 TEST_F(DspDeviceTest, OversizedPayloadIsRefused) {
     device_->EnableSend();
     const Bytes big(kMaxPayload + 1, 0);
-    EXPECT_FALSE(device_->deliver(1, 6, 0xBB, big, true));
-    EXPECT_FALSE(device_->deliver(1, 6, 0xBB, big, false));
+    EXPECT_EQ(device_->deliver(1, 6, 0xBB, big, Delivery::Synchronous), DspResult::Refused);
+    EXPECT_EQ(device_->deliver(1, 6, 0xBB, big, Delivery::Queued), DspResult::Refused);
     EXPECT_EQ(log_->writeCount(), 0u);
 }
 
@@ -163,10 +192,10 @@ TEST_F(DspDeviceTest, ShutdownDropsQueuedCommandsUnsentAndEndsTheWorkerLast) {
     makeDevice(systemClock());
     device_->EnableSend();
     const std::uint8_t value = 7;
-    device_->deliver(1, 2, 0xBB, std::span(&value, 1), false);
+    device_->deliver(1, 2, 0xBB, std::span(&value, 1), Delivery::Queued);
     ASSERT_TRUE(log_->waitForWrites(1));
-    device_->deliver(1, 3, 0xBB, std::span(&value, 1), false);
-    device_->deliver(1, 4, 0xBB, std::span(&value, 1), false);
+    device_->deliver(1, 3, 0xBB, std::span(&value, 1), Delivery::Queued);
+    device_->deliver(1, 4, 0xBB, std::span(&value, 1), Delivery::Queued);
     device_.reset();
     debug_log::disable();
 
@@ -187,7 +216,7 @@ TEST_F(DspDeviceTest, ShutdownDropsQueuedCommandsUnsentAndEndsTheWorkerLast) {
 
 TEST_F(DspDeviceTest, CloseBreaksIntoAReadInProgress) {
     makeDevice(systemClock());
-    std::thread reader([&] { EXPECT_FALSE(device_->Hand_Connect()); });
+    std::thread reader([&] { EXPECT_EQ(device_->Hand_Connect(), DspResult::NotOpen); });
     ASSERT_TRUE(log_->waitForWrites(1));
     // The handshake's read waits up to 10 s; the close takes the exchange lock as soon as the
     // read gives up at its next slice, and sends PC_Connect(0) after it.

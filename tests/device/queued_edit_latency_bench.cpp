@@ -23,7 +23,7 @@ void BM_QueuedEditLatency(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t before = unit->frameCount();
         const auto start = std::chrono::steady_clock::now();
-        device.deliver(1, 6, 0xBB, payload, false);
+        device.deliver(1, 6, 0xBB, payload, Delivery::Queued);
         while (unit->frameCount() == before) {
         }
         const auto end = std::chrono::steady_clock::now();

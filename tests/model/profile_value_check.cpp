@@ -53,6 +53,11 @@ std::string drawAndSendFault(SceneProfile& profile) {
         if (!std::isfinite(ch.gain) || !std::isfinite(ch.delay)) {
             return at("a non-finite level or delay", c);
         }
+        // As the trim and delay commands carry them (the trim is the attenuation). Any value
+        // reaching the encoders must be one they are defined for; a sanitizer run would see an
+        // undefined conversion.
+        static_cast<void>(encodeSignedDb(-ch.gain));
+        static_cast<void>(encodeDelay(ch.delay));
         if (!frequencyFits(ch.crossover.hp.fs) || !frequencyFits(ch.crossover.lp.fs)) {
             return at("a crossover frequency beyond 16 bits", c);
         }

@@ -29,8 +29,9 @@ protected:
 
     void start(std::uint16_t channels) {
         session.lines([&](DspDevice& d) {
-            d.IRC_Sel_Test_Module(kIrcModuleEq | kIrcModuleDelay | kIrcModulePhase, true);
-            d.IRC_Ctrl(1, channels, 4, true);
+            d.IRC_Sel_Test_Module(kIrcModuleEq | kIrcModuleDelay | kIrcModulePhase,
+                                  Delivery::Synchronous);
+            d.IRC_Ctrl(1, channels, 4, Delivery::Synchronous);
         });
     }
 
@@ -175,7 +176,7 @@ TEST_F(SimCalibrationTest, StopEndsARunningMeasurement) {
     poll();
     poll();
     EXPECT_EQ(poll().status, 1);
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(0, 0, 0, true); });
+    session.lines([](DspDevice& d) { d.IRC_Ctrl(0, 0, 0, Delivery::Synchronous); });
     EXPECT_EQ(poll().status, irc_status::kExit);
 }
 
@@ -191,13 +192,13 @@ TEST_F(SimCalibrationTest, ApplyTakesTheResultCancelDropsIt) {
 
     start(0b000110);
     pollToEnd();
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(3, 0, 0, true); });
+    session.lines([](DspDevice& d) { d.IRC_Ctrl(3, 0, 0, Delivery::Synchronous); });
     EXPECT_EQ(session.lines(readChannels), fresh);
     EXPECT_EQ(poll().status, irc_status::kExit);
 
     start(0b000110);
     pollToEnd();
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(2, 0, 4, true); });
+    session.lines([](DspDevice& d) { d.IRC_Ctrl(2, 0, 4, Delivery::Synchronous); });
     const Lines applied = session.lines(readChannels);
     ASSERT_EQ(applied.size(), fresh.size());
     // Channel 1 is nearer than channel 2, so it waits; the others keep no delay.

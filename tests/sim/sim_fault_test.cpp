@@ -1,8 +1,10 @@
 // DspDevice against the simulated unit with injected faults, in fake time.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "device/dsp_device.h"
 #include "device/recording_sink.h"
@@ -40,10 +42,10 @@ TEST_F(SimFaultTest, HandshakeWithTheDefaultUnit) {
     ASSERT_TRUE(device_.IsOpen());
     device_.PC_Connect(1);
     EXPECT_TRUE(unit_->state().pcConnected);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
     EXPECT_EQ(device_.model(), 34);
-    EXPECT_TRUE(device_.Get_Bootloader_Version());
+    EXPECT_EQ(device_.Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
@@ -51,11 +53,11 @@ TEST_F(SimFaultTest, HandshakeWithTheDefaultUnit) {
     EXPECT_FALSE(unit_->state().pcConnected);
 }
 
-TEST_F(SimFaultTest, RefusedHandshakeStillReturnsTrue) {
+TEST_F(SimFaultTest, RefusedHandshakeStillReturnsOk) {
     SimIdentity id;
     id.refuseHandshake = true;
     unit_->setIdentity(id);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_FALSE(device_.handshakeAccepted());
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].message, kMsgHandshakeRefused);
@@ -63,10 +65,10 @@ TEST_F(SimFaultTest, RefusedHandshakeStillReturnsTrue) {
 
 TEST_F(SimFaultTest, AnotherModelAndOldFirmwareAreReported) {
     unit_->setIdentity(SimIdentity{35, 16, 0, {}, 1, false});
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_EQ(device_.model(), 35);
     unit_->setIdentity(SimIdentity{34, 15, 0, {}, 1, false});
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     const auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[0].payload)),
@@ -79,8 +81,8 @@ TEST_F(SimFaultTest, LostAnswerDelaysTheNextQueuedCommandByTheTimeOutAndNoMore) 
     unit_->injectAnswerFault(AnswerFault::Lost);
     device_.EnableSend();
     const std::uint8_t value = 1;
-    device_.deliver(1, 4, 0xBB, std::span(&value, 1), false);
-    device_.deliver(1, 9, 0xBB, std::span(&value, 1), false);
+    device_.deliver(1, 4, 0xBB, std::span(&value, 1), Delivery::Queued);
+    device_.deliver(1, 9, 0xBB, std::span(&value, 1), Delivery::Queued);
     ASSERT_TRUE(waitForFrames(2));
     const auto frames = unit_->receivedFrames();
     ASSERT_EQ(frames.size(), 2u);
@@ -92,41 +94,42 @@ TEST_F(SimFaultTest, LostAnswerDelaysTheNextQueuedCommandByTheTimeOutAndNoMore) 
 
 TEST_F(SimFaultTest, LateAnswerIsPickedUpByTheNextRead) {
     unit_->injectAnswerFault(AnswerFault::Late);
-    EXPECT_FALSE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::NoAnswer);
     EXPECT_FALSE(device_.handshakeAccepted());
-    EXPECT_TRUE(device_.ReadHIDData(kReadTimeoutMs));
+    EXPECT_EQ(device_.ReadHIDData(kReadTimeoutMs), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
 }
 
 TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
     unit_->injectAnswerFault(AnswerFault::WrongChecksum);
-    EXPECT_TRUE(device_.Get_Bootloader_Version());  // a report arrived, whatever it said
+    EXPECT_EQ(device_.Get_Bootloader_Version(),
+              DspResult::Ok);  // a report arrived, whatever it said
     EXPECT_EQ(device_.bootloaderVersion(), 0);
-    EXPECT_TRUE(device_.Get_Bootloader_Version());
+    EXPECT_EQ(device_.Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
 
     // The handshake waits for its answer: a spoilt one is no answer, and the time-out ends it.
     unit_->injectAnswerFault(AnswerFault::WrongChecksum);
     const auto start = clock_.now();
-    EXPECT_FALSE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::NoAnswer);
     EXPECT_EQ(clock_.now() - start, std::chrono::milliseconds(kReadTimeoutMs));
     EXPECT_FALSE(device_.handshakeAccepted());
     EXPECT_EQ(sink_.count(), 0u);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
 }
 
 TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
     unit_->injectAnswerFault(AnswerFault::Split);
-    EXPECT_TRUE(device_.Get_Flash_Version());
+    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
     EXPECT_EQ(sink_.count(), 0u);
-    EXPECT_TRUE(device_.ReadHIDData(kShortReadTimeoutMs));
+    EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[0].payload));
 
     // The handshake reads on until its answer is whole.
     unit_->injectAnswerFault(AnswerFault::Split);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
     EXPECT_EQ(sink_.count(), 2u);
 }
@@ -134,7 +137,7 @@ TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
 TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
     // The unit's INIT notice first: logged only, and the handshake goes on to its answer.
     unit_->injectAnswerFault(AnswerFault::InitFirst);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
     auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 1u);
@@ -142,7 +145,7 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
 
     // An unasked report first (a main volume of -6): decoded and posted, then the answer.
     unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
     messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
@@ -154,7 +157,7 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
     refusing.refuseHandshake = true;
     unit_->setIdentity(refusing);
     unit_->injectAnswerFault(AnswerFault::InitFirst);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_FALSE(device_.handshakeAccepted());
     messages = sink_.take();
     ASSERT_EQ(messages.size(), 1u);
@@ -162,7 +165,7 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
 }
 
 TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
-    ASSERT_TRUE(device_.Hand_Connect());
+    ASSERT_EQ(device_.Hand_Connect(), DspResult::Ok);
     ASSERT_TRUE(device_.handshakeAccepted());
     ASSERT_EQ(device_.model(), 34);
     device_.CloseHIDDevice(true);
@@ -187,7 +190,7 @@ TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
         if (c.fault) {
             unit_->injectAnswerFault(*c.fault);
         }
-        EXPECT_EQ(device_.Hand_Connect(), c.answered);
+        EXPECT_EQ(device_.Hand_Connect() == DspResult::Ok, c.answered);
         EXPECT_FALSE(device_.handshakeAccepted());
         EXPECT_EQ(device_.model(), -1);
         device_.CloseHIDDevice(true);
@@ -197,15 +200,15 @@ TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
 TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopening) {
     // The session ends in the middle of a frame: its first half was read, the rest never came.
     unit_->injectAnswerFault(AnswerFault::Cut);
-    EXPECT_TRUE(device_.Get_Flash_Version());
+    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
     EXPECT_EQ(sink_.count(), 0u);
     device_.CloseHIDDevice(true);
 
     device_.OpenHIDDevice();
     device_.PC_Connect(1);
-    EXPECT_TRUE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
-    EXPECT_TRUE(device_.Get_Main_Volume());
+    EXPECT_EQ(device_.Get_Main_Volume(), DspResult::Ok);
     const auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
@@ -219,15 +222,15 @@ TEST_F(SimFaultTest, UnplugInTheMiddleOfQueuedCommandsNeitherHangsNorCrashes) {
     // queue.
     for (std::uint8_t ch = 0; ch < 5; ++ch) {
         const std::uint8_t mute[] = {0, 0, ch, ch, 1};
-        device_.deliver(1, 9, 0xBB, mute, false);
+        device_.deliver(1, 9, 0xBB, mute, Delivery::Queued);
     }
     for (int i = 0; i < 4000 && unit_->present(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_FALSE(unit_->present());
-    // Every later write and read fails at once: a synchronous exchange returns false rather
-    // than waiting, and the close completes.
-    EXPECT_FALSE(device_.Hand_Connect());
+    // Every later write and read fails at once: a synchronous exchange says the link is gone
+    // rather than waiting, and the close completes.
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::NotOpen);
     device_.CloseHIDDevice(true);
     EXPECT_FALSE(device_.IsOpen());
     EXPECT_EQ(unit_->receivedFrames().size(), 1u);
@@ -239,7 +242,7 @@ TEST_F(SimFaultTest, UnplugDuringASynchronousReadEndsIt) {
     DspDevice device(std::make_unique<SimTransport>(unit));
     device.OpenHIDDevice();
     unit->injectAnswerFault(AnswerFault::Lost);
-    std::thread reader([&] { EXPECT_FALSE(device.Hand_Connect()); });
+    std::thread reader([&] { EXPECT_EQ(device.Hand_Connect(), DspResult::NotOpen); });
     while (unit->frameCount() < 1) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -253,20 +256,71 @@ TEST_F(SimFaultTest, UnaskedReportIsTakenByTheReadOfTheNextCommand) {
     unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
     // Nothing reads while no command is made; the next command's read takes the older report
     // and leaves its own answer to the read after it.
-    EXPECT_TRUE(device_.Get_Flash_Version());
+    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
-    EXPECT_TRUE(device_.ReadHIDData(kShortReadTimeoutMs));
+    EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 2u);
     EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[1].payload));
+}
+
+// Every outcome of a call, each produced through the simulated unit, with what reached it.
+TEST_F(SimFaultTest, EachCallSaysWhatBecameOfIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<DspResult(DspDevice&)> call;
+        DspResult expected;
+        std::uint64_t framesReceived;
+    };
+    const auto sync = Delivery::Synchronous;
+    const auto queued = Delivery::Queued;
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"answered write", [] {}, [&](DspDevice& d) { return d.Mute_Ctrl(1, sync); }, DspResult::Ok, 1},
+        {"answered read", [] {}, [](DspDevice& d) { return d.Get_EQ(0, 0, 2, 0, 3); }, DspResult::Ok, 1},
+        {"write to an output that does not exist",
+            [] {}, [&](DspDevice& d) { return d.EQ_Ctrl(0, 0, 9, 0, 1000, 5.8f, 3, sync); }, DspResult::UnitRefused, 1},
+        {"read of a stored scene not made readable",
+            [] {}, [](DspDevice& d) { return d.Get_EQ(3, 0, 2, 0, 3); }, DspResult::UnitRefused, 1},
+        {"not-ready acknowledgement of a valid write",
+            [&] { unit_->injectAnswerFault(AnswerFault::NotReady); },
+            [&](DspDevice& d) { return d.Mute_Ctrl(1, sync); }, DspResult::UnitRefused, 1},
+        {"lost answer", [&] { unit_->injectAnswerFault(AnswerFault::Lost); },
+            [](DspDevice& d) { return d.Get_Mute(); }, DspResult::NoAnswer, 1},
+        {"past its buffer", [] {},
+            [&](DspDevice& d) { return d.Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), sync); }, DspResult::Refused, 0},
+        {"queued while sending is disabled", [&] { device_.DisableSend(); },
+            [&](DspDevice& d) { return d.Mute_Ctrl(1, queued); }, DspResult::Dropped, 0},
+        {"queued while sending is enabled", [&] { device_.EnableSend(); },
+            [&](DspDevice& d) { return d.Mute_Ctrl(1, queued); }, DspResult::Queued, 1},
+        {"the unit is gone", [&] { unit_->unplug(); },
+            [](DspDevice& d) { return d.Get_Mute(); }, DspResult::NotOpen, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = unit_->frameCount();
+        c.arrange();
+        EXPECT_EQ(c.call(device_), c.expected);
+        EXPECT_TRUE(waitForFrames(before + c.framesReceived));
+        // Let a queued command's exchange finish before the next case counts frames.
+        device_.DisableSend();
+        EXPECT_EQ(unit_->frameCount(), before + c.framesReceived);
+    }
+    // Opening without a unit says so.
+    device_.CloseHIDDevice(false);
+    EXPECT_EQ(device_.OpenHIDDevice(), DspResult::NotOpen);
+    unit_->plug();
+    EXPECT_EQ(device_.OpenHIDDevice(), DspResult::Ok);
 }
 
 TEST_F(SimFaultTest, NoUnitMeansNoHandle) {
     device_.CloseHIDDevice(false);
     unit_->unplug();
-    device_.OpenHIDDevice();
+    EXPECT_EQ(device_.OpenHIDDevice(), DspResult::NotOpen);
     EXPECT_FALSE(device_.IsOpen());
-    EXPECT_FALSE(device_.Hand_Connect());
+    EXPECT_EQ(device_.Hand_Connect(), DspResult::NotOpen);
 }
 
 }  // namespace

@@ -38,17 +38,17 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
     static const std::vector<RoundTrip> trips = {
         {"filters",
          [](DspDevice& d, std::uint8_t s) {
-             d.Filter_Ctrl(s, 0, 3, 2, 80, 2, 1, true);
-             d.Filter_Ctrl(s, 0, 3, 1, 5000, 3, 2, true);
+             d.Filter_Ctrl(s, 0, 3, 2, 80, 2, 1, Delivery::Synchronous);
+             d.Filter_Ctrl(s, 0, 3, 1, 5000, 3, 2, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Filter(s, 0, 3, 3); },
          {"FilterReport scene=$s channel=3 hp_type=1 hp_freq=80 hp_slope=2 lp_type=2 "
           "lp_freq=5000 lp_slope=3"}},
         {"EQ bands, Q written in tenths and read in hundredths",
          [](DspDevice& d, std::uint8_t s) {
-             d.EQ_Ctrl(s, 0, 2, 5, 1000, 5.8f, -3.5f, true);
-             d.EQ_Ctrl(s, 0, 5, 30, 16000, 0.5f, 12.5f, true);
-             d.EQ_Ctrl(s, 0, 0, 0, 20, 9.0f, -18.0f, true);
+             d.EQ_Ctrl(s, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Synchronous);
+             d.EQ_Ctrl(s, 0, 5, 30, 16000, 0.5f, 12.5f, Delivery::Synchronous);
+             d.EQ_Ctrl(s, 0, 0, 0, 20, 9.0f, -18.0f, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) {
              d.Get_EQ(s, 0, 2, 5, 5);
@@ -61,7 +61,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"delays",
          [](DspDevice& d, std::uint8_t s) {
              const float delays[] = {1.5f, 0, 0, 2.25f, 1.0215f, 14.5f};
-             d.Delay_Ctrl(s, 0, 0, 5, delays, true);
+             d.Delay_Ctrl(s, 0, 0, 5, delays, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Delay(s, 0, 0, 5); },
          {"DelayReport scene=$s channel=0 delay=1.500",
@@ -73,14 +73,14 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"trims: the attenuation written, the level read",
          [](DspDevice& d, std::uint8_t s) {
              const float attenuation[] = {6.7f, 60.0f};
-             d.Trim_Ctrl(s, 0, 1, 2, attenuation, true);
+             d.Trim_Ctrl(s, 0, 1, 2, attenuation, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Trim(s, 0, 1, 2); },
          {"TrimReport scene=$s channel=1 trim=-6.00", "TrimReport scene=$s channel=2 trim=-60.00"}},
         {"channel mutes",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t mutes[] = {1, 0};
-             d.Mute_Ch_Ctrl(s, 0, 4, 5, mutes, true);
+             d.Mute_Ch_Ctrl(s, 0, 4, 5, mutes, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Mute_Ch(s, 0, 4, 5); },
          {"ChannelValueReport scene=$s channel=4 value=1",
@@ -88,7 +88,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"phases",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t phases[] = {1, 0, 1};
-             d.Phase_Ctrl(s, 0, 0, 2, phases, true);
+             d.Phase_Ctrl(s, 0, 0, 2, phases, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Phase(s, 0, 0, 2); },
          {"ChannelValueReport scene=$s channel=0 value=1",
@@ -97,7 +97,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"speaker types",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t types[] = {1, 7, 3, 9, 24, 0};
-             d.CH_Type_Ctrl(s, 0, 0, 5, types, true);
+             d.CH_Type_Ctrl(s, 0, 0, 5, types, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_CH_Type(s, 0, 0, 5); },
          {"ChannelValueReport scene=$s channel=0 value=1",
@@ -109,7 +109,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"EQ bypass",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t bypass[] = {0, 1, 0};
-             d.PEQ_Bypass_Ctrl(s, 0, 3, 5, bypass, true);
+             d.PEQ_Bypass_Ctrl(s, 0, 3, 5, bypass, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_PEQ_Bypass(s, 0, 3, 5); },
          {"ChannelValueReport scene=$s channel=3 value=0",
@@ -119,7 +119,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
          [](DspDevice& d, std::uint8_t s) {
              for (std::uint8_t src = 0; src < 7; ++src) {
                  const std::uint32_t masks[] = {src, 0x0Fu, 1u << (src % 4)};
-                 d.Mix_Ch_Ctrl(s, src, 0, 2, masks, true);
+                 d.Mix_Ch_Ctrl(s, src, 0, 2, masks, Delivery::Synchronous);
              }
          },
          [](DspDevice& d, std::uint8_t s) {
@@ -144,10 +144,10 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"links",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t pairs[] = {0, 1, 2, 3, 4, 5};
-             d.CH_Link_Ctrl(s, 1, 3, pairs, true);
+             d.CH_Link_Ctrl(s, 1, 3, pairs, Delivery::Synchronous);
              const std::uint8_t trimPair[] = {2, 4};
-             d.CH_Trim_Link_Ctrl(s, 1, 1, trimPair, true);
-             d.CH_Delay_Link_Ctrl(s, 1, 0, {}, true);
+             d.CH_Trim_Link_Ctrl(s, 1, 1, trimPair, Delivery::Synchronous);
+             d.CH_Delay_Link_Ctrl(s, 1, 0, {}, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) {
              d.Get_CH_Link(s);
@@ -158,15 +158,15 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
           "LinkReport scene=$s state=1 links=2400000000000000",
           "LinkReport scene=$s state=1 links=0000000000000000"}},
         {"lock",
-         [](DspDevice& d, std::uint8_t s) { d.CH_Lock_Ctrl(s, 1, true); },
+         [](DspDevice& d, std::uint8_t s) { d.CH_Lock_Ctrl(s, 1, Delivery::Synchronous); },
          [](DspDevice& d, std::uint8_t s) { d.Get_CH_Lock(s); },
          {"LockReport scene=$s state=1"}},
         {"input trims and mutes",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t trims[] = {10, 20, 30, 40};
-             d.Input_Trim_Ctrl(s, 0, 0, 3, trims, true);
+             d.Input_Trim_Ctrl(s, 0, 0, 3, trims, Delivery::Synchronous);
              const std::uint8_t mutes[] = {1, 1};
-             d.Mute_Input_Ch_Ctrl(s, 0, 1, 2, mutes, true);
+             d.Mute_Input_Ch_Ctrl(s, 0, 1, 2, mutes, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) {
              d.Get_Input_Trim(s, 0, 0, 3);
@@ -177,7 +177,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"input phases",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t phases[] = {1, 0};
-             d.Input_Phase_Ctrl(s, 0, 2, 3, phases, true);
+             d.Input_Phase_Ctrl(s, 0, 2, 3, phases, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Input_Phase(s, 0, 2, 3); },
          {"ChannelValueReport scene=$s channel=2 value=1",
@@ -187,7 +187,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
              const std::uint32_t freqs[] = {100, 2500};
              const float qs[] = {1.2f, 7.5f};
              const float gains[] = {4.5f, -9.0f};
-             d.Input_EQ_Ctrl(s, 0, 1, 6, 7, freqs, qs, gains, true);
+             d.Input_EQ_Ctrl(s, 0, 1, 6, 7, freqs, qs, gains, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) { d.Get_Input_EQ(s, 0, 1, 6, 7); },
          {"EqBandReport scene=$s channel=1 band=6 freq=100 q=1.20 gain=4.50",
@@ -195,9 +195,9 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"input mix levels, each source its own",
          [](DspDevice& d, std::uint8_t s) {
              const std::uint8_t bt[] = {90, 80, 70, 60, 50, 40};
-             d.Input_Mix_Trim_Ctrl(s, 2, 1, 0, 5, bt, true);
+             d.Input_Mix_Trim_Ctrl(s, 2, 1, 0, 5, bt, Delivery::Synchronous);
              const std::uint8_t hi[] = {11, 22};
-             d.Input_Mix_Trim_Ctrl(s, 5, 3, 4, 5, hi, true);
+             d.Input_Mix_Trim_Ctrl(s, 5, 3, 4, 5, hi, Delivery::Synchronous);
          },
          [](DspDevice& d, std::uint8_t s) {
              d.Get_Input_Mix_CH_Trim(s, 2, 1, 0, 5);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(LiveAndStoredScenes, SimRoundTripTest, ::testing::Range
 TEST(SimRoundTrip, ScenesAreKeptApart) {
     SimSession session;
     const float delay[] = {3.5f};
-    session.lines([&](DspDevice& d) { d.Delay_Ctrl(7, 0, 2, 2, delay, true); });
+    session.lines([&](DspDevice& d) { d.Delay_Ctrl(7, 0, 2, 2, delay, Delivery::Synchronous); });
     const SimState state = session.unit->state();
     for (int n = 0; n < kSimSceneSlots; ++n) {
         SCOPED_TRACE(n);
@@ -256,27 +256,27 @@ TEST(SimRoundTrip, UnitWideValuesReadBack) {
         Lines expected;
     } trips[] = {
         {"source",
-         [](DspDevice& d) { d.Source_Switch_Ctrl(0x53, true); },
+         [](DspDevice& d) { d.Source_Switch_Ctrl(0x53, Delivery::Synchronous); },
          [](DspDevice& d) { d.Get_Source(); },
          {"DspValue item=1 value=83"}},
         {"main volume: 6 minus the volume written, the volume read",
-         [](DspDevice& d) { d.Main_Volume_Ctrl(6 - (-12), true); },
+         [](DspDevice& d) { d.Main_Volume_Ctrl(6 - (-12), Delivery::Synchronous); },
          [](DspDevice& d) { d.Get_Main_Volume(); },
          {"DspValue item=2 value=-12"}},
         {"subwoofer volume",
-         [](DspDevice& d) { d.Subwoofer_Volume_Ctrl(-7, true); },
+         [](DspDevice& d) { d.Subwoofer_Volume_Ctrl(-7, Delivery::Synchronous); },
          [](DspDevice& d) { d.Get_Subwoofer_Volume(); },
          {"DspValue item=3 value=-7"}},
         {"main mute",
-         [](DspDevice& d) { d.Mute_Ctrl(1, true); },
+         [](DspDevice& d) { d.Mute_Ctrl(1, Delivery::Synchronous); },
          [](DspDevice& d) { d.Get_Mute(); },
          {"DspValue item=4 value=1"}},
         {"input threshold",
-         [](DspDevice& d) { d.Input_Ch_Threshold_Ctrl(-55, true); },
-         [](DspDevice& d) { d.Get_Input_Threshold(0, 0, true); },
+         [](DspDevice& d) { d.Input_Ch_Threshold_Ctrl(-55, Delivery::Synchronous); },
+         [](DspDevice& d) { d.Get_Input_Threshold(0, 0, Delivery::Synchronous); },
          {"DspValue item=38 value=-55"}},
         {"power-off delay",
-         [](DspDevice& d) { d.Set_Power_Off_Time(5000, true); },
+         [](DspDevice& d) { d.Set_Power_Off_Time(5000, Delivery::Synchronous); },
          [](DspDevice& d) { d.Get_Delay_Power_Off_Time(); },
          {"SystemValue item=145 value=5000"}},
         {"password, with the unit's remark",
@@ -288,16 +288,16 @@ TEST(SimRoundTrip, UnitWideValuesReadBack) {
          {"PasswordReport password=31323334 remark=4b58343730"}},
         {"KTV effects",
          [](DspDevice& d) {
-             d.KTV_Mic_Vol_Ctrl(40, true);
-             d.KTV_Music_Vol_Ctrl(41, true);
-             d.KTV_Howling_Ctrl(2, true);
-             d.KTV_Echo_Level_Ctrl(43, true);
-             d.KTV_Echo_Delay_Ctrl(300, true);
-             d.KTV_Reverb_Level_Ctrl(44, true);
-             d.KTV_Reverb_Time_Ctrl(45, true);
-             d.KTV_Voice_Changer_Ctrl(3, true);
-             d.KTV_Bass_Gain_Ctrl(-5, true);
-             d.KTV_Treble_Gain_Ctrl(7, true);
+             d.KTV_Mic_Vol_Ctrl(40, Delivery::Synchronous);
+             d.KTV_Music_Vol_Ctrl(41, Delivery::Synchronous);
+             d.KTV_Howling_Ctrl(2, Delivery::Synchronous);
+             d.KTV_Echo_Level_Ctrl(43, Delivery::Synchronous);
+             d.KTV_Echo_Delay_Ctrl(300, Delivery::Synchronous);
+             d.KTV_Reverb_Level_Ctrl(44, Delivery::Synchronous);
+             d.KTV_Reverb_Time_Ctrl(45, Delivery::Synchronous);
+             d.KTV_Voice_Changer_Ctrl(3, Delivery::Synchronous);
+             d.KTV_Bass_Gain_Ctrl(-5, Delivery::Synchronous);
+             d.KTV_Treble_Gain_Ctrl(7, Delivery::Synchronous);
          },
          [](DspDevice& d) {
              d.Get_KTV_Mic_Vol();

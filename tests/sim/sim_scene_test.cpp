@@ -18,11 +18,11 @@ const std::string kClubHex = "436c7562000000000000000000000000";
 const std::string kNoNameHex = "00000000000000000000000000000000";
 
 void setLive(DspDevice& d, float eqGain, float delayMs, std::uint8_t type) {
-    d.EQ_Ctrl(0, 0, 1, 10, 200, 2.5f, eqGain, true);
+    d.EQ_Ctrl(0, 0, 1, 10, 200, 2.5f, eqGain, Delivery::Synchronous);
     const float delay[] = {delayMs};
-    d.Delay_Ctrl(0, 0, 1, 1, delay, true);
+    d.Delay_Ctrl(0, 0, 1, 1, delay, Delivery::Synchronous);
     const std::uint8_t types[] = {type};
-    d.CH_Type_Ctrl(0, 0, 1, 1, types, true);
+    d.CH_Type_Ctrl(0, 0, 1, 1, types, Delivery::Synchronous);
 }
 
 void readLive(DspDevice& d) {
@@ -118,8 +118,8 @@ TEST(SimSceneTest, SaveImmediatelyKeepsWhatWasWrittenToTheScene) {
     const float pushed[] = {7.25f};
     const float live[] = {1.0f};
     session.lines([&](DspDevice& d) {
-        d.Delay_Ctrl(6, 0, 0, 0, pushed, true);
-        d.Delay_Ctrl(0, 0, 0, 0, live, true);
+        d.Delay_Ctrl(6, 0, 0, 0, pushed, Delivery::Synchronous);
+        d.Delay_Ctrl(0, 0, 0, 0, live, Delivery::Synchronous);
     });
     EXPECT_EQ(session.lines([](DspDevice& d) {
         d.SaveScene(6, 1);

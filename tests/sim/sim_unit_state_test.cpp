@@ -34,7 +34,7 @@ TEST(SimUnitStateTest, AFreshUnitLooksLikeTheDefaultSetup) {
         d.Get_Mix_Ch(0, 2, 0, 5);
         d.Get_Mix_Ch(0, 5, 0, 5);
         d.Get_CH_Link(0);
-        d.Get_Input_Threshold(0, 0, true);
+        d.Get_Input_Threshold(0, 0, Delivery::Synchronous);
         d.Get_Scene_Name(1);
         d.Get_Current_Scene();
         d.Get_KTV_Music_Vol();
@@ -104,24 +104,29 @@ TEST(SimUnitStateTest, ReadsAnswerTheEntriesThatExistAndFitOneFrame) {
 TEST(SimUnitStateTest, WritesPastTheUnitChangeNothing) {
     SimSession session;
     const SimState before = session.unit->state();
-    session.lines([](DspDevice& d) {
-        d.EQ_Ctrl(11, 0, 0, 0, 1000, 1.0f, 3.0f, true);  // no such scene
-        d.EQ_Ctrl(0, 0, 6, 0, 1000, 1.0f, 3.0f, true);   // no such channel
-        d.EQ_Ctrl(0, 0, 0, 31, 1000, 1.0f, 3.0f, true);  // no such band
-        d.Filter_Ctrl(0, 0, 0, 3, 100, 1, 1, true);      // no such filter
-        d.Source_Switch_Ctrl(0x50, true);                // no such source
+    // Each is sent, and the unit's not-ready acknowledgement makes it a refusal by the unit.
+    constexpr auto sync = Delivery::Synchronous;
+    constexpr auto refused = DspResult::UnitRefused;
+    session.lines([&](DspDevice& d) {
+        EXPECT_EQ(d.EQ_Ctrl(11, 0, 0, 0, 1000, 1.0f, 3.0f, sync), refused);  // no such scene
+        EXPECT_EQ(d.EQ_Ctrl(0, 0, 6, 0, 1000, 1.0f, 3.0f, sync), refused);   // no such channel
+        EXPECT_EQ(d.EQ_Ctrl(0, 0, 0, 31, 1000, 1.0f, 3.0f, sync), refused);  // no such band
+        EXPECT_EQ(d.Filter_Ctrl(0, 0, 0, 3, 100, 1, 1, sync), refused);      // no such filter
+        EXPECT_EQ(d.Source_Switch_Ctrl(0x50, sync), refused);                // no such source
         const std::uint32_t masks[] = {3};
-        d.Mix_Ch_Ctrl(0, 7, 0, 0, masks, true);  // no such source
+        EXPECT_EQ(d.Mix_Ch_Ctrl(0, 7, 0, 0, masks, sync), refused);  // no such source
         const std::uint8_t trims[] = {1, 2};
-        d.Input_Mix_Trim_Ctrl(0, 0, 4, 0, 1, trims, true);  // no such input
+        EXPECT_EQ(d.Input_Mix_Trim_Ctrl(0, 0, 4, 0, 1, trims, sync), refused);  // no such input
     });
+    EXPECT_EQ(session.unit->frameCount(), 7u);
     EXPECT_EQ(session.unit->state().settings.scenes, before.settings.scenes);
 }
 
 TEST(SimUnitStateTest, InputNoiseIsPlausibleAndDriftsSlowly) {
     SimSession session;
     auto sample = [&] {
-        const auto messages = session.messages([](DspDevice& d) { d.Get_Input_Noise(0, 3, true); });
+        const auto messages =
+            session.messages([](DspDevice& d) { d.Get_Input_Noise(0, 3, Delivery::Synchronous); });
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.at(0).target, TargetWindow::Auxiliary);
         return std::get<NoiseReport>(messages.at(0).payload);
@@ -146,7 +151,7 @@ TEST(SimUnitStateTest, InputNoiseIsPlausibleAndDriftsSlowly) {
         EXPECT_GT(high[ch] - low[ch], 3.0f);
     }
     // Channels past the inputs are not reported.
-    EXPECT_EQ(session.lines([](DspDevice& d) { d.Get_Input_Noise(2, 9, true); })
+    EXPECT_EQ(session.lines([](DspDevice& d) { d.Get_Input_Noise(2, 9, Delivery::Synchronous); })
                   .at(0)
                   .rfind("NoiseReport first=2 last=3 ", 0),
               0u);
@@ -157,13 +162,13 @@ TEST(SimUnitStateTest, FactoryDefaultBringsBackAFreshUnit) {
     const std::uint8_t name[] = {'A', 'B'};
     const std::uint8_t pwd[] = {'9'};
     session.lines([&](DspDevice& d) {
-        d.Main_Volume_Ctrl(20, true);
-        d.EQ_Ctrl(4, 0, 1, 1, 300, 3.0f, 6.0f, true);
+        d.Main_Volume_Ctrl(20, Delivery::Synchronous);
+        d.EQ_Ctrl(4, 0, 1, 1, 300, 3.0f, 6.0f, Delivery::Synchronous);
         d.SetSceneName(4, name, 2);
         d.SaveScene(2, 0);
         d.SetPWD(pwd, 1);
-        d.Set_Power_Off_Time(1000, true);
-        d.KTV_Mic_Vol_Ctrl(9, true);
+        d.Set_Power_Off_Time(1000, Delivery::Synchronous);
+        d.KTV_Mic_Vol_Ctrl(9, Delivery::Synchronous);
         d.PC_Connect(1);
     });
     ASSERT_NE(session.unit->state().settings.scenes, freshSettings().scenes);
