@@ -5,8 +5,8 @@
 #include <string>
 
 #include "common/debug_log.h"
-#include "device/command_target.h"
 #include "device/command_table.h"
+#include "device/command_target.h"
 #include "device/report_dump.h"
 
 namespace oberin {
