@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_config.h"
+#include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
 #include "app/single_instance.h"
 #include "app/window_message.h"
@@ -190,6 +191,7 @@ void CMainWnd::onNotify(const Notification& n) {
         manager_->handle(
             ControlEvent{n.type.toStdString(), n.senderName().toStdString(), n.index()});
     }
+    moveTypingFocus(n, *controls_);
 }
 
 void CMainWnd::openMenu(const QString& layoutFile, QWidget* anchor) {
@@ -256,6 +258,8 @@ void CMainWnd::switchLanguage() {
     }
     update();
     OLOG("change language finish\n");
+    // The texts the manager formats itself ("${off}" in the volume edits) are redone.
+    manager_->levels().UpdateAllVolumeEdit();
 }
 
 void CMainWnd::showConnectionState(UnitConnection::State s) {

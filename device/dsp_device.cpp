@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "device/command_table.h"
+#include "device/command_target.h"
 #include "device/report_dump.h"
 
 namespace oberin {
@@ -308,9 +309,22 @@ DspResult DspDevice::run(const CommandSpec& definition, std::initializer_list<Co
 }
 
 void DspDevice::enqueue(const DspCommand& command) {
+    std::optional<std::size_t> replaced;
+    std::size_t waiting = 0;
     {
         std::lock_guard lock(queueMutex_);
-        queue_.push_back(command);
+        replaced = replaceableWrite(queue_, command);
+        if (replaced) {
+            queue_[*replaced] = command;
+        } else {
+            queue_.push_back(command);
+        }
+        waiting = queue_.size();
+    }
+    if (replaced) {
+        OLOG("queue: write 0x%02x/0x%02x replaces the waiting one to its target (%zu of %zu)\n",
+             command.mcmd, command.subcmd, *replaced + 1, waiting);
+        return;
     }
     queueChanged_.notify_one();
 }

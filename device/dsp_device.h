@@ -92,6 +92,8 @@ public:
     // unit or the write or read failed.
     DspResult exchange(const DspCommand& command, int timeoutMs);
     // Queues a command for the worker; never waits for the unit. Ignores the send-enable flag.
+    // A write still waiting for the same target (command_target.h) is replaced in place: the
+    // unit ends with the latest value and writes to other targets keep their order.
     void enqueue(const DspCommand& command);
 
     // --- Connection and identity ---

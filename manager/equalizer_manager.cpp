@@ -25,7 +25,9 @@ EqualizerManager::EqualizerManager(DspDevice& device, ControlAccess& controls, E
     : data_(std::make_unique<EqualizerData>()),
       ctx_{*data_, device, controls, view, data_->live.currChannel, {}},
       graph_(ctx_),
-      bands_(ctx_, graph_, prompt) {
+      bands_(ctx_, graph_, prompt),
+      crossovers_(ctx_),
+      levels_(ctx_) {
     ctx_.updateEqualizer = [this] { graph_.UpdateEqualizer(-1); };
     addRoutes();
     bands_.showMode();
@@ -36,6 +38,8 @@ EqualizerManager::~EqualizerManager() = default;
 
 void EqualizerManager::addRoutes() {
     bands_.addRoutes(routes_);
+    crossovers_.addRoutes(routes_);
+    levels_.addRoutes(routes_);
     routes_.add({notify::kClick}, RouteMatch::StartsWith, {kChannelSelectorPrefix},
                 [this](const ControlEvent& e) { selectChannel(e.index); });
 }
@@ -51,6 +55,8 @@ void EqualizerManager::refreshControls() {
                                  false);
     }
     bands_.refresh();
+    crossovers_.refresh();
+    levels_.refresh();
 }
 
 void EqualizerManager::selectChannel(int channel) {

@@ -5,9 +5,11 @@
 #include "manager/band_editor.h"
 #include "manager/control_access.h"
 #include "manager/control_event.h"
+#include "manager/crossover_editor.h"
 #include "manager/edit_context.h"
 #include "manager/equalizer_view.h"
 #include "manager/graph_refresh.h"
+#include "manager/level_editor.h"
 #include "manager/manager_routes.h"
 #include "model/equalizer_data.h"
 
@@ -49,6 +51,8 @@ public:
     const EqualizerData& data() const { return *data_; }
     int currentChannel() const { return ctx_.currentChannel; }
     BandEditor& bands() { return bands_; }
+    CrossoverEditor& crossovers() { return crossovers_; }
+    LevelEditor& levels() { return levels_; }
     GraphRefresh& graph() { return graph_; }
 
 private:
@@ -59,8 +63,8 @@ private:
     EditContext ctx_;
     GraphRefresh graph_;
     BandEditor bands_;
-    // Crossover and level editing (CrossoverEditor, LevelEditor) join here: constructed over
-    // ctx_, their routes added in addRoutes() and their refresh() run by refreshControls().
+    CrossoverEditor crossovers_;
+    LevelEditor levels_;
     ManagerRoutes routes_;
 };
 

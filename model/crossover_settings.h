@@ -40,6 +40,13 @@ struct CrossoverSettings {
     void setHpSlope(int32_t code) { hp.setSlope(code); }
     void setLpSlope(int32_t code) { lp.setSlope(code); }
 
+    // A corner the user typed or stepped, kept in order with the other filter: a high-pass
+    // above the low-pass corner becomes that corner, a low-pass below the high-pass corner
+    // becomes that corner; otherwise the value is held within 20-20000 Hz. (Graph drags and the
+    // unit's reports are stored through the plain setters.)
+    int32_t orderedHpFreq(int32_t hz) const;
+    int32_t orderedLpFreq(int32_t hz) const;
+
     int32_t hpFreq() const { return hp.fs; }
     int32_t lpFreq() const { return lp.fs; }
     int32_t hpType() const { return hp.type; }

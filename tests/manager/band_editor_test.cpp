@@ -438,6 +438,22 @@ TEST_F(BandEditorTest, SelectingAChannelShowsItsBandsAndItsCurve) {
     EXPECT_EQ(manager->currentChannel(), 2);
 }
 
+TEST_F(BandEditorTest, TheManagerRoutesCrossoverEditsAndShowsEveryConcernOfTheChannel) {
+    manager->selectChannel(4);
+    // The crossover of the left subwoofer, and the level strips, as the model holds them.
+    EXPECT_EQ(text("hp_freq"), "30Hz");
+    EXPECT_EQ(text("lp_freq"), "50Hz");
+    EXPECT_EQ(controls.selectedIndex("hp_slop"), 4);
+    EXPECT_EQ(view.hp, 30);
+    EXPECT_EQ(view.lp, 50);
+    // A corner dragged in the graph reaches the unit through the manager's routes.
+    view.dragHighPass(40);
+    notify(notify::kEqualizerHp, "equalizer", -1);
+    EXPECT_EQ(live().channels[4].crossover.hpFreq(), 40);
+    EXPECT_EQ(text("hp_freq"), "40Hz");
+    EXPECT_EQ(sent(), Frames{"Filter_Ctrl ch4 filter2 40Hz slope4 type1"});
+}
+
 TEST_F(BandEditorTest, FocusOnABandBoxMarksTheBandInTheGraph) {
     notify(notify::kSetFocus, "eq_q_9", 9);
     EXPECT_EQ(view.selected, 9);

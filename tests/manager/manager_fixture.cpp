@@ -41,6 +41,9 @@ void addPanel(FakeControls& c) {
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         c.add("ch_enable_" + std::to_string(ch), std::to_string(ch));
     }
+    for (const char* name : {"hp_freq", "lp_freq", "hp_type", "lp_type", "hp_slop", "lp_slop"}) {
+        c.add(name);
+    }
     c.add("btn_bypass");
     c.add("btn_arg_eq");
     c.add("equalizer", "-1");
@@ -54,6 +57,13 @@ std::string describeFrame(const sim::SimFrame& f) {
         p.size() == 10) {
         return "EQ_Ctrl " + bandWords(p[2], p[3], decodeU16(p[4], p[5]), p[6] + p[7] / 10.0,
                                       p[8] + p[9] / 10.0 - 18.0);
+    }
+    if (f.mcmd == kGroupDsp && f.subcmd == dsp_item::kFilter && f.optype == kOpWrite &&
+        p.size() == 8) {
+        // scene, source, channel, filter, type, frequency (2), slope
+        return "Filter_Ctrl ch" + std::to_string(p[2]) + " filter" + std::to_string(p[3]) + " " +
+               std::to_string(decodeU16(p[5], p[6])) + "Hz slope" + std::to_string(p[7]) + " type" +
+               std::to_string(p[4]);
     }
     if (f.mcmd == kGroupDsp && f.subcmd == dsp_item::kEqBypass && f.optype == kOpWrite &&
         p.size() == 5) {

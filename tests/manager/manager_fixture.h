@@ -18,7 +18,8 @@
 namespace oberin::test {
 
 // One frame the unit received, in words: "EQ_Ctrl ch0 b5 1000Hz Q5.8 3.5dB",
-// "PEQ_Bypass_Ctrl ch0 1"; other frames as "mcmd/subcmd/optype".
+// "PEQ_Bypass_Ctrl ch0 1", "Filter_Ctrl ch4 filter2 30Hz slope4 type1"; other frames as
+// "mcmd/subcmd/optype".
 std::string describeFrame(const sim::SimFrame& frame);
 
 // The band as the unit now holds it in its live scene, in the same words.

@@ -263,6 +263,35 @@ TEST(ValueRules, FrequencyText) {
     EXPECT_FALSE(isValidFrequency(20001));
 }
 
+TEST(ValueRules, IntegerAndRealText) {
+    const std::pair<const char*, int32_t> integers[] = {
+        {"-12dB", -12}, {"5", 5}, {" +7", 7}, {"Off", 0}, {"", 0}, {"-70", -70}, {"3.9", 3},
+    };
+    for (const auto& [text, value] : integers) {
+        EXPECT_EQ(parseIntegerText(text), value) << text;
+    }
+    const std::pair<const char*, double> reals[] = {
+        {"34.6", 34.6},
+        {"1.500ms", 1.5},
+        {"  -0.25", -0.25},
+        {"+2", 2.0},
+        {"600", 600.0},
+        {"1e1", 10.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        {"+-3", 0.0},
+        {"-", 0.0},
+        // Never a value that is not finite.
+        {"nan", 0.0},
+        {"inf", 0.0},
+        {"-infinity", 0.0},
+        {"1e999", 0.0},
+    };
+    for (const auto& [text, value] : reals) {
+        EXPECT_DOUBLE_EQ(parseRealText(text), value) << text;
+    }
+}
+
 TEST(ValueRules, LogarithmicStep) {
     EXPECT_EQ(logFrequencyStep(20, true), 21);
     EXPECT_EQ(logFrequencyStep(20, false), 20);

@@ -218,9 +218,11 @@ TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopen
 TEST_F(SimFaultTest, UnplugInTheMiddleOfQueuedCommandsNeitherHangsNorCrashes) {
     unit_->unplugAtFrame(2);
     device_.EnableSend();
-    const std::uint8_t value = 1;
-    for (int i = 0; i < 5; ++i) {
-        device_.deliver(1, 4, 0xBB, std::span(&value, 1), Delivery::Queued);
+    // Five writes to five targets (the mute of channels 0-4), so none replaces another in the
+    // queue.
+    for (std::uint8_t ch = 0; ch < 5; ++ch) {
+        const std::uint8_t mute[] = {0, 0, ch, ch, 1};
+        device_.deliver(1, 9, 0xBB, mute, Delivery::Queued);
     }
     for (int i = 0; i < 4000 && unit_->present(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
