@@ -117,15 +117,16 @@ TEST_F(BandEditorTest, TypedGainSetsTheSliderAndLiftsTheFlatFlag) {
     EXPECT_FLOAT_EQ(view.bands[5].gain, 3.5f);
 
     // Beyond the slider's range the gain is limited and written back.
+    // (Each edit is collected before the next, so the queue cannot merge the two writes.)
     type("eq_gain_5", "30", 5);
     EXPECT_EQ(text("eq_gain_5"), "12.0");
     EXPECT_EQ(controls.value("eq_slider_5"), 120);
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch0 b5 63Hz Q5.8 12.0dB"});
     // The skin's slider reaches -20 dB, but the unit's encoding stops at -18 dB.
     type("eq_gain_5", "-25", 5);
     EXPECT_EQ(text("eq_gain_5"), "-18.0");
     EXPECT_EQ(controls.value("eq_slider_5"), -180);
-    EXPECT_EQ(sent(),
-              (Frames{"EQ_Ctrl ch0 b5 63Hz Q5.8 12.0dB", "EQ_Ctrl ch0 b5 63Hz Q5.8 -18.0dB"}));
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch0 b5 63Hz Q5.8 -18.0dB"});
 }
 
 TEST_F(BandEditorTest, TheLastGainBackToZeroBypassesTheFlatChannel) {
@@ -191,8 +192,17 @@ TEST_F(BandEditorTest, ALinkedPartnerFollowsEveryEdit) {
 }
 
 TEST_F(BandEditorTest, TheSliderSetsTheGainWithTheBoxesFrequencyAndQ) {
+    // Each move is collected before the next: a move that finds the one before it still queued
+    // would replace it there, which the queue tests cover.
+    Frames frames;
+    const auto collect = [&] {
+        for (std::string& f : sent()) {
+            frames.push_back(std::move(f));
+        }
+    };
     controls.setValue("eq_slider_20", -35);
     notify(notify::kMoveValueChanged, "eq_slider_20", 20);
+    collect();
     EXPECT_EQ(text("eq_gain_20"), "-3.5");
     EXPECT_FLOAT_EQ(band(0, 20).gain, -3.5f);
     EXPECT_TRUE(controls.checked("pt_enable_20"));
@@ -201,13 +211,15 @@ TEST_F(BandEditorTest, TheSliderSetsTheGainWithTheBoxesFrequencyAndQ) {
     controls.setText("eq_freq_20", "99999");
     controls.setValue("eq_slider_20", -40);
     notify(notify::kValueChanged, "eq_slider_20", 20);
+    collect();
     // Below what the unit carries the slider is put back.
     controls.setText("eq_freq_20", "2000");
     controls.setValue("eq_slider_20", -195);
     notify(notify::kValueChanged, "eq_slider_20", 20);
+    collect();
     EXPECT_EQ(controls.value("eq_slider_20"), -180);
     EXPECT_EQ(text("eq_gain_20"), "-18.0");
-    EXPECT_EQ(sent(), (Frames{"PEQ_Bypass_Ctrl ch0 0", "EQ_Ctrl ch0 b20 2000Hz Q5.8 -3.5dB",
+    EXPECT_EQ(frames, (Frames{"PEQ_Bypass_Ctrl ch0 0", "EQ_Ctrl ch0 b20 2000Hz Q5.8 -3.5dB",
                               "EQ_Ctrl ch0 b20 2000Hz Q5.8 -4.0dB",
                               "EQ_Ctrl ch0 b20 2000Hz Q5.8 -18.0dB"}));
 }
