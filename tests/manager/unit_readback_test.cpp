@@ -223,5 +223,53 @@ TEST_P(StoredSceneReadbackTest, FillsOnlyThatStoredScene) {
 
 INSTANTIATE_TEST_SUITE_P(FirstAndLast, StoredSceneReadbackTest, ::testing::Values(1, 10));
 
+// Read requests of group 1 the unit received.
+int dspReads(const sim::SimUnit& unit) {
+    int n = 0;
+    for (const auto& f : unit.receivedFrames()) {
+        n += f.frame.mcmd == kGroupDsp && f.frame.optype == kOpReadRequest ? 1 : 0;
+    }
+    return n;
+}
+
+struct IdentityCase {
+    const char* name;
+    sim::SimIdentity identity;
+    ReadbackResult result;
+};
+
+TEST(UnitReadbackOutcome, OnlyTheSupportedModelIsRead) {
+    sim::SimIdentity refused;
+    refused.refuseHandshake = true;
+    sim::SimIdentity other;
+    other.model = 35;
+    const IdentityCase cases[] = {
+        {"supported model", sim::SimIdentity{}, ReadbackResult::Read},
+        {"refused handshake", refused, ReadbackResult::HandshakeFailed},
+        {"other model", other, ReadbackResult::OtherModel},
+    };
+    for (const IdentityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::SimSession session;
+        session.unit->setIdentity(c.identity);
+        EXPECT_EQ(readUnitStatus(session.device), c.result);
+        EXPECT_EQ(dspReads(*session.unit) > 0, c.result == ReadbackResult::Read);
+    }
+}
+
+TEST(UnitReadbackOutcome, AUnitLostPartWayEndsTheReadback) {
+    for (int at : {1, 2, 3, 40}) {
+        SCOPED_TRACE(at);
+        sim::SimSession lost;
+        lost.unit->unplugAtFrame(at);
+        EXPECT_EQ(readUnitStatus(lost.device), ReadbackResult::Lost);
+
+        sim::SimSession lostInScene;
+        ASSERT_EQ(readUnitStatus(lostInScene.device), ReadbackResult::Read);
+        lostInScene.unit->unplugAtFrame(at);
+        EXPECT_EQ(readStoredScene(lostInScene.device, lostInScene.clock, 2), ReadbackResult::Lost);
+    }
+}
+
 }  // namespace
 }  // namespace oberin
