@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+#include "device/clock.h"
+#include "device/dsp_device.h"
+
+namespace oberin {
+
+enum class ReadbackResult : std::uint8_t {
+    Read,             // every request was sent; requests the unit left unanswered were skipped
+    HandshakeFailed,  // no handshake answer, or the unit refused it: nothing was read
+    OtherModel,       // a unit of another model answered: nothing was read
+    Lost,             // the unit went away part-way: the model holds a partial state
+};
+
+// The connect readback: announces the PC, shakes hands and, with the supported model, reads the
+// live scene and the stored scenes' names, one synchronous request after another. The answers
+// reach the model as records through the device's message sink (applyRecord). A request the
+// unit leaves unanswered only costs its time-out; a closed link ends the readback at once.
+ReadbackResult readUnitStatus(DspDevice& device);
+
+// Reads stored scene `scene` (1-10) into its records: makes it readable under its own number,
+// lets the unit load it (a fixed wait through `clock`), then reads every item of that scene,
+// the input mix trims of the sources that have them, and the names.
+ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene);
+
+}  // namespace oberin
