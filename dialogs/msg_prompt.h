@@ -7,13 +7,16 @@
 
 namespace oberin {
 
-// The manager's questions asked with the message window and its two standard buttons, owned by
-// the window they belong to.
+// The manager's questions and notices asked with the message window, owned by the window they
+// belong to.
 class MsgWndPrompt final : public UserPrompt {
 public:
     explicit MsgWndPrompt(QWidget* owner) : owner_(owner) {}
 
     bool ask(std::string_view titleKey, std::string_view textKey) override;
+    int choose(std::string_view titleKey, std::string_view text,
+               std::span<const std::string_view> captions) override;
+    void tell(std::string_view titleKey, std::string_view text) override;
 
 private:
     QPointer<QWidget> owner_;
