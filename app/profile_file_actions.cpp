@@ -1,0 +1,181 @@
+#include "app/profile_file_actions.h"
+
+#include <QMetaObject>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
+#include "app/job_thread.h"
+#include "app/window_message.h"
+#include "common/debug_log.h"
+#include "device/clock.h"
+#include "device/dsp_device.h"
+#include "manager/unit_backup.h"
+#include "manager/unit_push.h"
+#include "manager/user_prompt.h"
+#include "model/profile_file.h"
+
+namespace oberin {
+namespace {
+
+std::filesystem::path toPath(const QString& s) {
+    return std::filesystem::path(s.toStdU16String());
+}
+
+// The identity of the connected unit is no file's business: a loaded profile keeps it.
+void keepIdentity(const SceneProfile& from, SceneProfile& to) {
+    to.modelCode = from.modelCode;
+    to.masterVersion = from.masterVersion;
+    to.slaveVersion = from.slaveVersion;
+    to.flashVersion = from.flashVersion;
+    to.aux = from.aux;
+}
+
+}  // namespace
+
+ProfileFileActions::ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device,
+                                       JobThread& jobs, UserPrompt& prompt, Clock& clock,
+                                       ProfileFileChooser& chooser, Hooks hooks)
+    : window_(window),
+      data_(data),
+      device_(device),
+      jobs_(jobs),
+      prompt_(prompt),
+      clock_(clock),
+      chooser_(chooser),
+      hooks_(std::move(hooks)) {}
+
+QString ProfileFileActions::chooseOpen(ProfileKind kind) {
+    const QString path = chooser_.openPath(window_.data(), kind);
+    if (!path.isEmpty()) {
+        OLOG("GetOpenFileName %s ok\n", qPrintable(path));
+    }
+    return path;
+}
+
+void ProfileFileActions::resumeSending() {
+    if (hooks_.connected && hooks_.connected()) {
+        device_.EnableSend();
+    }
+}
+
+void ProfileFileActions::tellResult(ProfileResult result) {
+    prompt_.tell("${tips}", profileMessageKey(result));
+}
+
+void ProfileFileActions::LoadSenceConfigFromFile() {
+    OLOG("%s\n", "EqualizerManager::LoadSenceConfigFromFile");
+    const QString path = chooseOpen(ProfileKind::Scene);
+    if (path.isEmpty()) {
+        return;
+    }
+    // Read into a copy: a file that fails half-way must not leave the model apart from the
+    // window and the unit.
+    auto scratch = std::make_unique<SceneProfile>(data_.live);
+    const ProfileResult read = readSceneFile(toPath(path), *scratch);
+    if (read != ProfileResult::Ok) {
+        tellResult(read);
+        return;
+    }
+    keepIdentity(data_.live, *scratch);
+    data_.live = *scratch;
+    postWindowMessage(window_.data(), msg::kOpenLoading);
+    device_.DisableSend();
+    auto snapshot = std::shared_ptr<const SceneProfile>(std::move(scratch));
+    DspDevice& device = device_;
+    jobs_.start(
+        "SetCurSceneThread", [&device, snapshot] { pushLiveProfile(device, *snapshot); },
+        [this] {
+            if (hooks_.refreshFromProfile) {
+                hooks_.refreshFromProfile();
+            }
+            resumeSending();
+            postWindowMessage(window_.data(), msg::kCloseLoading);
+        });
+}
+
+void ProfileFileActions::SaveSenceConfigToFile() {
+    OLOG("%s\n", "EqualizerManager::SaveSenceConfigToFile");
+    const QString path = chooser_.savePath(window_.data(), ProfileKind::Scene);
+    if (path.isEmpty()) {
+        return;
+    }
+    OLOG("GetOpenFileName %s ok\n", qPrintable(path));
+    tellResult(writeSceneFile(data_.live, toPath(path)));
+}
+
+void ProfileFileActions::LoadWholeConfigFromFile() {
+    OLOG("%s\n", "EqualizerManager::LoadWholeConfigFromFile");
+    const QString path = chooseOpen(ProfileKind::Whole);
+    if (path.isEmpty()) {
+        return;
+    }
+    auto scratch = std::make_unique<EqualizerData>(data_);
+    const ProfileResult read = readWholeFile(toPath(path), *scratch);
+    if (read != ProfileResult::Ok) {
+        tellResult(read);
+        return;
+    }
+    keepIdentity(data_.live, scratch->live);
+    data_ = *scratch;
+    postWindowMessage(window_.data(), msg::kOpenLoading);
+    device_.DisableSend();
+    auto snapshot = std::shared_ptr<const EqualizerData>(std::move(scratch));
+    DspDevice& device = device_;
+    Clock& clock = clock_;
+    QPointer<ProfileFileActions> self(this);
+    jobs_.start(
+        "SetWholeProfileThread",
+        [&device, &clock, snapshot, self] {
+            pushWholeUnit(device, clock, *snapshot);
+            // The window shows the pushed profile while the unit stores it.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self] {
+                    if (self && self->hooks_.refreshFromProfile) {
+                        self->hooks_.refreshFromProfile();
+                    }
+                },
+                Qt::QueuedConnection);
+            clock.sleepFor(std::chrono::milliseconds(kWholePushSettleMs));
+        },
+        [this] {
+            resumeSending();
+            postWindowMessage(window_.data(), msg::kCloseLoading);
+        });
+}
+
+void ProfileFileActions::SaveWholeConfigToFile() {
+    OLOG("%s\n", "EqualizerManager::SaveWholeConfigToFile");
+    const QString path = chooser_.savePath(window_.data(), ProfileKind::Whole);
+    if (path.isEmpty()) {
+        return;
+    }
+    OLOG("GetOpenFileName %s ok\n", qPrintable(path));
+    postWindowMessage(window_.data(), msg::kOpenLoading);
+    device_.DisableSend();
+    auto result = std::make_shared<ReadbackResult>(ReadbackResult::Read);
+    DspDevice& device = device_;
+    Clock& clock = clock_;
+    jobs_.start(
+        "SaveWholeSceneThread",
+        [&device, &clock, result] { *result = readWholeUnit(device, clock); },
+        // Runs after every record the reading brought back is in the model.
+        [this, result, path] {
+            if (hooks_.refreshFromProfile) {
+                hooks_.refreshFromProfile();
+            }
+            resumeSending();
+            postWindowMessage(window_.data(), msg::kCloseLoading);
+            if (*result != ReadbackResult::Read) {
+                // A partial read would save a file that does not match the unit.
+                prompt_.tell("${tips}", "${device_connect_fail}");
+                return;
+            }
+            tellResult(
+                writeWholeFile(data_.live, data_.storedScenes, data_.sceneNames, toPath(path)));
+        });
+}
+
+}  // namespace oberin

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "app/profile_file_chooser.h"
+#include "model/profile_file.h"
+
+namespace oberin {
+
+class Clock;
+class DspDevice;
+class JobThread;
+class UserPrompt;
+
+// The scene menu's file items: one scene or the whole unit saved to and loaded from profile
+// files. A loaded file is pushed to the unit on the job thread behind the loading window; a
+// whole-unit save first reads every scene from the unit.
+//
+// A file that fails to load changes nothing: neither the model, nor the window, nor the unit.
+class ProfileFileActions : public QObject {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        // Fills every control from the live profile (GUI thread).
+        std::function<void()> refreshFromProfile;
+        // Whether a unit is connected, so sending may resume after a job.
+        std::function<bool()> connected;
+    };
+
+    ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device, JobThread& jobs,
+                       UserPrompt& prompt, Clock& clock, ProfileFileChooser& chooser, Hooks hooks);
+
+    void LoadSenceConfigFromFile();
+    void SaveSenceConfigToFile();
+    void LoadWholeConfigFromFile();
+    void SaveWholeConfigToFile();
+
+    // The unit needs this long to store a whole push before it is used again.
+    static constexpr int kWholePushSettleMs = 20000;
+
+private:
+    QString chooseOpen(ProfileKind kind);
+    void resumeSending();
+    void tellResult(ProfileResult result);
+
+    QPointer<QWidget> window_;
+    EqualizerData& data_;
+    DspDevice& device_;
+    JobThread& jobs_;
+    UserPrompt& prompt_;
+    Clock& clock_;
+    ProfileFileChooser& chooser_;
+    Hooks hooks_;
+};
+
+}  // namespace oberin

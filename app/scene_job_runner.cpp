@@ -1,0 +1,84 @@
+#include "app/scene_job_runner.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <utility>
+
+#include "app/job_thread.h"
+#include "app/qt_message_sink.h"
+#include "app/window_message.h"
+#include "device/dsp_device.h"
+#include "manager/scene_transfer.h"
+
+namespace oberin {
+namespace {
+
+// A save or delete the unit never took is acknowledged by nobody: the dialog's loading window
+// is closed here instead of staying up for good.
+void closeLoadingUnlessSent(DspResult result, const QPointer<QObject>& dialog) {
+    if (!succeeded(result) && dialog) {
+        postWindowMessage(dialog.data(), msg::kCloseLoading);
+    }
+}
+
+}  // namespace
+
+SceneJobRunner::SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs,
+                               QtMessageSink* sink, std::function<void(ReadbackResult)> loaded)
+    : data_(data), device_(device), jobs_(jobs), sink_(sink), loaded_(std::move(loaded)) {}
+
+void SceneJobRunner::becomeSceneWindow(QObject* dialog) {
+    if (sink_ == nullptr || dialog == nullptr) {
+        return;
+    }
+    sink_->setReceiver(TargetWindow::Scene, dialog);
+    QtMessageSink* sink = sink_;
+    QObject::connect(
+        dialog, &QObject::destroyed, dialog,
+        [sink] { sink->setReceiver(TargetWindow::Scene, nullptr); }, Qt::UniqueConnection);
+}
+
+void SceneJobRunner::loadScene(int scene, QObject* dialog) {
+    becomeSceneWindow(dialog);
+    // The controls are filled from the records that follow; their notifications must not echo
+    // back to the unit.
+    device_.DisableSend();
+    auto result = std::make_shared<ReadbackResult>(ReadbackResult::Read);
+    DspDevice& device = device_;
+    QPointer<QObject> target(dialog);
+    jobs_.start(
+        "LoadSenceThread", [&device, scene, result] { *result = loadStoredScene(device, scene); },
+        [this, result, target] {
+            if (loaded_) {
+                loaded_(*result);
+            }
+            if (target) {
+                postWindowMessage(target.data(), msg::kCloseLoading);
+            }
+        });
+}
+
+void SceneJobRunner::saveScene(int scene, const SceneName& name, QObject* dialog) {
+    becomeSceneWindow(dialog);
+    auto result = std::make_shared<DspResult>(DspResult::Ok);
+    DspDevice& device = device_;
+    QPointer<QObject> target(dialog);
+    jobs_.start(
+        "SaveSenceThread",
+        [&device, scene, name, result] { *result = saveStoredScene(device, scene, name); },
+        [result, target] { closeLoadingUnlessSent(*result, target); });
+}
+
+void SceneJobRunner::deleteScene(int scene, QObject* dialog) {
+    becomeSceneWindow(dialog);
+    auto result = std::make_shared<DspResult>(DspResult::Ok);
+    DspDevice& device = device_;
+    QPointer<QObject> target(dialog);
+    jobs_.start(
+        "DeleteSenceThread",
+        [&device, scene, result] { *result = deleteStoredScene(device, scene); },
+        [result, target] { closeLoadingUnlessSent(*result, target); });
+}
+
+}  // namespace oberin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+
+#include "dialogs/scene_jobs.h"
+#include "manager/unit_readback.h"
+
+namespace oberin {
+
+class DspDevice;
+class JobThread;
+class QtMessageSink;
+
+// The scene dialog's jobs on the unit, each on the shell's job thread. While a job runs the
+// dialog is the scene window, so the unit's acknowledgements of a save or a delete reach it.
+class SceneJobRunner final : public SceneJobs {
+public:
+    // `loaded` runs on the GUI thread after a scene load, once the records it brought back are
+    // in the model: it fills the window from the model and lets edits reach the unit again.
+    SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs, QtMessageSink* sink,
+                   std::function<void(ReadbackResult)> loaded);
+
+    std::array<SceneName, kStoredScenes>& sceneNames() override { return data_.sceneNames; }
+
+    void loadScene(int scene, QObject* dialog) override;
+    void saveScene(int scene, const SceneName& name, QObject* dialog) override;
+    void deleteScene(int scene, QObject* dialog) override;
+
+private:
+    void becomeSceneWindow(QObject* dialog);
+
+    EqualizerData& data_;
+    DspDevice& device_;
+    JobThread& jobs_;
+    QtMessageSink* sink_;
+    std::function<void(ReadbackResult)> loaded_;
+};
+
+}  // namespace oberin
