@@ -11,14 +11,19 @@ ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProg
                              DspResult* failure) {
     OLOG("SaveWholeSceneThread start!\n");
     ProgressCount count(progress, wholeUnitReadExchanges());
-    Requests req(device, Requests::OnFailure::StopWhenUnanswered, &count);
+    Requests req(device, Requests::OnFailure::StopAtFailure, &count);
     ReadbackResult result = ReadbackResult::Read;
-    for (int n = 1; n <= kStoredScenes && result == ReadbackResult::Read; ++n) {
+    for (int n = 1; n <= kStoredScenes && !req.ended(); ++n) {
         result = readStoredScene(req, clock, n);
     }
-    if (result == ReadbackResult::Read) {
+    if (!req.ended()) {
         req([](DspDevice& d) { return d.ReadScene(0, 0); });
-        result = req.ended() ? ReadbackResult::Lost : readUnitStatus(req);
+    }
+    if (!req.ended()) {
+        result = readUnitStatus(req);
+    }
+    if (req.ended() && result == ReadbackResult::Read) {
+        result = ReadbackResult::Lost;
     }
     if (failure != nullptr) {
         *failure = req.result();

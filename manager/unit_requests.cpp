@@ -12,7 +12,7 @@ DspResult Requests::send(const UnitRequest& request) {
     } else if (!succeeded(result) && succeeded(first_)) {
         first_ = result;
     }
-    if (result == DspResult::NoAnswer && onFailure_ == OnFailure::StopWhenUnanswered) {
+    if (result == DspResult::NoAnswer && onFailure_ != OnFailure::Continue) {
         unanswered_ = true;
     }
     if (progress_ != nullptr) {

@@ -28,14 +28,15 @@ private:
     std::vector<UnitRequest> steps_;
 };
 
-// Makes exchanges in order, stopping once the link to the unit failed. An exchange the unit
-// refuses is remembered and the sequence goes on. One the unit leaves unanswered only costs its
-// time-out in the connect readback (OnFailure::Continue); a transfer of the whole unit ends
-// there (OnFailure::StopWhenUnanswered), since a unit that stopped answering would cost a
-// time-out per exchange and what follows would be incomplete anyway.
+// Makes exchanges in order, stopping once the link to the unit failed. Where an exchange the
+// unit leaves unanswered or refuses ends the sequence is the caller's choice:
+// - Continue (the connect readback): both only cost their time; the next exchange follows.
+// - StopWhenUnanswered (a push): a unit that stopped answering would cost a time-out per write,
+//   so the push ends there; after a refused write the others still go out.
+// - StopAtFailure (a backup): either leaves a gap in what is read, so the reading ends there.
 class Requests {
 public:
-    enum class OnFailure { Continue, StopWhenUnanswered };
+    enum class OnFailure { Continue, StopWhenUnanswered, StopAtFailure };
 
     explicit Requests(DspDevice& device, OnFailure onFailure = OnFailure::Continue,
                       ProgressCount* progress = nullptr)
@@ -52,8 +53,11 @@ public:
 
     // The link failed: nothing more was sent.
     bool lost() const { return lost_; }
-    // The sequence ended early: the link failed, or (StopWhenUnanswered) an answer did not come.
-    bool ended() const { return lost_ || unanswered_; }
+    // The sequence ended early, by the link or by the failure rule.
+    bool ended() const {
+        return lost_ || unanswered_ ||
+               (onFailure_ == OnFailure::StopAtFailure && !succeeded(first_));
+    }
     // Ok when every exchange made was answered; NotOpen when the link failed; NoAnswer when the
     // sequence stopped for want of an answer; else the first failure.
     DspResult result() const {
