@@ -138,7 +138,7 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
                     }
                 },
                 Qt::QueuedConnection);
-            clock.sleepFor(std::chrono::milliseconds(kWholePushSettleMs));
+            clock.sleepFor(kWholePushSettleTime);
         },
         [this] {
             resumeSending();

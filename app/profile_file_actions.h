@@ -39,9 +39,6 @@ public:
     void LoadWholeConfigFromFile();
     void SaveWholeConfigToFile();
 
-    // The unit needs this long to store a whole push before it is used again.
-    static constexpr int kWholePushSettleMs = 20000;
-
 private:
     QString chooseOpen(ProfileKind kind);
     void resumeSending();

@@ -4,6 +4,7 @@
 
 #include "device/clock.h"
 #include "device/dsp_device.h"
+#include "manager/unit_requests.h"
 
 namespace oberin {
 
@@ -24,5 +25,13 @@ ReadbackResult readUnitStatus(DspDevice& device);
 // lets the unit load it (a fixed wait through `clock`), then reads every item of that scene,
 // the input mix trims of the sources that have them, and the names.
 ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene);
+
+// The same on a caller's sequence of requests (its failure rule and progress). A sequence
+// that ended early gives Lost.
+ReadbackResult readUnitStatus(Requests& requests);
+ReadbackResult readStoredScene(Requests& requests, Clock& clock, int scene);
+// The exchanges each makes when every one is answered.
+int unitStatusExchanges();
+int storedSceneExchanges();
 
 }  // namespace oberin
