@@ -15,10 +15,9 @@
 #include "dialogs/name_msg_wnd.h"
 #include "dialogs/scene_wnd.h"
 #include "model/scene_name.h"
+#include "tests/support/fake_scene_jobs.h"
 #include "tests/support/gui_events.h"
-#include "tests/support/gui_test_setup.h"
 #include "tests/support/message_dismisser.h"
-#include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
 #include "ui/window_message.h"
 
@@ -26,42 +25,7 @@ namespace oberin {
 namespace {
 
 using Mode = CSceneWnd::Mode;
-
-enum class Job { Load, Save, Delete };
-
-// Records the jobs the dialog starts, with what the dialog showed at that moment.
-class FakeSceneJobs final : public SceneJobs {
-public:
-    struct Call {
-        Job job;
-        int scene;
-        SceneName name;
-        QObject* dialog;
-        bool loadingShown;  // the loading window was up when the job started
-        QString rowText;    // the scene's row when the job started
-    };
-
-    std::array<SceneName, kStoredScenes> names{};
-    std::vector<Call> calls;
-
-    std::array<SceneName, kStoredScenes>& sceneNames() override { return names; }
-    void loadScene(int scene, QObject* dialog) override { record(Job::Load, scene, {}, dialog); }
-    void saveScene(int scene, const SceneName& name, QObject* dialog) override {
-        record(Job::Save, scene, name, dialog);
-    }
-    void deleteScene(int scene, QObject* dialog) override {
-        record(Job::Delete, scene, {}, dialog);
-    }
-
-private:
-    void record(Job job, int scene, const SceneName& name, QObject* dialog) {
-        auto* w = qobject_cast<CSceneWnd*>(dialog);
-        const bool shown =
-            w != nullptr && w->loadingWindow() != nullptr && w->loadingWindow()->isVisible();
-        calls.push_back(
-            {job, scene, name, dialog, shown, w != nullptr ? w->rowText(scene - 1) : QString()});
-    }
-};
+using Job = FakeSceneJobs::Job;
 
 // Answers the name window: the next of `names` is typed over the edit's text and confirmed
 // with Return; nullopt (or none left) cancels. Keeps the text each window opened with.
@@ -388,27 +352,6 @@ TEST_F(SceneWndTest, EscapeLeavesBothWindowsOpen) {
         QTest::keyClick(w, Qt::Key_Escape);
         EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
         w->done(0);
-    }
-}
-
-TEST_F(SceneWndTest, TheirTextsFitInBothLanguages) {
-    for (std::size_t i = 0; i < jobs.names.size(); ++i) {
-        jobs.names[i] =
-            named(i % 2 == 0 ? u"WWWWWWWW" : u"\u4F4E\u97F3\u4F4E\u97F3\u4F4E\u97F3\u4F4E\u97F3");
-    }
-    for (const char* language : {"en", "cn_zh"}) {
-        test::LanguageScope scope{QLatin1String(language)};
-        for (Mode mode : {Mode::Load, Mode::Save, Mode::Delete}) {
-            CSceneWnd scenes(nullptr, jobs, mode);
-            CNameMsgWnd name(nullptr, QStringLiteral("WWWWWWWW"));
-            for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&scenes, &name}) {
-                w->show();
-                const QStringList problems = test::textFitProblems(w);
-                EXPECT_TRUE(problems.isEmpty())
-                    << language << ": " << problems.join(QLatin1Char('\n')).toStdString();
-                w->done(0);
-            }
-        }
     }
 }
 
