@@ -100,19 +100,19 @@ int CSceneWnd::run(QWidget* owner, SceneJobs& jobs, Mode mode) {
     return w.exec();
 }
 
-QString CSceneWnd::rowText(int row) const {
+QLabel* CSceneWnd::valueOf(int row) const {
     QListWidgetItem* item = list_ != nullptr ? list_->item(row) : nullptr;
     QWidget* rowWidget = item != nullptr ? list_->itemWidget(item) : nullptr;
-    auto* value =
-        rowWidget != nullptr ? rowWidget->findChild<QLabel*>(QStringLiteral("value")) : nullptr;
+    return rowWidget != nullptr ? rowWidget->findChild<QLabel*>(QStringLiteral("value")) : nullptr;
+}
+
+QString CSceneWnd::rowText(int row) const {
+    const QLabel* value = valueOf(row);
     return value != nullptr ? value->text() : QString();
 }
 
 void CSceneWnd::setRowText(int row, const QString& text) {
-    QListWidgetItem* item = list_ != nullptr ? list_->item(row) : nullptr;
-    QWidget* rowWidget = item != nullptr ? list_->itemWidget(item) : nullptr;
-    if (auto* value = rowWidget != nullptr ? rowWidget->findChild<QLabel*>(QStringLiteral("value"))
-                                           : nullptr) {
+    if (QLabel* value = valueOf(row)) {
         value->setText(text);  // a name is shown as typed, never read as a language key
     }
 }

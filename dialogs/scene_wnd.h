@@ -6,6 +6,7 @@
 #include "dialogs/scene_jobs.h"
 #include "ui/skin_dialog.h"
 
+class QLabel;
 class QListWidget;
 
 namespace oberin {
@@ -36,6 +37,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    QLabel* valueOf(int row) const;
     void fillList();
     void setRowText(int row, const QString& text);
     void chooseSelected();
