@@ -1,0 +1,65 @@
+#include "app/scene_menu.h"
+
+#include "app/window_message.h"
+#include "device/dsp_device.h"
+#include "manager/equalizer_manager.h"
+#include "manager/user_prompt.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
+    ProfileFileChooser& chooser = setup_.chooser ? *setup_.chooser : dialogs_;
+    scenes_ =
+        std::make_unique<SceneJobRunner>(setup_.manager->data(), *setup_.device, *setup_.jobs,
+                                         setup_.sink, [this](ReadbackResult r) { sceneLoaded(r); });
+    files_ = std::make_unique<ProfileFileActions>(
+        setup_.window, setup_.manager->data(), *setup_.device, *setup_.jobs, *setup_.prompt,
+        *setup_.clock, chooser,
+        ProfileFileActions::Hooks{[this] { setup_.manager->refreshFromProfile(); },
+                                  setup_.connected});
+}
+
+void SceneMenu::sceneLoaded(ReadbackResult result) {
+    setup_.manager->refreshFromProfile();
+    if (result == ReadbackResult::Read) {
+        if (setup_.connected && setup_.connected()) {
+            setup_.device->EnableSend();
+        }
+        return;
+    }
+    // The unit went away or stopped answering part-way: the window must not go on claiming a
+    // connection to it.
+    postWindowMessage(setup_.window, msg::kDisconnect);
+    setup_.prompt->tell("${tips}", "${device_connect_fail}");
+}
+
+void SceneMenu::openSceneDialog(CSceneWnd::Mode mode) {
+    CSceneWnd::run(setup_.window, *scenes_, mode);
+}
+
+void SceneMenu::addRoutes(ui::RouteTable& menuRoutes) {
+    const QStringList click{ui::notify::kClick};
+    auto scene = [this](CSceneWnd::Mode mode) {
+        return [this, mode](const Notification&) { openSceneDialog(mode); };
+    };
+    menuRoutes
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_load_scene")},
+             scene(CSceneWnd::Mode::Load))
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_saveas_scene")},
+             scene(CSceneWnd::Mode::Save))
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_delete_scene")},
+             scene(CSceneWnd::Mode::Delete))
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_load_file")},
+             [this](const Notification&) { files_->LoadSenceConfigFromFile(); })
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_save_file")},
+             [this](const Notification&) { files_->SaveSenceConfigToFile(); })
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_load_whole")},
+             [this](const Notification&) { files_->LoadWholeConfigFromFile(); })
+        .add(click, NameMatch::Is, {QStringLiteral("scene_item_save_whole")},
+             [this](const Notification&) { files_->SaveWholeConfigToFile(); });
+}
+
+}  // namespace oberin

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "app/profile_file_actions.h"
+#include "app/profile_file_chooser.h"
+#include "app/scene_job_runner.h"
+#include "dialogs/scene_wnd.h"
+#include "ui/route_table.h"
+
+namespace oberin {
+
+class Clock;
+class DspDevice;
+class EqualizerManager;
+class JobThread;
+class QtMessageSink;
+class UserPrompt;
+
+// The scene menu's seven items: the unit's stored scenes through the scene dialog, and one
+// scene or the whole unit to and from profile files.
+class SceneMenu {
+public:
+    struct Setup {
+        QWidget* window = nullptr;
+        EqualizerManager* manager = nullptr;
+        DspDevice* device = nullptr;
+        JobThread* jobs = nullptr;
+        UserPrompt* prompt = nullptr;
+        Clock* clock = nullptr;
+        // Where the unit's scene acknowledgements are routed; none in tests that need none.
+        QtMessageSink* sink = nullptr;
+        // Whether a unit is connected, so that sending resumes after a job.
+        std::function<bool()> connected;
+        // The file dialogs unless a test answers them.
+        ProfileFileChooser* chooser = nullptr;
+    };
+
+    explicit SceneMenu(const Setup& setup);
+
+    // Adds the items' rows to the window's menu routing.
+    void addRoutes(ui::RouteTable& menuRoutes);
+
+    SceneJobRunner& scenes() { return *scenes_; }
+    ProfileFileActions& files() { return *files_; }
+
+private:
+    void sceneLoaded(ReadbackResult result);
+    void openSceneDialog(CSceneWnd::Mode mode);
+
+    Setup setup_;
+    DialogFileChooser dialogs_;
+    std::unique_ptr<SceneJobRunner> scenes_;
+    std::unique_ptr<ProfileFileActions> files_;
+};
+
+}  // namespace oberin
