@@ -27,7 +27,9 @@ EqualizerManager::EqualizerManager(DspDevice& device, ControlAccess& controls, E
       graph_(ctx_),
       bands_(ctx_, graph_, prompt),
       crossovers_(ctx_),
-      levels_(ctx_) {
+      levels_(ctx_),
+      sync_(ctx_, bands_, crossovers_, levels_, graph_, prompt,
+            [this](int channel) { selectChannel(channel); }) {
     ctx_.updateEqualizer = [this] { graph_.UpdateEqualizer(-1); };
     addRoutes();
     bands_.showMode();

@@ -11,6 +11,7 @@
 #include "manager/graph_refresh.h"
 #include "manager/level_editor.h"
 #include "manager/manager_routes.h"
+#include "manager/unit_sync.h"
 #include "model/equalizer_data.h"
 
 namespace oberin {
@@ -42,6 +43,12 @@ public:
     // Shows the whole model again: every curve, and the current channel in every control.
     void refreshAll();
 
+    // A record the device object posted to the main window: the model, and for the live scene
+    // the controls it touches.
+    void onDeviceMessage(const DeviceMessage& message) { sync_.onDeviceMessage(message); }
+    // Every control from the live profile (after a push or a scene change).
+    void refreshFromProfile() { sync_.refreshFromProfile(); }
+
     // The unit is connected and ready: edits are sent from now on.
     void unitConnected();
     // The unit is gone: edits change the model and the controls only.
@@ -54,6 +61,7 @@ public:
     CrossoverEditor& crossovers() { return crossovers_; }
     LevelEditor& levels() { return levels_; }
     GraphRefresh& graph() { return graph_; }
+    UnitSync& sync() { return sync_; }
 
 private:
     void addRoutes();
@@ -65,6 +73,7 @@ private:
     BandEditor bands_;
     CrossoverEditor crossovers_;
     LevelEditor levels_;
+    UnitSync sync_;
     ManagerRoutes routes_;
 };
 

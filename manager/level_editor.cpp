@@ -105,25 +105,38 @@ void LevelEditor::addRoutes(ManagerRoutes& routes) {
 }
 
 void LevelEditor::refresh() {
+    refreshMain();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        refreshChannel(ch);
+    }
+}
+
+void LevelEditor::refreshMain() {
     ControlAccess& controls = ctx_.controls;
     const SceneProfile& live = ctx_.live();
     controls.setValue(kMainSlider, live.mainVolume);
     controls.setText(kMainEdit, volumeText(live.mainVolume, controls.minimum(kMainSlider)));
     controls.setChecked(kMainMute, live.mainVolumeMute != 0, false);
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        const ChannelSettings& c = channelOf(live, ch);
-        const int tenths = static_cast<int>(std::lround(c.gain * 10.0f));
-        controls.setValue(volumeSlider(ch), tenths);
-        showChannelLevel(ch, tenths);
-        controls.setChecked(controlText("ch_mute_%d", ch), c.mute != 0, false);
-        const std::string phase = controlText("ch_phase_%d", ch);
-        controls.setChecked(phase, c.phase != 0, false);
-        controls.setText(phase, phaseText(c.phase != 0));
-        controls.setValue(delaySlider(ch), static_cast<int>(std::lround(c.delay * 1000.0f)));
-        showDelay(ch);
-        controls.setChecked(controlText("ch_show_%d", ch),
-                            live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
+}
+
+void LevelEditor::refreshChannel(int ch) {
+    if (!isOutputChannel(ch)) {
+        return;
     }
+    ControlAccess& controls = ctx_.controls;
+    const SceneProfile& live = ctx_.live();
+    const ChannelSettings& c = channelOf(live, ch);
+    const int tenths = static_cast<int>(std::lround(c.gain * 10.0f));
+    controls.setValue(volumeSlider(ch), tenths);
+    showChannelLevel(ch, tenths);
+    controls.setChecked(controlText("ch_mute_%d", ch), c.mute != 0, false);
+    const std::string phase = controlText("ch_phase_%d", ch);
+    controls.setChecked(phase, c.phase != 0, false);
+    controls.setText(phase, phaseText(c.phase != 0));
+    controls.setValue(delaySlider(ch), static_cast<int>(std::lround(c.delay * 1000.0f)));
+    showDelay(ch);
+    controls.setChecked(controlText("ch_show_%d", ch),
+                        live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
 }
 
 // ---- main volume and mute

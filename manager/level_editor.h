@@ -22,6 +22,10 @@ public:
     void addRoutes(ManagerRoutes& routes);
     // Shows the main volume and mute and every channel strip as the live profile holds them.
     void refresh();
+    // The main volume slider, its edit and the main mute box alone.
+    void refreshMain();
+    // One channel strip: level, mute, phase, delay and its curve box.
+    void refreshChannel(int channel);
 
     // --- Main volume and mute ---
     void OnMainVolumeSlider();
