@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/job_thread.h"
 #include "app/unit_connection.h"
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
@@ -72,6 +73,11 @@ public:
     // The unit was plugged in or pulled out (the device path matched the unit).
     void unitArrived(const QString& path);
     void unitRemoved(const QString& path);
+    // While the firmware upgrade window is up, pulling the unit out shows no notice.
+    void setUpgradeWindowActive(bool on) { upgradeWindowActive_ = on; }
+    // The option menu's factory default: asks, then sends the command behind the loading
+    // window; the unit reboots.
+    void resetFactoryDefault();
     // Closes the window so that the entry routine starts the program again (a new scale).
     void requestRestart();
     bool restartRequested() const { return restart_; }
@@ -92,6 +98,8 @@ private:
     void closeMessageWindows();
     void toggleSimulatedUnit();
     void closeLoading();
+    void onUnitConnected();
+    void onUnitDisconnected(bool lost);
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;
@@ -109,6 +117,9 @@ private:
     QPointer<CLoadingWnd> loading_;
     QPointer<QWidget> dpiEdit_;
     AboutIdentity identity_;
+    // Background jobs of the window other than the connection's readback (factory default).
+    JobThread jobs_;
+    bool upgradeWindowActive_ = false;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
 };
