@@ -57,7 +57,9 @@ QString menuItemOf(const WindowMessageEvent& m) {
 }  // namespace
 
 CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
-    : QWidget(nullptr), options_(options), connection_(link, this) {
+    : QWidget(nullptr),
+      options_(options),
+      connection_(link, this, options.clock != nullptr ? *options.clock : systemClock()) {
     setObjectName(QStringLiteral("MainWnd"));
     setWindowTitle(QLatin1String(kTitle));
     auto* layout = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 
 #include "app/job_thread.h"
 #include "app/unit_connection.h"
+#include "device/clock.h"
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
 #include "ui/notify_pump.h"
@@ -30,6 +31,9 @@ class SkinMenu;
 struct MainWndOptions {
     QString workingDir;      // where "config.ini" lives
     bool simulated = false;  // the option menu can unplug and plug the simulated unit
+    // The clock of the window's fixed waits (the unit's settling after the readback); the
+    // system clock when none is given.
+    Clock* clock = nullptr;
 };
 
 // The application's only top-level window: the main layout with its channel settings panel,
