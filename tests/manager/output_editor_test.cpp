@@ -44,24 +44,18 @@ protected:
         live().bandsOf(c)[static_cast<std::size_t>(band)].gain = gain;
         channel(c).bypass = 0;
     }
-    std::vector<int> visibleIndicators() {
+    // The types whose indicator has the property `of`.
+    std::vector<int> indicators(bool (FakeControls::*of)(std::string_view) const) {
         std::vector<int> out;
         for (int type = 1; type <= 24; ++type) {
-            if (f.controls.visible("speaker_" + std::to_string(type))) {
+            if ((f.controls.*of)("speaker_" + std::to_string(type))) {
                 out.push_back(type);
             }
         }
         return out;
     }
-    std::vector<int> checkedIndicators() {
-        std::vector<int> out;
-        for (int type = 1; type <= 24; ++type) {
-            if (f.controls.checked("speaker_" + std::to_string(type))) {
-                out.push_back(type);
-            }
-        }
-        return out;
-    }
+    std::vector<int> visibleIndicators() { return indicators(&FakeControls::visible); }
+    std::vector<int> checkedIndicators() { return indicators(&FakeControls::checked); }
     bool outputButtonsEnabled(bool on) {
         for (int c = 0; c < kOutputChannels; ++c) {
             if (f.controls.enabled("ch_output_btn_" + std::to_string(c)) != on) {
