@@ -17,6 +17,7 @@
 #include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "dialogs/link_sel_chooser.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_prompt.h"
 #include "dialogs/msg_wnd.h"
@@ -92,7 +93,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     graphView_ = std::make_unique<UIEqualizerView>(
         content_ ? content_->findChild<UIEqualizer*>(QStringLiteral("equalizer")) : nullptr);
     prompt_ = std::make_unique<MsgWndPrompt>(this);
-    manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_);
+    linkChooser_ = std::make_unique<LinkSelChooser>(this);
+    manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
+                                                  *linkChooser_);
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -190,7 +193,13 @@ void CMainWnd::buildRoutes() {
         .add({ui::notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
              [this](const Notification&) { switchLanguage(); })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
-             [this](const Notification&) { toggleSimulatedUnit(); });
+             [this](const Notification&) { toggleSimulatedUnit(); })
+        .add({ui::notify::kClick}, NameMatch::StartsWith,
+             {QStringLiteral("output_menu"), QStringLiteral("output_item")},
+             [this](const Notification& n) {
+                 manager_->outputs().SetOutputValue(outputMenuChannel_,
+                                                    n.senderName().toStdString());
+             });
 }
 
 void CMainWnd::onNotify(const Notification& n) {
@@ -230,6 +239,8 @@ void CMainWnd::setMenuStates(const QString& layoutFile) {
         for (const QString& item : kUnitSceneItems) {
             items.setEnabled(item.toStdString(), open);
         }
+    } else if (layoutFile == kOutputMenu) {
+        manager_->outputs().setMenuStates(outputMenuChannel_, items);
     } else if (layoutFile == kAdvanceMenu) {
         items.setEnabled("advance_item_autocal", true);
         items.setVisible("advance_item_mixer", false);

@@ -19,6 +19,7 @@ namespace oberin {
 
 class EqualizerManager;
 class HidPlugMonitor;
+class LinkSelChooser;
 class MsgWndPrompt;
 class SingleInstance;
 class UIEqualizerView;
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<ui::WidgetControls> controls_;
     std::unique_ptr<UIEqualizerView> graphView_;
     std::unique_ptr<MsgWndPrompt> prompt_;
+    std::unique_ptr<LinkSelChooser> linkChooser_;
     std::unique_ptr<EqualizerManager> manager_;
     ui::NotifyPump pump_;
     ui::RouteTable routes_;

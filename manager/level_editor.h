@@ -6,6 +6,7 @@
 
 #include "device/dsp_device.h"
 #include "manager/edit_context.h"
+#include "manager/edit_rules.h"
 #include "manager/manager_routes.h"
 
 namespace oberin {
@@ -49,6 +50,11 @@ public:
 
     // Rewrites the volume edits, so that "${off}" reads in the current language.
     void UpdateAllVolumeEdit();
+
+    // Shows the stored level of `channel` on its slider and edit; sends nothing.
+    void showLevel(int channel);
+    // Sends the stored level of `channel` (its attenuation) to the unit.
+    void sendLevel(int channel) { sendTrim(channel, sceneArgument(ctx_.live())); }
 
 private:
     // The channel level moved from `previous` to the stored gain of `channel`: the partner, or

@@ -11,6 +11,8 @@ class BandEditor;
 class CrossoverEditor;
 class GraphRefresh;
 class LevelEditor;
+class OutputEditor;
+class RoutingEditor;
 class UserPrompt;
 
 // Keeps the window in step with what the unit reports. Each record is applied to the model
@@ -24,7 +26,8 @@ class UserPrompt;
 class UnitSync {
 public:
     UnitSync(EditContext& ctx, BandEditor& bands, CrossoverEditor& crossovers, LevelEditor& levels,
-             GraphRefresh& graph, UserPrompt& prompt, std::function<void(int)> reselectChannel);
+             OutputEditor& outputs, RoutingEditor& routing, GraphRefresh& graph,
+             UserPrompt& prompt, std::function<void(int)> reselectChannel);
 
     // A record the device object posted to the main window (1234, 1235, 1237, 1246).
     void onDeviceMessage(const DeviceMessage& message);
@@ -33,24 +36,15 @@ public:
     // types when linked, re-selects the current channel and recomputes every curve.
     void refreshFromProfile();
 
-    // Output buttons and the speaker indicators from the speaker types of the live scene.
-    void refreshAssignments();
-    // Link and lock buttons and the output buttons' enabled states.
-    void refreshLinkLock();
-    // Each assigned channel's partner becomes the first other channel of its mirror type.
-    void rebuildPartnersFromTypes();
-    // The routing boxes of every channel from the masks of the current source; the input 3 and
-    // 4 boxes only for sources that have those inputs.
-    void refreshRouting();
-
 private:
     void applyLive(const DeviceMessage& m);
-    void refreshRouting(int channel);
 
     EditContext& ctx_;
     BandEditor& bands_;
     CrossoverEditor& crossovers_;
     LevelEditor& levels_;
+    OutputEditor& outputs_;
+    RoutingEditor& routing_;
     GraphRefresh& graph_;
     UserPrompt& prompt_;
     std::function<void(int)> reselectChannel_;

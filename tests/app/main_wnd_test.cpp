@@ -259,7 +259,8 @@ TEST_F(MainWndTest, LanguageItemSwitchesWritesTheSettingAndReResolves) {
     EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
     EXPECT_EQ(readLanguageSetting(dir.path()), 1);
     EXPECT_EQ(text("btn_scene"), QStringLiteral("场景"));
-    EXPECT_EQ(text("ch_output_btn_0"), QStringLiteral("未分配"));
+    // Channel 0 starts as the front left full-range speaker.
+    EXPECT_EQ(text("ch_output_btn_0"), QStringLiteral("前左全频"));
     EXPECT_EQ(window->controls().text("source_hi"), "高电平");
     EXPECT_EQ(text("btnConnect"), QStringLiteral("连接设备"));
 

@@ -300,9 +300,8 @@ TEST_F(UnitSyncTest, UnlockingByRecordWhileLinkedUnlinksAndTellsTheUnit) {
     EXPECT_FALSE(control("btn_link_output").checked);
     EXPECT_FALSE(control("btn_lock_output").checked);
     EXPECT_TRUE(control("ch_output_btn_3").enabled);
-    const std::string linkWrite = std::to_string(kGroupDsp) + "/" +
-                                  std::to_string(dsp_item::kLink) + "/" + std::to_string(kOpWrite);
-    EXPECT_EQ(f.sent(), std::vector<std::string>{linkWrite});
+    // Link off, no pairs.
+    EXPECT_EQ(f.sent(), std::vector<std::string>{"CH_Link_Ctrl 0 0 0"});
     // The unit now holds the link off.
     EXPECT_EQ(f.unit->state().settings.scenes[0].link.state, 0);
 
