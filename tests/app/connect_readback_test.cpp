@@ -174,12 +174,16 @@ TEST_F(ConnectReadback, TheConnectButtonTogglesAndNothingEchoesBackDuringTheRead
         EXPECT_NE(r.frame.optype == kOpWrite && r.frame.mcmd == kGroupDsp, true)
             << int(r.frame.subcmd);
     }
+    QWidget* button = window->control(QStringLiteral("btnConnect"));
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("#ffffffff")));
     clickConnect();
     expectDisconnected();
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("#ffff0000")));
     EXPECT_FALSE(unit->state().pcConnected);
     clickConnect();
     ASSERT_TRUE(waitFor([&] { return state() == State::Connected; }));
     EXPECT_TRUE(unit->state().pcConnected);
+    EXPECT_TRUE(button->styleSheet().contains(QStringLiteral("#ffffffff")));
     EXPECT_TRUE(dismisser.texts.isEmpty());
 }
 
