@@ -26,8 +26,8 @@ class UserPrompt;
 class UnitSync {
 public:
     UnitSync(EditContext& ctx, BandEditor& bands, CrossoverEditor& crossovers, LevelEditor& levels,
-             OutputEditor& outputs, RoutingEditor& routing, GraphRefresh& graph,
-             UserPrompt& prompt, std::function<void(int)> reselectChannel);
+             OutputEditor& outputs, RoutingEditor& routing, GraphRefresh& graph, UserPrompt& prompt,
+             std::function<void(int)> reselectChannel);
 
     // A record the device object posted to the main window (1234, 1235, 1237, 1246).
     void onDeviceMessage(const DeviceMessage& message);
