@@ -18,11 +18,10 @@ bool DeviceUnitLink::open() {
     return device_.OpenHIDDevice() == DspResult::Ok;
 }
 
-bool DeviceUnitLink::announceAndHandshake() {
-    device_.PC_Connect(1);
-    const bool answered = device_.Hand_Connect() == DspResult::Ok;
-    refused_ = answered && !device_.handshakeAccepted();
-    return answered && device_.handshakeAccepted();
+ReadbackResult DeviceUnitLink::readUnitStatus() {
+    const ReadbackResult result = oberin::readUnitStatus(device_);
+    refused_ = result == ReadbackResult::HandshakeFailed && device_.handshakeAnswered();
+    return result;
 }
 
 void DeviceUnitLink::disconnect() {

@@ -24,7 +24,7 @@ public:
 
     bool open() override;
     bool isOpen() const override { return device_.IsOpen(); }
-    bool announceAndHandshake() override;
+    ReadbackResult readUnitStatus() override;
     bool handshakeRefused() const override { return refused_; }
     void disconnect() override;
     bool simulated() const override { return simulated_ != nullptr; }

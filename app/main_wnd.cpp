@@ -13,8 +13,11 @@
 #include "app/single_instance.h"
 #include "app/window_message.h"
 #include "common/debug_log.h"
+#include "device/device_identity.h"
 #include "device/device_message.h"
+#include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "dialogs/link_sel_chooser.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_prompt.h"
 #include "dialogs/msg_wnd.h"
@@ -44,6 +47,9 @@ const QStringList kUnitSceneItems = {
     QStringLiteral("scene_item_delete_scene"), QStringLiteral("scene_item_load_whole"),
     QStringLiteral("scene_item_save_whole")};
 
+constexpr unsigned kConnectedTextColor = 0xFFFFFFFF;
+constexpr unsigned kDisconnectedTextColor = 0xFFFF0000;
+
 QString menuItemOf(const WindowMessageEvent& m) {
     const auto* name = std::any_cast<QString>(&m.payload());
     return name ? *name : QString();
@@ -52,7 +58,9 @@ QString menuItemOf(const WindowMessageEvent& m) {
 }  // namespace
 
 CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
-    : QWidget(nullptr), options_(options), connection_(link, this) {
+    : QWidget(nullptr),
+      options_(options),
+      connection_(link, this, options.clock != nullptr ? *options.clock : systemClock()) {
     setObjectName(QStringLiteral("MainWnd"));
     setWindowTitle(QLatin1String(kTitle));
     auto* layout = new QVBoxLayout(this);
@@ -85,7 +93,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     graphView_ = std::make_unique<UIEqualizerView>(
         content_ ? content_->findChild<UIEqualizer*>(QStringLiteral("equalizer")) : nullptr);
     prompt_ = std::make_unique<MsgWndPrompt>(this);
-    manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_);
+    linkChooser_ = std::make_unique<LinkSelChooser>(this);
+    manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
+                                                  *linkChooser_);
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -105,6 +115,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
 CMainWnd::~CMainWnd() {
     menu_.reset();
     connection_.disconnectUnit();
+    jobs_.join();
     manager_.reset();
 }
 
@@ -158,11 +169,8 @@ void CMainWnd::buildRoutes() {
              })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btnConnect")},
              [this](const Notification&) {
-                 if (connection_.state() == UnitConnection::State::Connected) {
-                     connection_.disconnectUnit();
-                 } else {
-                     connection_.connectUnit(true);
-                 }
+                 // Connects, or disconnects (a connection still being made is cancelled).
+                 connection_.connectUnit(true);
                  // The button shows the connection, not its own toggling.
                  showConnectionState(connection_.state());
              })
@@ -179,10 +187,19 @@ void CMainWnd::buildRoutes() {
                  CAboutWnd about(this, identity_);
                  about.exec();
              })
+        .add({ui::notify::kClick}, NameMatch::StartsWith,
+             {QStringLiteral("option_item_reset_default")},
+             [this](const Notification&) { resetFactoryDefault(); })
         .add({ui::notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
              [this](const Notification&) { switchLanguage(); })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
-             [this](const Notification&) { toggleSimulatedUnit(); });
+             [this](const Notification&) { toggleSimulatedUnit(); })
+        .add({ui::notify::kClick}, NameMatch::StartsWith,
+             {QStringLiteral("output_menu"), QStringLiteral("output_item")},
+             [this](const Notification& n) {
+                 manager_->outputs().SetOutputValue(outputMenuChannel_,
+                                                    n.senderName().toStdString());
+             });
 }
 
 void CMainWnd::onNotify(const Notification& n) {
@@ -222,6 +239,8 @@ void CMainWnd::setMenuStates(const QString& layoutFile) {
         for (const QString& item : kUnitSceneItems) {
             items.setEnabled(item.toStdString(), open);
         }
+    } else if (layoutFile == kOutputMenu) {
+        manager_->outputs().setMenuStates(outputMenuChannel_, items);
     } else if (layoutFile == kAdvanceMenu) {
         items.setEnabled("advance_item_autocal", true);
         items.setVisible("advance_item_mixer", false);
@@ -275,6 +294,11 @@ void CMainWnd::showConnectionState(UnitConnection::State s) {
         case UnitConnection::State::Disconnected:
             c.setText("btnConnect", "${btn_disconnected}");
             c.setChecked("btnConnect", false, false);
+            c.setTextColor("btnConnect", kDisconnectedTextColor);
+            // No unit is identified any more, and nothing is being read for it.
+            manager_->data().live.modelCode = -1;
+            identity_ = AboutIdentity{};
+            closeLoading();
             break;
         case UnitConnection::State::Connecting:
             c.setText("btnConnect", "${btn_connecting}");
@@ -283,6 +307,7 @@ void CMainWnd::showConnectionState(UnitConnection::State s) {
         case UnitConnection::State::Connected:
             c.setText("btnConnect", "${btn_connected}");
             c.setChecked("btnConnect", true, false);
+            c.setTextColor("btnConnect", kConnectedTextColor);
             break;
     }
 }
@@ -302,6 +327,14 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             break;
         case kMsgSystemReport:
             rememberIdentity(m);
+            [[fallthrough]];
+        case kMsgDspReport:
+        case kMsgSceneInfo:
+        case kMsgKtvReport:
+            if (const auto* payload = std::any_cast<ReportPayload>(&m.payload())) {
+                manager_->onDeviceMessage(DeviceMessage{TargetWindow::Main, m.message(),
+                                                        static_cast<int>(m.wparam()), *payload});
+            }
             break;
         case kMsgHandshakeRefused:
             CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
@@ -314,11 +347,14 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             CMsgWnd::notice(this, QStringLiteral("${device_connect_fail}"));
             break;
         case msg::kConnected:
-            connection_.onConnected();
+            onUnitConnected();
             break;
         case msg::kDisconnect:
-            connection_.disconnectUnit();
-            identity_ = AboutIdentity{};
+            onUnitDisconnected(m.wparam() == UnitConnection::kUnitLost);
+            break;
+        case msg::kForceUpdate:
+            // The upgrade window that takes over here is not built yet: the user is told.
+            CMsgWnd::notice(this, QStringLiteral("${firmware_too_old}"));
             break;
         case msg::kOpenLoading:
             closeLoading();
@@ -331,6 +367,40 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         default:
             break;
     }
+}
+
+void CMainWnd::onUnitConnected() {
+    SceneProfile& live = manager_->data().live;
+    if (!connection_.onConnected(live.modelCode)) {
+        return;
+    }
+    // The readback changed the whole model: every curve anew, the current channel everywhere.
+    manager_->refreshAll();
+    const IdentityReport id{0, live.modelCode, live.masterVersion, live.slaveVersion};
+    if (judgeIdentity(id) == IdentityVerdict::NeedsUpgrade) {
+        postWindowMessage(this, msg::kForceUpdate);
+    }
+}
+
+void CMainWnd::onUnitDisconnected(bool lost) {
+    const bool wasConnected = connection_.state() != UnitConnection::State::Disconnected;
+    connection_.disconnectUnit();
+    if (lost && wasConnected) {
+        CMsgWnd::notice(this, QStringLiteral("${device_plugout}"));
+    }
+}
+
+void CMainWnd::resetFactoryDefault() {
+    OLOG("ResetMcuFactoryDefault\n");
+    if (!prompt_->ask("${tips}", "${factory_default_tips}")) {
+        return;
+    }
+    postWindowMessage(this, msg::kOpenLoading);
+    DspDevice& device = connection_.link().device();
+    jobs_.start("Factory default thread", [this, &device] {
+        device.Factory_Default_Ctrl();
+        postWindowMessage(this, msg::kDeviceRebooting);
+    });
 }
 
 void CMainWnd::rememberIdentity(const WindowMessageEvent& m) {
@@ -364,18 +434,29 @@ void CMainWnd::closeMessageWindows() {
 
 void CMainWnd::unitArrived(const QString& path) {
     OLOG("unit arrived %s\n", qPrintable(path));
+    if (connection_.upgradeBusy()) {
+        return;
+    }
     closeMessageWindows();
-    connection_.connectUnit(false);
+    // A unit already open stays as it is: a second arrival does not toggle it off.
+    if (connection_.state() == UnitConnection::State::Disconnected) {
+        connection_.connectUnit(false);
+    }
 }
 
 void CMainWnd::unitRemoved(const QString& path) {
     OLOG("unit removed %s\n", qPrintable(path));
+    if (connection_.upgradeBusy()) {
+        return;
+    }
     closeMessageWindows();
     if (connection_.state() == UnitConnection::State::Disconnected) {
         return;
     }
     connection_.disconnectUnit();
-    identity_ = AboutIdentity{};
+    if (upgradeWindowActive_) {
+        return;
+    }
     // Told after the event is handled, so the notice never runs inside the plug handler.
     QTimer::singleShot(0, this,
                        [this] { CMsgWnd::notice(this, QStringLiteral("${device_plugout}")); });

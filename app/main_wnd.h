@@ -6,7 +6,9 @@
 #include <QWidget>
 #include <memory>
 
+#include "app/job_thread.h"
 #include "app/unit_connection.h"
+#include "device/clock.h"
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
 #include "ui/notify_pump.h"
@@ -17,6 +19,7 @@ namespace oberin {
 
 class EqualizerManager;
 class HidPlugMonitor;
+class LinkSelChooser;
 class MsgWndPrompt;
 class SingleInstance;
 class UIEqualizerView;
@@ -29,6 +32,9 @@ class SkinMenu;
 struct MainWndOptions {
     QString workingDir;      // where "config.ini" lives
     bool simulated = false;  // the option menu can unplug and plug the simulated unit
+    // The clock of the window's fixed waits (the unit's settling after the readback); the
+    // system clock when none is given.
+    Clock* clock = nullptr;
 };
 
 // The application's only top-level window: the main layout with its channel settings panel,
@@ -72,6 +78,11 @@ public:
     // The unit was plugged in or pulled out (the device path matched the unit).
     void unitArrived(const QString& path);
     void unitRemoved(const QString& path);
+    // While the firmware upgrade window is up, pulling the unit out shows no notice.
+    void setUpgradeWindowActive(bool on) { upgradeWindowActive_ = on; }
+    // The option menu's factory default: asks, then sends the command behind the loading
+    // window; the unit reboots.
+    void resetFactoryDefault();
     // Closes the window so that the entry routine starts the program again (a new scale).
     void requestRestart();
     bool restartRequested() const { return restart_; }
@@ -92,6 +103,8 @@ private:
     void closeMessageWindows();
     void toggleSimulatedUnit();
     void closeLoading();
+    void onUnitConnected();
+    void onUnitDisconnected(bool lost);
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;
@@ -99,6 +112,7 @@ private:
     std::unique_ptr<ui::WidgetControls> controls_;
     std::unique_ptr<UIEqualizerView> graphView_;
     std::unique_ptr<MsgWndPrompt> prompt_;
+    std::unique_ptr<LinkSelChooser> linkChooser_;
     std::unique_ptr<EqualizerManager> manager_;
     ui::NotifyPump pump_;
     ui::RouteTable routes_;
@@ -109,6 +123,9 @@ private:
     QPointer<CLoadingWnd> loading_;
     QPointer<QWidget> dpiEdit_;
     AboutIdentity identity_;
+    // Background jobs of the window other than the connection's readback (factory default).
+    JobThread jobs_;
+    bool upgradeWindowActive_ = false;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
 };

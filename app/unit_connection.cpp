@@ -1,20 +1,38 @@
 #include "app/unit_connection.h"
 
+#include <chrono>
+
 #include "app/window_message.h"
 #include "common/debug_log.h"
+#include "device/dsp_device.h"
 
 namespace oberin {
+namespace {
 
-UnitConnection::UnitConnection(UnitLink& link, QObject* window) : link_(link), window_(window) {}
+// The unit settles this long after the readback before it goes online.
+constexpr auto kSettleWait = std::chrono::milliseconds(1000);
+// The settle wait is taken in steps so a cancel does not wait it out.
+constexpr auto kWaitStep = std::chrono::milliseconds(20);
+
+}  // namespace
+
+UnitConnection::UnitConnection(UnitLink& link, QObject* window, Clock& clock)
+    : link_(link), clock_(clock), window_(window) {}
 
 UnitConnection::~UnitConnection() {
-    joinWorker();
+    {
+        const std::lock_guard lock(postMutex_);
+        cancelled_ = true;
+    }
+    job_.join();
 }
 
-void UnitConnection::joinWorker() {
-    if (worker_.joinable()) {
-        worker_.join();
+bool UnitConnection::upgradeBusy() const {
+    if (upgradeStatus_ == kUpgradeEntered || upgradeStatus_ == kUpgradeStarted) {
+        OLOG("sys_upg_status UPG_ENTER or UPG_START\n");
+        return true;
     }
+    return false;
 }
 
 void UnitConnection::setState(State s) {
@@ -24,11 +42,22 @@ void UnitConnection::setState(State s) {
     }
 }
 
+void UnitConnection::post(int message, int wparam) {
+    const std::lock_guard lock(postMutex_);
+    if (!cancelled_) {
+        postWindowMessage(window_, message, wparam);
+    }
+}
+
 void UnitConnection::connectUnit(bool showError) {
-    if (state_ != State::Disconnected) {
+    if (upgradeBusy()) {
         return;
     }
-    joinWorker();
+    if (state_ != State::Disconnected) {
+        disconnectUnit();
+        return;
+    }
+    job_.join();
     if (!link_.open()) {
         OLOG("Can not conect usb devices, please connect devices again!\n");
         if (showError) {
@@ -37,41 +66,76 @@ void UnitConnection::connectUnit(bool showError) {
         return;
     }
     OLOG("Connect OK\xEF\xBC\x81\n");
-    setState(State::Connecting);
+    // The controls filled from the readback must not echo back to the unit.
+    link_.device().DisableSend();
     cancelled_ = false;
-    QObject* window = window_.data();
-    worker_ = std::thread([this, window] {
-        const bool accepted = link_.announceAndHandshake();
-        if (cancelled_) {
-            return;
-        }
-        if (accepted) {
-            postWindowMessage(window, msg::kConnected);
-        } else if (link_.handshakeRefused()) {
-            // The unit's refusal reaches the window as its own report (1239).
-            postWindowMessage(window, msg::kDisconnect);
-        } else {
-            postWindowMessage(window, msg::kConnectFailed);
-            postWindowMessage(window, msg::kDisconnect);
-        }
-    });
+    setState(State::Connecting);
+    postWindowMessage(window_, msg::kOpenLoading);
+    job_.start("Read mcu value thread", [this] { readBack(); });
 }
 
-void UnitConnection::onConnected() {
-    joinWorker();
-    if (state_ == State::Connecting && link_.isOpen()) {
-        setState(State::Connected);
+void UnitConnection::waitForUnit() {
+    for (auto waited = std::chrono::milliseconds(0); waited < kSettleWait && !cancelled_;
+         waited += kWaitStep) {
+        clock_.sleepFor(kWaitStep);
     }
+}
+
+void UnitConnection::readBack() {
+    const ReadbackResult result = link_.readUnitStatus();
+    switch (result) {
+        case ReadbackResult::Read:
+            waitForUnit();
+            post(msg::kConnected);
+            post(msg::kCloseLoading);
+            break;
+        case ReadbackResult::HandshakeFailed:
+            post(msg::kCloseLoading);
+            if (!link_.handshakeRefused()) {
+                post(msg::kConnectFailed);
+            }
+            post(msg::kDisconnect);
+            break;
+        case ReadbackResult::OtherModel:
+            post(msg::kCloseLoading);
+            post(msg::kDisconnect);
+            break;
+        case ReadbackResult::Lost:
+            post(msg::kCloseLoading);
+            post(msg::kDisconnect, kUnitLost);
+            break;
+    }
+}
+
+bool UnitConnection::onConnected(int modelCode) {
+    if (upgradeBusy() || state_ != State::Connecting) {
+        return false;
+    }
+    job_.join();
+    if (!link_.isOpen() || modelCode == -1) {
+        disconnectUnit();
+        return false;
+    }
+    setState(State::Connected);
+    link_.device().EnableSend();
+    return true;
 }
 
 void UnitConnection::disconnectUnit() {
-    // Closing the unit first breaks into a handshake still waiting for its answer, so the
-    // window never waits out the handshake's time-out.
-    cancelled_ = true;
+    if (upgradeBusy()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(postMutex_);
+        cancelled_ = true;
+    }
+    link_.device().DisableSend();
+    // Closing the unit first breaks into a read still waiting for its answer, so the window
+    // never waits out a time-out.
     if (link_.isOpen()) {
         link_.disconnect();
     }
-    joinWorker();
+    job_.join();
     setState(State::Disconnected);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "manager/unit_readback.h"
+
 namespace oberin {
 
 class DspDevice;
 
-// The unit as the application shell drives it: open it, announce the PC, perform the
-// handshake, leave. The device layer implements it (DeviceUnitLink). The equalizer manager
-// sends its edits through the device object behind it.
+// The unit as the application shell drives it: open it, read it back, leave. The device layer
+// implements it (DeviceUnitLink). The equalizer manager sends its edits through the device
+// object behind it.
 class UnitLink {
 public:
     virtual ~UnitLink() = default;
@@ -18,10 +20,12 @@ public:
     // Opens the unit; false when none answers to the vendor and product id.
     virtual bool open() = 0;
     virtual bool isOpen() const = 0;
-    // PC_Connect(1) and Hand_Connect, blocking (up to the handshake's 10 s). True when the
-    // unit answered and accepted; its identity is posted to the main window as a report.
-    virtual bool announceAndHandshake() = 0;
-    // True after an answered handshake that the unit refused.
+    // The connect readback (readUnitStatus): PC_Connect(1), the handshake (up to 10 s) and,
+    // with the supported model, the live scene and the scene names, blocking. The identity and
+    // every value reach the main window as the unit's reports. Ends at once when the unit is
+    // closed from another thread.
+    virtual ReadbackResult readUnitStatus() = 0;
+    // True after an answered handshake that the unit refused (it reported so itself).
     virtual bool handshakeRefused() const = 0;
     // PC_Connect(0) while the handle is open, then close it.
     virtual void disconnect() = 0;

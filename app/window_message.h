@@ -12,6 +12,7 @@ inline constexpr int kDeviceRebooting = 1240;
 inline constexpr int kConnectFailed = 1242;
 inline constexpr int kConnected = 1243;
 inline constexpr int kDisconnect = 1245;
+inline constexpr int kForceUpdate = 1248;
 }  // namespace msg
 
 }  // namespace oberin

@@ -112,6 +112,8 @@ public:
 
     int model() const { return identity_.model.load(); }
     bool handshakeAccepted() const { return identity_.handshakeAccepted.load(); }
+    // The last handshake was answered, accepted or refused.
+    bool handshakeAnswered() const { return identity_.handshakeAnswered.load(); }
     std::uint8_t bootloaderVersion() const { return identity_.bootloaderVersion.load(); }
     int outputChannelCount() const { return identity_.outputChannelCount.load(); }
     int inputChannelCount() const { return identity_.inputChannelCount.load(); }

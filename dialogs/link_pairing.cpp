@@ -1,30 +1,15 @@
 #include "dialogs/link_pairing.h"
 
+#include <algorithm>
+
 #include "model/speaker_types.h"
 
 namespace oberin {
 
 std::array<int, kLinkChannels> linkPartners(const std::array<int, kLinkChannels>& types) {
-    std::array<int, kLinkChannels> partners{};
-    for (int i = 0; i < kLinkChannels; ++i) {
-        partners[i] = -1;
-        if (types[i] == 0) {
-            continue;
-        }
-        const int mirror = mirrorType(types[i]);
-        // A type without a mirror (centre, mono subwoofer) has no partner; an unassigned
-        // output is never one.
-        if (mirror == 0) {
-            continue;
-        }
-        for (int j = 0; j < kLinkChannels; ++j) {
-            if (j != i && types[j] == mirror) {
-                partners[i] = j;
-                break;
-            }
-        }
-    }
-    return partners;
+    std::array<int32_t, kLinkChannels> outputs{};
+    std::copy(types.begin(), types.end(), outputs.begin());
+    return mirrorPartners(outputs);
 }
 
 std::vector<LinkPair> existingLinkPairs(const std::array<int, kLinkChannels>& types,

@@ -229,6 +229,12 @@ void BandEditor::refresh() {
     showBypassButton(anyActive);
 }
 
+void BandEditor::refreshBand(int band) {
+    if (band >= 0 && band < std::clamp(ctx_.channel().eqSize, 0, kEqBands)) {
+        showBand(band);
+    }
+}
+
 void BandEditor::showMode() {
     ctx_.controls.setChecked(bc::kModeButton, parametric_, false);
     ctx_.controls.setText(bc::kModeButton, parametric_ ? bc::kParametricText : bc::kGraphicText);

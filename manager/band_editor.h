@@ -26,6 +26,10 @@ public:
     // Shows the current channel's bands in their controls (bands beyond the channel's band
     // count disabled and empty) and the bypass button for them.
     void refresh();
+    // Shows one band of the current channel (a band beyond its band count is left alone).
+    void refreshBand(int band);
+    // The bypass button's text: "${bypass_eq}" while the EQ is active, else "${restore_eq}".
+    void showBypassButton(bool active);
     // Shows the mode on its button and in the graph; the frequency and Q boxes follow at the
     // next refresh.
     void showMode();
@@ -71,7 +75,6 @@ private:
     void updateFlatFlag(int band, float gain);
     void sendEdit(int band);
     bool showBand(int band);
-    void showBypassButton(bool active);
 
     EditContext& ctx_;
     GraphRefresh& graph_;

@@ -36,6 +36,11 @@ public:
     void setType(Side side);
     // A crossover handle dragged in the graph: kind 1 the high-pass, 2 the low-pass.
     void EqualizerCallback(int kind);
+    // Sends both stored filters of `channel`: the high-pass, then the low-pass.
+    void sendFilters(int channel) {
+        sendFilter(Side::HighPass, channel);
+        sendFilter(Side::LowPass, channel);
+    }
 
 private:
     // Stores the slope or type chosen in `combo` in the channel and its partner and sends both.

@@ -33,6 +33,14 @@ inline std::uint8_t sceneArgument(const SceneProfile& profile) {
     return static_cast<std::uint8_t>(profile.sceneNumber & 0xFF);
 }
 
+// The subwoofer types whose levels go together while no link says otherwise: the type on the
+// other side for a left (22) or right (23) subwoofer, 0 for every other type.
+inline int32_t otherSubwoofer(int32_t type) {
+    constexpr int32_t kLeft = 22;
+    constexpr int32_t kRight = 23;
+    return type == kLeft ? kRight : (type == kRight ? kLeft : 0);
+}
+
 // True for a channel number an event may carry to an editing operation.
 inline bool isOutputChannel(int channel) {
     return channel >= 0 && channel < kOutputChannels;

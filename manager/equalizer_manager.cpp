@@ -4,7 +4,9 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "manager/control_text.h"
 #include "manager/edit_rules.h"
+#include "model/input_sources.h"
 
 namespace oberin {
 namespace {
@@ -21,17 +23,21 @@ std::string channelSelector(int channel) {
 }  // namespace
 
 EqualizerManager::EqualizerManager(DspDevice& device, ControlAccess& controls, EqualizerView& view,
-                                   UserPrompt& prompt)
+                                   UserPrompt& prompt, LinkChooser& linkChooser)
     : data_(std::make_unique<EqualizerData>()),
       ctx_{*data_, device, controls, view, data_->live.currChannel, {}},
       graph_(ctx_),
       bands_(ctx_, graph_, prompt),
       crossovers_(ctx_),
-      levels_(ctx_) {
+      levels_(ctx_),
+      outputs_(ctx_, graph_, bands_, crossovers_, levels_, prompt, linkChooser,
+               [this](int channel) { selectChannel(channel); }),
+      routing_(ctx_),
+      sync_(ctx_, bands_, crossovers_, levels_, outputs_, routing_, graph_, prompt,
+            [this](int channel) { selectChannel(channel); }) {
     ctx_.updateEqualizer = [this] { graph_.UpdateEqualizer(-1); };
     addRoutes();
-    bands_.showMode();
-    refreshAll();
+    startUp();
 }
 
 EqualizerManager::~EqualizerManager() = default;
@@ -40,6 +46,8 @@ void EqualizerManager::addRoutes() {
     bands_.addRoutes(routes_);
     crossovers_.addRoutes(routes_);
     levels_.addRoutes(routes_);
+    outputs_.addRoutes(routes_);
+    routing_.addRoutes(routes_);
     routes_.add({notify::kClick}, RouteMatch::StartsWith, {kChannelSelectorPrefix},
                 [this](const ControlEvent& e) { selectChannel(e.index); });
 }
@@ -54,9 +62,26 @@ void EqualizerManager::refreshControls() {
         ctx_.controls.setChecked(channelSelector(c), c == ctx_.currentChannel || c == partner,
                                  false);
     }
+    outputs_.showSelection();
     bands_.refresh();
     crossovers_.refresh();
     levels_.refresh();
+}
+
+void EqualizerManager::startUp() {
+    ControlAccess& controls = ctx_.controls;
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const std::string level = controlText("slider_ch_volume_%d", c);
+        controls.setRange(level, kChannelLevelMin, kChannelLevelMax);
+        controls.setStep(level, kChannelLevelStep);
+    }
+    // The combo opens on the high-level input, and the routing shown is that source's.
+    ctx_.live().currentSource = kInitialSourceItem;
+    routing_.showOfferedSources();
+    bands_.showMode();
+    ctx_.currentChannel = 0;
+    ctx_.live().currChannel = 0;
+    refreshAll();
 }
 
 void EqualizerManager::selectChannel(int channel) {
@@ -71,6 +96,10 @@ void EqualizerManager::selectChannel(int channel) {
 }
 
 void EqualizerManager::refreshAll() {
+    outputs_.refreshAssignments();
+    outputs_.refreshLinkLock();
+    routing_.refresh();
+    routing_.showSource();
     refreshControls();
     graph_.updateAll(-1);
 }

@@ -11,24 +11,28 @@
 #include "manager/graph_refresh.h"
 #include "manager/level_editor.h"
 #include "manager/manager_routes.h"
+#include "manager/output_editor.h"
+#include "manager/routing_editor.h"
+#include "manager/unit_sync.h"
 #include "model/equalizer_data.h"
 
 namespace oberin {
 
 class DspDevice;
+class LinkChooser;
 class UserPrompt;
 
 // The owner of the live model and of the editing concerns that change it: bands, crossovers,
-// levels and the graph refresh. The window hands it every control notification it does not
-// handle itself; the concerns' routes turn them into edits of the model, the controls, the
-// graph and the unit.
+// levels, output assignment and links, input routing and the graph refresh. The window hands it
+// every control notification it does not handle itself; the concerns' routes turn them into edits
+// of the model, the controls, the graph and the unit.
 //
 // GUI thread only. Edits are queued for the unit, so none waits for it; while no unit is
 // connected (sending disabled) they change the model and the controls alone.
 class EqualizerManager {
 public:
     EqualizerManager(DspDevice& device, ControlAccess& controls, EqualizerView& view,
-                     UserPrompt& prompt);
+                     UserPrompt& prompt, LinkChooser& linkChooser);
     ~EqualizerManager();
     EqualizerManager(const EqualizerManager&) = delete;
     EqualizerManager& operator=(const EqualizerManager&) = delete;
@@ -36,11 +40,19 @@ public:
     // Routes a notification to its edit; false when no route takes it.
     bool handle(const ControlEvent& e);
 
-    // Makes `channel` the one the panel edits and shows it in every control and in the graph.
-    // A channel outside 0-5 is ignored.
+    // Makes `channel` the one the panel edits and shows it in every control and in the graph:
+    // its selector (and its partner's while linked), its speaker indicators, bands, crossover
+    // and bypass button. A channel outside 0-5 is ignored.
     void selectChannel(int channel);
-    // Shows the whole model again: every curve, and the current channel in every control.
+    // Shows the whole model again: every curve, the assignments, links, routing and source,
+    // and the current channel in every control.
     void refreshAll();
+
+    // A record the device object posted to the main window: the model, and for the live scene
+    // the controls it touches.
+    void onDeviceMessage(const DeviceMessage& message) { sync_.onDeviceMessage(message); }
+    // Every control from the live profile (after a push or a scene change).
+    void refreshFromProfile() { sync_.refreshFromProfile(); }
 
     // The unit is connected and ready: edits are sent from now on.
     void unitConnected();
@@ -54,10 +66,15 @@ public:
     CrossoverEditor& crossovers() { return crossovers_; }
     LevelEditor& levels() { return levels_; }
     GraphRefresh& graph() { return graph_; }
+    OutputEditor& outputs() { return outputs_; }
+    RoutingEditor& routing() { return routing_; }
+    UnitSync& sync() { return sync_; }
 
 private:
     void addRoutes();
     void refreshControls();
+    // The controls' state when the window opens, before any unit is read.
+    void startUp();
 
     std::unique_ptr<EqualizerData> data_;
     EditContext ctx_;
@@ -65,6 +82,9 @@ private:
     BandEditor bands_;
     CrossoverEditor crossovers_;
     LevelEditor levels_;
+    OutputEditor outputs_;
+    RoutingEditor routing_;
+    UnitSync sync_;
     ManagerRoutes routes_;
 };
 

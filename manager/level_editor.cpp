@@ -20,10 +20,6 @@ constexpr const char* kMainEdit = "edit_main_volume";
 constexpr const char* kMainMute = "main_mute";
 constexpr const char* kUnitCombo = "comb_ch_unit";
 
-// The speaker types whose levels pair up when no link says otherwise.
-constexpr int32_t kLeftSubwoofer = 22;
-constexpr int32_t kRightSubwoofer = 23;
-
 // The volume the text of "${off}" stands for when it is typed into the main volume edit.
 constexpr int kOffVolumeDb = -60;
 
@@ -105,25 +101,36 @@ void LevelEditor::addRoutes(ManagerRoutes& routes) {
 }
 
 void LevelEditor::refresh() {
+    refreshMain();
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        refreshChannel(ch);
+    }
+}
+
+void LevelEditor::refreshMain() {
     ControlAccess& controls = ctx_.controls;
     const SceneProfile& live = ctx_.live();
     controls.setValue(kMainSlider, live.mainVolume);
     controls.setText(kMainEdit, volumeText(live.mainVolume, controls.minimum(kMainSlider)));
     controls.setChecked(kMainMute, live.mainVolumeMute != 0, false);
-    for (int ch = 0; ch < kOutputChannels; ++ch) {
-        const ChannelSettings& c = channelOf(live, ch);
-        const int tenths = static_cast<int>(std::lround(c.gain * 10.0f));
-        controls.setValue(volumeSlider(ch), tenths);
-        showChannelLevel(ch, tenths);
-        controls.setChecked(controlText("ch_mute_%d", ch), c.mute != 0, false);
-        const std::string phase = controlText("ch_phase_%d", ch);
-        controls.setChecked(phase, c.phase != 0, false);
-        controls.setText(phase, phaseText(c.phase != 0));
-        controls.setValue(delaySlider(ch), static_cast<int>(std::lround(c.delay * 1000.0f)));
-        showDelay(ch);
-        controls.setChecked(controlText("ch_show_%d", ch),
-                            live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
+}
+
+void LevelEditor::refreshChannel(int ch) {
+    if (!isOutputChannel(ch)) {
+        return;
     }
+    ControlAccess& controls = ctx_.controls;
+    const SceneProfile& live = ctx_.live();
+    const ChannelSettings& c = channelOf(live, ch);
+    showLevel(ch);
+    controls.setChecked(controlText("ch_mute_%d", ch), c.mute != 0, false);
+    const std::string phase = controlText("ch_phase_%d", ch);
+    controls.setChecked(phase, c.phase != 0, false);
+    controls.setText(phase, phaseText(c.phase != 0));
+    controls.setValue(delaySlider(ch), static_cast<int>(std::lround(c.delay * 1000.0f)));
+    showDelay(ch);
+    controls.setChecked(controlText("ch_show_%d", ch),
+                        live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
 }
 
 // ---- main volume and mute
@@ -236,22 +243,19 @@ void LevelEditor::followLevel(int channel, float previous) {
         sendTrim(partner, 0);
         return;
     }
-    const int32_t type = live.outputs[static_cast<std::size_t>(channel)];
-    if (type != kLeftSubwoofer && type != kRightSubwoofer) {
+    // Without a link the two subwoofers play at one level.
+    const int32_t other = otherSubwoofer(live.outputs[static_cast<std::size_t>(channel)]);
+    if (other == 0) {
         return;
     }
-    // Without a link the two subwoofers play at one level.
-    const int32_t other = type == kLeftSubwoofer ? kRightSubwoofer : kLeftSubwoofer;
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         ChannelSettings& c = channelOf(live, ch);
         if (ch == channel || live.outputs[static_cast<std::size_t>(ch)] != other ||
             sameGain(c.gain, gain)) {
             continue;
         }
-        const int tenths = static_cast<int>(std::lround(gain * 10.0f));
-        controls.setValue(volumeSlider(ch), tenths);
-        showChannelLevel(ch, tenths);
         c.gain = gain;
+        showLevel(ch);
         sendTrim(ch, sceneArgument(live));
     }
 }
@@ -261,6 +265,12 @@ void LevelEditor::sendTrim(int channel, std::uint8_t scene) {
     const std::array<float, 1> attenuation{-channelOf(ctx_.live(), channel).gain};
     const auto ch = static_cast<std::uint8_t>(channel);
     ctx_.device.Trim_Ctrl(scene, 0, ch, ch, attenuation, Delivery::Queued);
+}
+
+void LevelEditor::showLevel(int channel) {
+    const int tenths = static_cast<int>(std::lround(channelOf(ctx_.live(), channel).gain * 10.0f));
+    ctx_.controls.setValue(volumeSlider(channel), tenths);
+    showChannelLevel(channel, tenths);
 }
 
 void LevelEditor::showChannelLevel(int channel, int sliderValue) {

@@ -6,6 +6,7 @@
 
 #include "device/dsp_device.h"
 #include "manager/edit_context.h"
+#include "manager/edit_rules.h"
 #include "manager/manager_routes.h"
 
 namespace oberin {
@@ -22,6 +23,10 @@ public:
     void addRoutes(ManagerRoutes& routes);
     // Shows the main volume and mute and every channel strip as the live profile holds them.
     void refresh();
+    // The main volume slider, its edit and the main mute box alone.
+    void refreshMain();
+    // One channel strip: level, mute, phase, delay and its curve box.
+    void refreshChannel(int channel);
 
     // --- Main volume and mute ---
     void OnMainVolumeSlider();
@@ -45,6 +50,11 @@ public:
 
     // Rewrites the volume edits, so that "${off}" reads in the current language.
     void UpdateAllVolumeEdit();
+
+    // Shows the stored level of `channel` on its slider and edit; sends nothing.
+    void showLevel(int channel);
+    // Sends the stored level of `channel` (its attenuation) to the unit.
+    void sendLevel(int channel) { sendTrim(channel, sceneArgument(ctx_.live())); }
 
 private:
     // The channel level moved from `previous` to the stored gain of `channel`: the partner, or

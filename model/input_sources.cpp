@@ -11,6 +11,10 @@ int sourceIndexFromDeviceCode(int deviceCode) {
     return 4;
 }
 
+int sourceInputCount(int source) {
+    return source == 4 || source == 5 ? 4 : 2;
+}
+
 int sourceTrimCount(int source) {
     switch (source) {
         case 2:

@@ -33,6 +33,10 @@ inline constexpr int kInitialSourceItem = 5;
 // A code the table does not know selects source 4.
 int sourceIndexFromDeviceCode(int deviceCode);
 
+// Number of input channels a source has, hence of routing boxes it shows per output: four for
+// the low- and high-level analogue inputs (4 and 5), two for the others.
+int sourceInputCount(int source);
+
 // Number of input channels whose mix cells are read back for a source: 2 for Bluetooth (2),
 // 4 for high-level analogue (5), none for the others.
 int sourceTrimCount(int source);

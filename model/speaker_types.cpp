@@ -6,6 +6,15 @@ const SpeakerTypeInfo& speakerTypeInfo(int32_t code) {
     return (code >= 0 && code < kSpeakerTypeCount) ? kSpeakerTypes[code] : kSpeakerTypes[0];
 }
 
+std::optional<int32_t> speakerTypeOfMenuItem(std::string_view menuItemId) {
+    for (const SpeakerTypeInfo& row : kSpeakerTypes) {
+        if (row.menuItemId == menuItemId) {
+            return row.code;
+        }
+    }
+    return std::nullopt;
+}
+
 CrossoverSettings crossoverForSpeakerType(int32_t code) {
     const SpeakerTypeInfo& row = speakerTypeInfo(code);
     CrossoverSettings x;
@@ -78,6 +87,21 @@ bool isTypeUsed(std::span<const int32_t, kOutputChannels> outputs, int32_t code)
         }
     }
     return false;
+}
+
+std::array<int, kOutputChannels> mirrorPartners(std::span<const int32_t, kOutputChannels> outputs) {
+    std::array<int, kOutputChannels> partners{};
+    for (int i = 0; i < kOutputChannels; ++i) {
+        partners[i] = -1;
+        const int32_t mirror = outputs[i] == 0 ? 0 : mirrorType(outputs[i]);
+        for (int j = 0; mirror != 0 && j < kOutputChannels; ++j) {
+            if (j != i && outputs[j] == mirror) {
+                partners[i] = j;
+                break;
+            }
+        }
+    }
+    return partners;
 }
 
 }  // namespace oberin

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -79,6 +80,10 @@ inline constexpr std::array<SpeakerMenuHeader, 8> kSpeakerMenuHeaders = {{
 // The row of a code; a code outside 0-24 gets the row of 0 (empty).
 const SpeakerTypeInfo& speakerTypeInfo(int32_t code);
 
+// The code of an output-menu item ("output_menu_front_left_all_freq" -> 6,
+// "output_item_empty" -> 0); nothing for a group header or an unknown name.
+std::optional<int32_t> speakerTypeOfMenuItem(std::string_view menuItemId);
+
 // The crossover a channel gets when the type is assigned, built through the filter setters.
 CrossoverSettings crossoverForSpeakerType(int32_t code);
 
@@ -94,5 +99,10 @@ int conflictGroup(int32_t code);
 bool hasMirrorPair(std::span<const int32_t, kOutputChannels> outputs);
 bool isTypeFree(std::span<const int32_t, kOutputChannels> outputs, int32_t code, int channel);
 bool isTypeUsed(std::span<const int32_t, kOutputChannels> outputs, int32_t code);
+
+// The channel each output pairs with for linking: the first other channel holding the mirror
+// type of its speaker type; -1 for an unassigned output, a type without a mirror, or no channel
+// holding the mirror.
+std::array<int, kOutputChannels> mirrorPartners(std::span<const int32_t, kOutputChannels> outputs);
 
 }  // namespace oberin

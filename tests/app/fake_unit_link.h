@@ -5,7 +5,12 @@
 #include <memory>
 #include <mutex>
 
+#include <QObject>
+#include <QPointer>
+
 #include "app/unit_link.h"
+#include "app/window_message.h"
+#include "device/device_message.h"
 #include "device/dsp_device.h"
 
 namespace oberin::test {
@@ -24,7 +29,8 @@ public:
     std::string lastError() const override { return "no unit"; }
 };
 
-// A unit that answers as told; counts what the shell asked of it.
+// A unit that answers as told; counts what the shell asked of it. An accepted handshake posts
+// the unit's identity to `window`, as the device's reports would.
 class FakeUnitLink final : public UnitLink {
 public:
     bool opens = true;
@@ -34,6 +40,10 @@ public:
     // The handshake waits for an answer that only a disconnect ends, like a unit that stays
     // silent until it is closed.
     bool silent = false;
+    int model = kSupportedModel;
+    int masterVersion = 15;
+    int slaveVersion = 1;
+    QPointer<QObject> window;
     std::atomic<int> handshakes{0};
     std::atomic<int> goodbyes{0};
 
@@ -44,14 +54,19 @@ public:
         return open_;
     }
     bool isOpen() const override { return open_; }
-    bool announceAndHandshake() override {
+    ReadbackResult readUnitStatus() override {
         ++handshakes;
         if (silent) {
             std::unique_lock lock(mutex_);
             closed_.wait(lock, [this] { return !open_; });
-            return false;
+            return ReadbackResult::Lost;
         }
-        return accepts && !refuses;
+        if (!accepts || refuses) {
+            return ReadbackResult::HandshakeFailed;
+        }
+        postWindowMessage(window.data(), kMsgSystemReport, system_item::kHandshake,
+                          ReportPayload{IdentityReport{0, model, masterVersion, slaveVersion}});
+        return model == kSupportedModel ? ReadbackResult::Read : ReadbackResult::OtherModel;
     }
     bool handshakeRefused() const override { return refuses; }
     void disconnect() override {

@@ -143,6 +143,7 @@ protected:
     void SetUp() override {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), link.isSimulated}, link);
+        link.window = window.get();
         ASSERT_TRUE(window->loaded());
     }
     void TearDown() override {
@@ -258,7 +259,8 @@ TEST_F(MainWndTest, LanguageItemSwitchesWritesTheSettingAndReResolves) {
     EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
     EXPECT_EQ(readLanguageSetting(dir.path()), 1);
     EXPECT_EQ(text("btn_scene"), QStringLiteral("场景"));
-    EXPECT_EQ(text("ch_output_btn_0"), QStringLiteral("未分配"));
+    // Channel 0 starts as the front left full-range speaker.
+    EXPECT_EQ(text("ch_output_btn_0"), QStringLiteral("前左全频"));
     EXPECT_EQ(window->controls().text("source_hi"), "高电平");
     EXPECT_EQ(text("btnConnect"), QStringLiteral("连接设备"));
 
@@ -275,6 +277,7 @@ TEST(MainWndStart, LanguageComesFromTheConfiguration) {
     ASSERT_TRUE(writeLanguageSetting(dir.path(), 2));
     test::FakeUnitLink link;
     CMainWnd w(MainWndOptions{dir.path(), false}, link);
+    link.window = &w;
     EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
     EXPECT_EQ(ui::shownText(w.control(QStringLiteral("btn_option"))), QStringLiteral("选项"));
     ui::LanguageManager::instance().select(QStringLiteral("en"));
@@ -310,6 +313,7 @@ TEST(MainWndStart, OnlyTheFirstInstanceConnectsASecondSaysSoAndCloses) {
         }
         test::FakeUnitLink link;
         CMainWnd w(MainWndOptions{dir.path(), false}, link);
+        link.window = &w;
         w.show();
         SingleInstance instance(lockPath);
         MessageDismisser dismisser;
@@ -448,6 +452,7 @@ TEST(MainWndSimulated, TheOptionMenuUnplugsAndPlugsTheSimulatedUnit) {
     test::FakeUnitLink link;
     link.isSimulated = true;
     CMainWnd w(MainWndOptions{dir.path(), true}, link);
+    link.window = &w;
     w.connection().connectUnit(false);
     for (int i = 0; i < 400 && w.connection().state() != UnitConnection::State::Connected; ++i) {
         QTest::qWait(5);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QTimer>
+#include <memory>
 
 #include "dialogs/link_pairing.h"
+#include "dialogs/link_sel_chooser.h"
 #include "dialogs/link_sel_wnd.h"
 
 namespace oberin {
@@ -107,6 +110,37 @@ TEST(CMsgLinkSelWnd, CancelReturnsZeroAndNothingChosen) {
     QTimer::singleShot(0, &w, [&w] { button(w, "cancel_btn")->click(); });
     EXPECT_EQ(w.exec(), 0);
     EXPECT_TRUE(w.chosen().empty());
+}
+
+// The manager's link choice through the window: it opens on the live profile with its links,
+// and answers the confirmed pairs, or nothing when cancelled.
+TEST(LinkSelChooser, AnswersTheConfirmedPairsOfTheWindow) {
+    auto live = std::make_unique<SceneProfile>();
+    live->linkMode = 1;
+    live->linkOutputs = {1, 0, -1, -1, -1, -1};
+    LinkSelChooser chooser(nullptr);
+    QStringList shownRows;
+    const auto answer = [&shownRows](const char* buttonName) {
+        QTimer::singleShot(0, [&shownRows, buttonName] {
+            auto* w = qobject_cast<CMsgLinkSelWnd*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            for (const Row& r : rows(*w)) {
+                if (r.visible && r.checked) {
+                    shownRows << r.text;
+                }
+            }
+            button(*w, buttonName)->click();
+        });
+    };
+    answer("confirm_btn");
+    const auto pairs = chooser.choose(*live);
+    // The existing link is offered selected, and confirming keeps it.
+    EXPECT_EQ(shownRows, QStringList{QStringLiteral("CH1 -> CH2")});
+    ASSERT_TRUE(pairs.has_value());
+    EXPECT_EQ(*pairs, (LinkChooser::Pairs{{0, 1}}));
+
+    answer("cancel_btn");
+    EXPECT_FALSE(chooser.choose(*live).has_value());
 }
 
 }  // namespace

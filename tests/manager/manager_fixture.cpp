@@ -47,7 +47,48 @@ void addPanel(FakeControls& c) {
     c.add("btn_bypass");
     c.add("btn_arg_eq");
     c.add("equalizer", "-1");
+    // The channel strips, the speaker indicators, the output buttons and the source combo.
+    for (int ch = 0; ch < kOutputChannels; ++ch) {
+        const std::string n = std::to_string(ch);
+        for (const char* name :
+             {"ch_output_btn_", "slider_ch_volume_", "edit_ch_volume_", "slider_ch_delay_",
+              "edit_ch_delay_", "ch_mute_", "ch_phase_", "ch_show_", "option_ch_in1_",
+              "option_ch_in2_", "option_ch_in3_", "option_ch_in4_"}) {
+            c.add(name + n, n);
+        }
+        c.find("slider_ch_delay_" + n)->maximum = 15000;
+    }
+    for (int type = 1; type <= 24; ++type) {
+        c.add("speaker_" + std::to_string(type), std::to_string(type));
+    }
+    for (const char* name :
+         {"btn_link_output", "btn_lock_output", "btn_reset_eq", "btn_reset_output", "btnConnect",
+          "btn_input_source", "source_opt", "source_coax", "source_bt", "source_aux", "source_low",
+          "source_hi", "source_dmp", "comb_ch_unit", "slider_main_volume", "edit_main_volume",
+          "main_mute"}) {
+        c.add(name);
+    }
+    c.find("comb_ch_unit")->selected = 0;
+    c.find("slider_main_volume")->minimum = -60;
+    c.find("slider_main_volume")->maximum = 6;
+    c.addText("off", "Off");
 }
+
+// The writes of assignment, links and routing, named.
+struct NamedItem {
+    std::uint8_t item;
+    const char* name;
+};
+constexpr NamedItem kNamedItems[] = {
+    {dsp_item::kSourceSwitch, "Source_Switch_Ctrl"},
+    {dsp_item::kTrim, "Trim_Ctrl"},
+    {dsp_item::kMix, "Mix_Ch_Ctrl"},
+    {dsp_item::kChannelType, "CH_Type_Ctrl"},
+    {dsp_item::kLink, "CH_Link_Ctrl"},
+    {dsp_item::kLock, "CH_Lock_Ctrl"},
+    {dsp_item::kEqReset, "PEQ_Reset_Ctrl"},
+    {dsp_item::kInputMixTrim, "Input_Mix_Trim_Ctrl"},
+};
 
 }  // namespace
 
@@ -69,6 +110,15 @@ std::string describeFrame(const sim::SimFrame& f) {
         p.size() == 5) {
         return "PEQ_Bypass_Ctrl ch" + std::to_string(p[2]) + " " + std::to_string(p[4]);
     }
+    for (const NamedItem& n : kNamedItems) {
+        if (f.mcmd == kGroupDsp && f.subcmd == n.item && f.optype == kOpWrite) {
+            std::string words = n.name;
+            for (std::uint8_t b : p) {
+                words += " " + std::to_string(b);
+            }
+            return words;
+        }
+    }
     return std::to_string(f.mcmd) + "/" + std::to_string(f.subcmd) + "/" + std::to_string(f.optype);
 }
 
@@ -86,7 +136,7 @@ ManagerFixture::ManagerFixture(Clock& clock, sim::SimTiming timing)
       device(std::make_unique<sim::SimTransport>(unit), clock) {
     addPanel(controls);
     device.OpenHIDDevice();
-    manager = std::make_unique<EqualizerManager>(device, controls, modeView, prompt);
+    manager = std::make_unique<EqualizerManager>(device, controls, modeView, prompt, linkChooser);
     manager->unitConnected();
     sent();
 }

@@ -13,13 +13,15 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_equalizer_view.h"
+#include "tests/support/fake_link_chooser.h"
 #include "tests/support/fake_user_prompt.h"
 
 namespace oberin::test {
 
 // One frame the unit received, in words: "EQ_Ctrl ch0 b5 1000Hz Q5.8 3.5dB",
-// "PEQ_Bypass_Ctrl ch0 1", "Filter_Ctrl ch4 filter2 30Hz slope4 type1"; other frames as
-// "mcmd/subcmd/optype".
+// "PEQ_Bypass_Ctrl ch0 1", "Filter_Ctrl ch4 filter2 30Hz slope4 type1"; the writes of
+// assignment, links and routing by name and payload bytes ("CH_Lock_Ctrl 0 1"); other frames
+// as "mcmd/subcmd/optype".
 std::string describeFrame(const sim::SimFrame& frame);
 
 // The band as the unit now holds it in its live scene, in the same words.
@@ -81,6 +83,7 @@ public:
     FakeEqualizerView view;
     DragModeView modeView{view};
     FakeUserPrompt prompt;
+    FakeLinkChooser linkChooser;
     std::unique_ptr<EqualizerManager> manager;
 
 private:

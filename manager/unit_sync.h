@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+
+#include "device/device_message.h"
+#include "manager/edit_context.h"
+
+namespace oberin {
+
+class BandEditor;
+class CrossoverEditor;
+class GraphRefresh;
+class LevelEditor;
+class OutputEditor;
+class RoutingEditor;
+class UserPrompt;
+
+// Keeps the window in step with what the unit reports. Each record is applied to the model
+// (applyRecord); a record of the live scene then refreshes only the controls it touches: a band
+// record one band's boxes, a trim record one channel strip, and so on, so a readback burst of
+// hundreds of records costs a few control changes each. Records of stored scenes change the
+// model alone. The curves are not recomputed per record: whoever ends a burst (the connection,
+// a scene load) refreshes the graph once.
+//
+// GUI thread only.
+class UnitSync {
+public:
+    UnitSync(EditContext& ctx, BandEditor& bands, CrossoverEditor& crossovers, LevelEditor& levels,
+             OutputEditor& outputs, RoutingEditor& routing, GraphRefresh& graph, UserPrompt& prompt,
+             std::function<void(int)> reselectChannel);
+
+    // A record the device object posted to the main window (1234, 1235, 1237, 1246).
+    void onDeviceMessage(const DeviceMessage& message);
+
+    // Fills every control from the live profile, rebuilds the link partners from the speaker
+    // types when linked, re-selects the current channel and recomputes every curve.
+    void refreshFromProfile();
+
+private:
+    void applyLive(const DeviceMessage& m);
+
+    EditContext& ctx_;
+    BandEditor& bands_;
+    CrossoverEditor& crossovers_;
+    LevelEditor& levels_;
+    OutputEditor& outputs_;
+    RoutingEditor& routing_;
+    GraphRefresh& graph_;
+    UserPrompt& prompt_;
+    std::function<void(int)> reselectChannel_;
+};
+
+}  // namespace oberin
