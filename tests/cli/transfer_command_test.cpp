@@ -3,6 +3,7 @@
 // partial backup file when the unit is lost or falls silent part-way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "cli/device_chain.h"
+#include "cli/progress_printer.h"
 #include "device/protocol.h"
 #include "model/profile_file.h"
 #include "sim/sim_transport.h"
@@ -225,6 +227,36 @@ TEST_F(TransferCommandTest, ARestoreCutShortExitsOne) {
     EXPECT_NE(err.text().find("lost part-way"), std::string::npos) << err.text();
     // The chain ends at the failed step.
     EXPECT_FALSE(std::filesystem::exists(file("b.wpf")));
+}
+
+// On a terminal one bar is redrawn in place and its line ended at the close; elsewhere each tenth
+// gets a plain line of its own.
+TEST(ProgressPrinter, ABarOnATerminalPlainLinesOtherwise) {
+    testing_support::FileCapture bar;
+    {
+        ProgressPrinter p(bar.file(), ProgressStyle::Bar, "backup");
+        for (int done = 1; done <= 8; ++done) {
+            p.update(done, 8);
+        }
+    }
+    const std::string drawn = bar.text();
+    EXPECT_EQ(drawn.find('\n'), drawn.size() - 1) << drawn;
+    EXPECT_NE(drawn.find("\rbackup [##########..............................]  25%"),
+              std::string::npos)
+        << drawn;
+    EXPECT_NE(drawn.find("] 100%\n"), std::string::npos) << drawn;
+
+    testing_support::FileCapture lines;
+    {
+        ProgressPrinter p(lines.file(), ProgressStyle::Lines, "restore");
+        for (int done = 1; done <= 40; ++done) {
+            p.update(done, 40);
+        }
+    }
+    const std::string written = lines.text();
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 11) << written;
+    EXPECT_NE(written.find("restore: 50% (20 of 40 exchanges)\n"), std::string::npos) << written;
 }
 
 }  // namespace
