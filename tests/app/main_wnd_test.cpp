@@ -23,7 +23,7 @@
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
 #include "tests/app/fake_unit_link.h"
-#include "tests/app/message_dismisser.h"
+#include "tests/support/message_dismisser.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
