@@ -110,7 +110,7 @@ void BandEditor::sendBand(int channel, int band, float gain) {
 void BandEditor::sendBands(int channel) {
     const auto bands = bandsOf(channel);
     for (int b = 0; b < std::clamp(ctx_.live().channels[channel].eqSize, 0, kEqBands); ++b) {
-        sendBand(channel, b, sentGain(bands[b]));
+        sendBand(channel, b, playedGain(bands[b]));
     }
 }
 
