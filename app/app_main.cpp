@@ -78,7 +78,7 @@ int runApplication(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        CMainWnd window(MainWndOptions{workingDir, simulate}, *link);
+        CMainWnd window(MainWndOptions{workingDir, simulate, nullptr, &sink, nullptr}, *link);
         sink.setReceiver(TargetWindow::Main, &window);
         // A termination signal closes the window as the user would, which disconnects the
         // unit; quitting also ends any modal loop that is running, and a signal that came

@@ -10,6 +10,7 @@
 #include "app/app_config.h"
 #include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
+#include "app/scene_menu.h"
 #include "app/single_instance.h"
 #include "app/window_message.h"
 #include "common/debug_log.h"
@@ -96,6 +97,11 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     linkChooser_ = std::make_unique<LinkSelChooser>(this);
     manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
                                                   *linkChooser_);
+    sceneMenu_ = std::make_unique<SceneMenu>(
+        SceneMenu::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
+                         options.clock != nullptr ? options.clock : &systemClock(), options.sink,
+                         [this] { return connection_.state() == UnitConnection::State::Connected; },
+                         options.fileChooser});
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -116,6 +122,7 @@ CMainWnd::~CMainWnd() {
     menu_.reset();
     connection_.disconnectUnit();
     jobs_.join();
+    sceneMenu_.reset();
     manager_.reset();
 }
 
@@ -181,6 +188,7 @@ void CMainWnd::buildRoutes() {
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
 
+    sceneMenu_->addRoutes(menuRoutes_);
     menuRoutes_
         .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
              [this](const Notification&) {

@@ -22,6 +22,9 @@ class HidPlugMonitor;
 class LinkSelChooser;
 class MsgWndPrompt;
 class SingleInstance;
+class ProfileFileChooser;
+class QtMessageSink;
+class SceneMenu;
 class UIEqualizerView;
 class WindowMessageEvent;
 namespace ui {
@@ -35,6 +38,11 @@ struct MainWndOptions {
     // The clock of the window's fixed waits (the unit's settling after the readback); the
     // system clock when none is given.
     Clock* clock = nullptr;
+    // Where the unit's reports are routed, so that a dialog can receive its own while it runs
+    // (the scene dialog's acknowledgements); none when no dialog needs them.
+    QtMessageSink* sink = nullptr;
+    // Answers the profile file dialogs in tests; the file dialogs when none is given.
+    ProfileFileChooser* fileChooser = nullptr;
 };
 
 // The application's only top-level window: the main layout with its channel settings panel,
@@ -125,6 +133,8 @@ private:
     AboutIdentity identity_;
     // Background jobs of the window other than the connection's readback (factory default).
     JobThread jobs_;
+    // Uses the job thread; goes first.
+    std::unique_ptr<SceneMenu> sceneMenu_;
     bool upgradeWindowActive_ = false;
     int outputMenuChannel_ = -1;
     bool restart_ = false;

@@ -107,6 +107,13 @@ void BandEditor::sendBand(int channel, int band, float gain) {
                         gain, Delivery::Queued);
 }
 
+void BandEditor::sendBands(int channel) {
+    const auto bands = bandsOf(channel);
+    for (int b = 0; b < std::clamp(ctx_.live().channels[channel].eqSize, 0, kEqBands); ++b) {
+        sendBand(channel, b, playedGain(bands[b]));
+    }
+}
+
 void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
     ChannelSettings& ch = ctx_.live().channels[channel];
     if (ch.bypass == flag) {

@@ -1,7 +1,6 @@
 // The order in which the whole unit is read for a backup.
 #include "manager/unit_backup.h"
 
-#include "common/debug_log.h"
 #include "manager/unit_requests.h"
 #include "model/audio_constants.h"
 
@@ -9,7 +8,6 @@ namespace oberin {
 
 ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProgress& progress,
                              DspResult* failure) {
-    OLOG("SaveWholeSceneThread start!\n");
     ProgressCount count(progress, wholeUnitReadExchanges());
     Requests req(device, Requests::OnFailure::StopAtFailure, &count);
     ReadbackResult result = ReadbackResult::Read;
@@ -28,7 +26,6 @@ ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProg
     if (failure != nullptr) {
         *failure = req.result();
     }
-    OLOG("SaveWholeSceneThread end!\n");
     return result;
 }
 

@@ -121,10 +121,13 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
         std::array<std::uint32_t, kOutputChannels> masks{};
         for (std::size_t o = 0; o < masks.size(); ++o) {
             masks[o] = static_cast<std::uint32_t>(p.inputs[static_cast<std::size_t>(s)][o]);
-            OLOG("source = %d, out_ch=%d, in=0x%x\n", s, static_cast<int>(o), masks[o]);
         }
-        plan(
-            [=](DspDevice& d) { return d.Mix_Ch_Ctrl(scene, u8(s), 0, kLastOutput, masks, sync); });
+        plan([=](DspDevice& d) {
+            for (std::size_t o = 0; o < masks.size(); ++o) {
+                OLOG("source = %d, out_ch=%d, in=0x%x\n", s, static_cast<int>(o), masks[o]);
+            }
+            return d.Mix_Ch_Ctrl(scene, u8(s), 0, kLastOutput, masks, sync);
+        });
     }
     for (int s = 0; s < kInputSources; ++s) {
         for (int in = 0; in < sourceTrimCount(s); ++in) {

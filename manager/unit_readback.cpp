@@ -93,8 +93,7 @@ ReadbackResult endOf(const Requests& req) {
 
 }  // namespace
 
-ReadbackResult readUnitStatus(Requests& req) {
-    OLOG("PC_UI_Status_Init\n");
+ReadbackResult shakeHands(Requests& req) {
     req([](DspDevice& d) { return d.PC_Connect(1); });
     if (req.ended()) {
         return ReadbackResult::Lost;
@@ -103,12 +102,17 @@ ReadbackResult readUnitStatus(Requests& req) {
     if (shake == DspResult::NotOpen) {
         return ReadbackResult::Lost;
     }
-    DspDevice& device = req.device();
+    const DspDevice& device = req.device();
     if (shake != DspResult::Ok || !device.handshakeAccepted()) {
         return ReadbackResult::HandshakeFailed;
     }
-    if (device.model() != kSupportedModel) {
-        return ReadbackResult::OtherModel;
+    return device.model() == kSupportedModel ? ReadbackResult::Read : ReadbackResult::OtherModel;
+}
+
+ReadbackResult readUnitStatus(Requests& req) {
+    OLOG("PC_UI_Status_Init\n");
+    if (const ReadbackResult shake = shakeHands(req); shake != ReadbackResult::Read) {
+        return shake;
     }
     req.run(liveScenePlan());
     OLOG("PC_UI_Status_Init done\n");
@@ -125,6 +129,11 @@ ReadbackResult readStoredScene(Requests& req, Clock& clock, int scene) {
     clock.sleepFor(kSceneLoadWait);
     req.run(storedScenePlan(n));
     return endOf(req);
+}
+
+ReadbackResult shakeHands(DspDevice& device) {
+    Requests req(device);
+    return shakeHands(req);
 }
 
 ReadbackResult readUnitStatus(DspDevice& device) {

@@ -15,6 +15,10 @@ enum class ReadbackResult : std::uint8_t {
     Lost,             // the unit went away part-way: the model holds a partial state
 };
 
+// Announces the PC and shakes hands: Read when the supported model accepted, else why not.
+// The identity record goes through the device's message sink.
+ReadbackResult shakeHands(DspDevice& device);
+
 // The connect readback: announces the PC, shakes hands and, with the supported model, reads the
 // live scene and the stored scenes' names, one synchronous request after another. The answers
 // reach the model as records through the device's message sink (applyRecord). A request the
@@ -28,6 +32,7 @@ ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene);
 
 // The same on a caller's sequence of requests (its failure rule and progress). A sequence
 // that ended early gives Lost.
+ReadbackResult shakeHands(Requests& requests);
 ReadbackResult readUnitStatus(Requests& requests);
 ReadbackResult readStoredScene(Requests& requests, Clock& clock, int scene);
 // The exchanges each makes when every one is answered.
