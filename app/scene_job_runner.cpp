@@ -33,10 +33,14 @@ void SceneJobRunner::becomeSceneWindow(QObject* dialog) {
         return;
     }
     sink_->setReceiver(TargetWindow::Scene, dialog);
+    if (sceneWindow_ == dialog) {
+        return;
+    }
+    sceneWindow_ = dialog;
+    // The sink keeps a plain pointer: a late acknowledgement must never reach a closed dialog.
     QtMessageSink* sink = sink_;
-    QObject::connect(
-        dialog, &QObject::destroyed, dialog,
-        [sink] { sink->setReceiver(TargetWindow::Scene, nullptr); }, Qt::UniqueConnection);
+    QObject::connect(dialog, &QObject::destroyed,
+                     [sink] { sink->setReceiver(TargetWindow::Scene, nullptr); });
 }
 
 void SceneJobRunner::loadScene(int scene, QObject* dialog) {

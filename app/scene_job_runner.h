@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "dialogs/scene_jobs.h"
@@ -34,6 +36,8 @@ private:
     JobThread& jobs_;
     QtMessageSink* sink_;
     std::function<void(ReadbackResult)> loaded_;
+    // The dialog last registered as the scene window.
+    QPointer<QObject> sceneWindow_;
 };
 
 }  // namespace oberin

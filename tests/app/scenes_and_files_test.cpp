@@ -1,0 +1,248 @@
+// The real window against the simulated unit, used as a newcomer would: a scene saved on the
+// unit under a name through the scene dialog, loaded back into the live setting and deleted;
+// a whole-unit file loaded into the unit and the whole unit saved to a file again; a scene file
+// that fails to load changes nothing.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/profile_file_chooser.h"
+#include "app/qt_message_sink.h"
+#include "app/window_message.h"
+#include "device/dsp_device.h"
+#include "dialogs/scene_wnd.h"
+#include "manager/equalizer_manager.h"
+#include "model/profile_file.h"
+#include "model/scene_name.h"
+#include "sim/sim_transport.h"
+#include "sim/sim_unit.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/gui_events.h"
+#include "tests/support/message_dismisser.h"
+#include "tests/support/name_typer.h"
+#include "tests/support/whole_unit_profiles.h"
+#include "ui/language_manager.h"
+
+namespace oberin {
+namespace {
+
+using test::waitFor;
+
+// Answers the file dialogs with the paths queued; an empty queue is a cancelled dialog.
+class QueuedFileChooser final : public ProfileFileChooser {
+public:
+    std::deque<QString> paths;
+    int asked = 0;
+
+    QString openPath(QWidget*, ProfileKind) override { return next(); }
+    QString savePath(QWidget*, ProfileKind) override { return next(); }
+
+private:
+    QString next() {
+        ++asked;
+        if (paths.empty()) {
+            return {};
+        }
+        QString p = paths.front();
+        paths.pop_front();
+        return p;
+    }
+};
+
+class ScenesAndFiles : public ::testing::Test {
+protected:
+    ScenesAndFiles()
+        : unit(std::make_shared<sim::SimUnit>(systemClock(),
+                                              sim::SimTiming{{}, std::chrono::seconds(11)})),
+          link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
+        ui::LanguageManager::instance().select(QStringLiteral("en"));
+        link.device().setMessageSink(&sink);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, &clock, &sink, &chooser}, link);
+        sink.setReceiver(TargetWindow::Main, window.get());
+    }
+    ~ScenesAndFiles() override {
+        window->close();
+        sink.setReceiver(TargetWindow::Main, nullptr);
+        window.reset();
+        link.device().setMessageSink(nullptr);
+    }
+
+    bool connect() {
+        window->connection().connectUnit(false);
+        return waitFor([&] {
+            return window->connection().state() == UnitConnection::State::Connected &&
+                   !window->busy();
+        });
+    }
+
+    // Chooses a menu item as a click in the scene menu does.
+    void choose(const char* item) {
+        postWindowMessage(window.get(), msg::kMenuCommand, 0, QString::fromLatin1(item));
+    }
+
+    // Chooses a file item and waits until its job is done and its loading window gone.
+    bool runFileItem(const char* item) {
+        const int before = chooser.asked;
+        choose(item);
+        return waitFor([&] { return chooser.asked > before; }) &&
+               waitFor([&] { return !window->busy(); });
+    }
+
+    // Opens the scene dialog from `item`, chooses `row` in it, waits until its job is done and
+    // closes the dialog.
+    bool runSceneDialog(const char* item, int row) {
+        bool done = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<CSceneWnd*>(top);
+                if (d == nullptr || !d->isVisible() || done) {
+                    continue;
+                }
+                poll.stop();
+                auto* list = qobject_cast<QListWidget*>(d->control(QStringLiteral("listview")));
+                list->item(row)->setSelected(true);
+                qobject_cast<QAbstractButton*>(d->control(QStringLiteral("confirm_btn")))->click();
+                waitFor([&] { return d->loadingWindow() == nullptr && !window->busy(); });
+                dialogRows.clear();
+                for (int r = 0; r < kStoredScenes; ++r) {
+                    dialogRows << d->rowText(r);
+                }
+                d->done(0);
+                done = true;
+            }
+        });
+        poll.start(10);
+        choose(item);
+        return waitFor([&] { return done; });
+    }
+
+    std::string readFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+    }
+
+    QTemporaryDir dir;
+    FakeClock clock;
+    std::shared_ptr<sim::SimUnit> unit;
+    DeviceUnitLink link;
+    QtMessageSink sink;
+    QueuedFileChooser chooser;
+    std::unique_ptr<CMainWnd> window;
+    test::MessageDismisser dismisser;
+    test::NameTyper typer;
+    QStringList dialogRows;
+};
+
+TEST_F(ScenesAndFiles, ASceneIsSavedUnderANameLoadedBackAndDeleted) {
+    unit->updateState([](sim::SimState& s) { s.settings.scenes[0].outputs[2].gainDb = -9; });
+    ASSERT_TRUE(connect());
+    ControlAccess& c = window->controls();
+    ASSERT_EQ(c.value("slider_ch_volume_2"), -90);
+
+    typer.names = {QStringLiteral("Night")};
+    ASSERT_TRUE(runSceneDialog("scene_item_saveas_scene", 2));
+    EXPECT_EQ(unit->state().settings.names[2], makeSceneName(u"Night"));
+    EXPECT_EQ(unit->state().settings.scenes[3].outputs[2].gainDb, -9);
+    EXPECT_EQ(dialogRows.value(2), QStringLiteral("Night"));
+    EXPECT_TRUE(dismisser.texts.contains(QStringLiteral("The scene has been saved to the unit.")))
+        << dismisser.texts.join(QLatin1Char('|')).toStdString();
+
+    // The unit's live setting moves on; loading scene 3 brings the saved one back, into the
+    // unit and into the window.
+    unit->updateState([](sim::SimState& s) { s.settings.scenes[0].outputs[2].gainDb = 0; });
+    dismisser.texts.clear();
+    ASSERT_TRUE(runSceneDialog("scene_item_load_scene", 2));
+    EXPECT_TRUE(dismisser.texts.value(0).contains(QStringLiteral("Night")))
+        << dismisser.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[2].gainDb, -9);
+    EXPECT_EQ(c.value("slider_ch_volume_2"), -90);
+    EXPECT_EQ(window->connection().state(), UnitConnection::State::Connected);
+    EXPECT_TRUE(link.device().sendEnabled());
+
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 2));
+    EXPECT_TRUE(sceneNameEmpty(unit->state().settings.names[2]));
+    EXPECT_TRUE(sceneNameEmpty(window->manager().data().sceneNames[2]));
+    EXPECT_EQ(dialogRows.value(2), QString());
+}
+
+TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {
+    ASSERT_TRUE(connect());
+    const auto file = test::Generator(11).wholeUnit();
+    const QString in = dir.filePath(QStringLiteral("in.wpf"));
+    const QString out = dir.filePath(QStringLiteral("out.wpf"));
+    ASSERT_EQ(writeWholeFile(file->live, file->storedScenes, file->sceneNames, in.toStdString()),
+              ProfileResult::SaveOk);
+
+    chooser.paths = {in};
+    ASSERT_TRUE(runFileItem("scene_item_load_whole"));
+    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(unit->state().settings.names[9], file->sceneNames[9]);
+
+    chooser.paths = {out};
+    ASSERT_TRUE(runFileItem("scene_item_save_whole"));
+    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The file has been saved.")});
+    auto saved = std::make_unique<EqualizerData>();
+    ASSERT_EQ(parseWholeText(readFile(out), *saved), ProfileResult::Ok);
+    const std::string expected = test::onWireSteps(*test::expectedBackup(*file));
+    const std::string got = test::onWireSteps(*test::expectedBackup(*saved));
+    EXPECT_TRUE(expected == got) << test::firstDifference(expected, got);
+    EXPECT_TRUE(link.device().sendEnabled());
+}
+
+TEST_F(ScenesAndFiles, ASceneFileGoesToTheUnitAndABrokenOneChangesNothing) {
+    ASSERT_TRUE(connect());
+    auto scene = std::make_unique<SceneProfile>();
+    scene->channels[1].gain = -17.0f;
+    scene->channels[1].delay = 2.521f;
+    scene->outputs[5] = 0;
+    const QString good = dir.filePath(QStringLiteral("good.spf"));
+    ASSERT_EQ(writeSceneFile(*scene, good.toStdString()), ProfileResult::SaveOk);
+
+    chooser.paths = {good};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    ControlAccess& c = window->controls();
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[1].gainDb, -17);
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[5].speakerType, 0);
+    EXPECT_EQ(c.value("slider_ch_volume_1"), -170);
+
+    // A file cut short is refused with its notice; the model, the window and the unit keep
+    // what they had.
+    const QString broken = dir.filePath(QStringLiteral("broken.spf"));
+    {
+        QFile f(broken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(readFile(good).substr(0, 200).c_str());
+    }
+    const auto before = std::make_unique<SceneProfile>(window->manager().data().live);
+    chooser.paths = {broken};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    EXPECT_EQ(dismisser.texts.size(), 1);
+    EXPECT_TRUE(window->manager().data().live == *before);
+    EXPECT_EQ(c.value("slider_ch_volume_1"), -170);
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[1].gainDb, -17);
+
+    // Saving writes the live scene as the window holds it.
+    const QString saved = dir.filePath(QStringLiteral("saved.spf"));
+    chooser.paths = {saved};
+    dismisser.texts.clear();
+    ASSERT_TRUE(runFileItem("scene_item_save_file"));
+    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The file has been saved.")});
+    auto reread = std::make_unique<SceneProfile>();
+    ASSERT_EQ(readSceneFile(saved.toStdString(), *reread), ProfileResult::Ok);
+    EXPECT_FLOAT_EQ(reread->channels[1].gain, -17.0f);
+    EXPECT_FLOAT_EQ(reread->channels[1].delay, 2.521f);
+}
+
+}  // namespace
+}  // namespace oberin
