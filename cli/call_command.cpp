@@ -1,5 +1,6 @@
 #include "cli/call_command.h"
 
+#include "cli/command_chain.h"
 #include "cli/device_session.h"
 #include "device/protocol.h"
 #include "device/record_format.h"
@@ -72,22 +73,17 @@ std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> a
                                                   int inputChannelCount, std::string& error) {
     const std::uint32_t maskLimit = (1u << (8 * mixMaskBytes(inputChannelCount))) - 1;
     std::vector<ParsedCall> calls;
-    std::size_t start = 0;
-    while (start <= args.size()) {
-        std::size_t end = start;
-        while (end < args.size() && args[end] != "--") {
-            ++end;
-        }
-        auto words = args.subspan(start, end - start);
-        if (start > 0 && !words.empty() && words[0] == "call") {
+    bool first = true;
+    for (auto words : splitAtSeparators(args)) {
+        if (!first && !words.empty() && words[0] == "call") {
             words = words.subspan(1);
         }
+        first = false;
         auto call = parseOne(words, maskLimit, error);
         if (!call) {
             return std::nullopt;
         }
         calls.push_back(std::move(*call));
-        start = end + 1;
     }
     return calls;
 }
@@ -136,18 +132,13 @@ int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std
         return 2;
     }
     if (device.OpenHIDDevice() != DspResult::Ok) {
-        std::fprintf(err, "no unit found (USB %04x:%04x)\n", kUnitVendorId, kUnitProductId);
+        printNoUnit(err);
         return 1;
     }
     const int rc = runCalls(device, sink, *calls, out, err);
     // Only what was asked goes to the unit: no PC_Connect(0) on leaving.
     device.CloseHIDDevice(false);
     return rc;
-}
-
-int runCall(const GlobalOptions& options, std::span<const std::string> args) {
-    DeviceSession session(makeTransport(options));
-    return runCallOn(session.device, session.sink, args, stdout, stderr);
 }
 
 int runList(const GlobalOptions&, std::span<const std::string> args) {

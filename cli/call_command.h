@@ -42,9 +42,6 @@ void printDeviceCommands(std::FILE* out);
 int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std::string> args,
               std::FILE* out, std::FILE* err);
 
-// `call`: opens the unit, runs the calls in one session and closes it. 2 on a usage error
-// (nothing sent), 1 when there is no unit or a call failed.
-int runCall(const GlobalOptions& options, std::span<const std::string> args);
 // `list`.
 int runList(const GlobalOptions& options, std::span<const std::string> args);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "cli/cli_command.h"
@@ -12,14 +13,20 @@ namespace oberin::cli {
 // The transport the options ask for: the simulated unit with --simulate, hidapi otherwise.
 std::unique_ptr<HidTransport> makeTransport(const GlobalOptions& options);
 
+// The sentence for a unit that could not be opened.
+void printNoUnit(std::FILE* err);
+
 // A device with a recording sink, as every device command of the tool uses it: the commands
-// run synchronously and print what the sink collected.
+// run synchronously and print what the sink collected. Time-outs and fixed waits go through
+// `clock`.
 struct DeviceSession {
-    explicit DeviceSession(std::unique_ptr<HidTransport> transport) : device(std::move(transport)) {
+    explicit DeviceSession(std::unique_ptr<HidTransport> transport, Clock& time = systemClock())
+        : clock(time), device(std::move(transport), time) {
         device.setMessageSink(&sink);
     }
     ~DeviceSession() { device.setMessageSink(nullptr); }
 
+    Clock& clock;
     RecordingMessageSink sink;
     DspDevice device;
 };

@@ -19,42 +19,32 @@ std::optional<Record> lastRecord(const RecordingMessageSink& sink) {
     return found;
 }
 
-int fail(DeviceSession& session, std::FILE* err, std::string_view reason) {
+int fail(std::FILE* err, std::string_view reason) {
     std::fprintf(err, "%.*s\n", static_cast<int>(reason.size()), reason.data());
-    session.device.CloseHIDDevice(true);
     return 1;
 }
 
 }  // namespace
 
-int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
+int showIdentity(DeviceSession& session, std::FILE* out, std::FILE* err) {
     DspDevice& device = session.device;
-    if (device.OpenHIDDevice() != DspResult::Ok) {
-        std::fprintf(err,
-                     "no unit found (USB %04x:%04x); on Linux the user needs access to its hidraw "
-                     "device, see packaging/70-oberin-dsp.rules\n",
-                     kUnitVendorId, kUnitProductId);
-        return 1;
-    }
     device.DisableSend();
     device.PC_Connect(1);
     if (const DspResult answer = device.Hand_Connect(); answer != DspResult::Ok) {
-        return fail(session, err,
-                    answer == DspResult::NoAnswer ? "the unit did not answer the handshake"
-                                                  : describe(answer));
+        return fail(err, answer == DspResult::NoAnswer ? "the unit did not answer the handshake"
+                                                       : describe(answer));
     }
     if (!device.handshakeAccepted()) {
-        return fail(session, err, "the unit refused the handshake");
+        return fail(err, "the unit refused the handshake");
     }
     const auto identity = lastRecord<IdentityReport>(session.sink);
     if (!identity) {
-        return fail(session, err, "the unit did not answer the handshake");
+        return fail(err, "the unit did not answer the handshake");
     }
     const IdentityVerdict verdict = judgeIdentity(*identity, device.expectedModel());
     if (verdict == IdentityVerdict::WrongModel) {
         std::fprintf(err, "the unit is model %d, not the supported model %d\n", identity->model,
                      device.expectedModel());
-        device.CloseHIDDevice(true);
         return 1;
     }
     device.Get_Flash_Version();
@@ -81,16 +71,17 @@ int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "firmware %d.%d is too old: the unit needs a firmware upgrade\n",
                      identity->masterVersion, identity->slaveVersion);
     }
-    device.CloseHIDDevice(true);
     return 0;
 }
 
-int runInfo(const GlobalOptions& options, std::span<const std::string> args) {
-    if (!args.empty()) {
-        return 2;
+int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err) {
+    if (session.device.OpenHIDDevice() != DspResult::Ok) {
+        printNoUnit(err);
+        return 1;
     }
-    DeviceSession session(makeTransport(options));
-    return runInfoOn(session, stdout, stderr);
+    const int rc = showIdentity(session, out, err);
+    session.device.CloseHIDDevice(true);
+    return rc;
 }
 
 }  // namespace oberin::cli

@@ -9,12 +9,13 @@
 
 namespace oberin::cli {
 
-// `info`: opens the unit, announces the PC, performs the handshake, asks for the flash and
-// bootloader versions, prints the identity and leaves with PC_Connect(0). 0 on success; 1 with
-// a one-line reason when there is no unit, no or a refused handshake, or another model.
-int runInfo(const GlobalOptions& options, std::span<const std::string> args);
+// `info` on an open unit: announces the PC, performs the handshake, asks for the flash and
+// bootloader versions and prints the identity. 0 on success; 1 with a one-line reason when
+// there is no, or a refused, handshake, or another model.
+int showIdentity(DeviceSession& session, std::FILE* out, std::FILE* err);
 
-// The same on a given session, printing to `out` and `err`.
+// `info` alone on a session: opens the unit, shows its identity and leaves with
+// PC_Connect(0). 1 also when there is no unit.
 int runInfoOn(DeviceSession& session, std::FILE* out, std::FILE* err);
 
 }  // namespace oberin::cli

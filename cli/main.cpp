@@ -6,7 +6,7 @@
 
 #include "cli/call_command.h"
 #include "cli/cli_command.h"
-#include "cli/info_command.h"
+#include "cli/device_chain.h"
 #include "cli/profile_commands.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
@@ -27,6 +27,8 @@ constexpr std::array kCommands = {
     CliCommand{"version", "", runVersion},
     CliCommand{"info", "", runInfo},
     CliCommand{"call", "NAME [ARG...] [-- NAME [ARG...]]...", runCall},
+    CliCommand{"backup", "FILE.wpf", runBackup},
+    CliCommand{"restore", "FILE.wpf", runRestore},
     CliCommand{"list", "", runList},
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
@@ -37,6 +39,9 @@ constexpr std::array kCommands = {
 void printUsage(std::FILE* to = stderr) {
     std::fprintf(to, "usage: oberin-dspctl [--simulate] [--log FILE] COMMAND [ARG...]\n");
     std::fprintf(to, "       oberin-dspctl --help\n");
+    std::fprintf(to,
+                 "device commands (info, call, backup, restore) chain with '--' in one "
+                 "session:\n  oberin-dspctl --simulate restore A.wpf -- backup B.wpf\n");
     std::fprintf(to, "commands:\n");
     for (const CliCommand& c : kCommands) {
         std::fprintf(to, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),

@@ -22,6 +22,17 @@ int truncateToInt(float v) {
     return static_cast<int>(v);
 }
 
+// A value on a step of the wire (a tenth of a dB, a thousandth of a millisecond) is a float a
+// rounding error away from that step: 17.1f is 17.0999996, and 17.1f x 10 falls just short of
+// 171. Truncated as it stands, it would be sent a whole step low, and every restore of a
+// backup would lose another step. A product this close below a whole step counts as that step;
+// anything further below is still truncated.
+constexpr float kStepSlack = 0.01f;
+
+int truncateSteps(float product) {
+    return truncateToInt(product + (product < 0.0f ? -kStepSlack : kStepSlack));
+}
+
 std::uint8_t lowByte(int v) {
     return static_cast<std::uint8_t>(v);
 }
@@ -36,9 +47,10 @@ std::uint16_t decodeU16(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint16_t>((high << 8) | low);
 }
 
+// The whole part comes from the same count of tenths as the tenths digit, so the two agree.
 std::array<std::uint8_t, 2> encodeEqQ(float q) {
-    const std::uint8_t tenths = lowByte(truncateToInt(q * 10.0f));
-    return {lowByte(truncateToInt(q)), static_cast<std::uint8_t>(tenths % 10)};
+    const int tenths = truncateSteps(q * 10.0f);
+    return {lowByte(tenths / 10), static_cast<std::uint8_t>(lowByte(tenths) % 10)};
 }
 
 float decodeEqQ(std::uint8_t whole, std::uint8_t hundredths) {
@@ -46,8 +58,8 @@ float decodeEqQ(std::uint8_t whole, std::uint8_t hundredths) {
 }
 
 std::array<std::uint8_t, 2> encodeEqGain(float gainDb) {
-    const float g = gainDb + 18.0f;
-    return {lowByte(truncateToInt(g)), lowByte(truncateToInt(g * 10.0f) % 10)};
+    const int tenths = truncateSteps((gainDb + 18.0f) * 10.0f);
+    return {lowByte(tenths / 10), lowByte(tenths % 10)};
 }
 
 float decodeEqGain(std::uint8_t whole, std::uint8_t tenths) {
@@ -68,10 +80,10 @@ EqBandValue decodeEqBand(std::span<const std::uint8_t, kEqBandBytes> entry) {
 }
 
 std::array<std::uint8_t, kDelayBytes> encodeDelay(float delayMs) {
-    const auto thousandths = static_cast<std::uint16_t>(
-        static_cast<std::uint16_t>(truncateToInt(delayMs * 1000.0f)) % 1000);
+    const int micro = truncateSteps(delayMs * 1000.0f);
+    const auto thousandths = static_cast<std::uint16_t>(static_cast<std::uint16_t>(micro) % 1000);
     const auto t = encodeU16(thousandths);
-    return {lowByte(truncateToInt(delayMs)), t[0], t[1]};
+    return {lowByte(micro / 1000), t[0], t[1]};
 }
 
 float decodeDelay(std::span<const std::uint8_t, kDelayBytes> entry) {

@@ -9,7 +9,9 @@ namespace oberin {
 
 // The byte encodings of the unit's values. Multi-byte values are big-endian; "truncate" is a
 // conversion toward zero, and the products with 10 and 1000 are taken in single precision,
-// because that is what the unit expects to the last bit.
+// because that is what the unit expects to the last bit. A product that falls short of a whole
+// step by no more than a float's rounding error (17.1f x 10 is 170.99999) counts as that step,
+// so every value on the wire's steps is sent as itself.
 
 std::array<std::uint8_t, 2> encodeU16(std::uint16_t value);
 std::uint16_t decodeU16(std::uint8_t high, std::uint8_t low);

@@ -8,4 +8,18 @@ CLoadingWnd::CLoadingWnd(QWidget* owner)
     closeOnClick(QStringLiteral("cancel_btn"), 0);
 }
 
+void LoadingWindowSlot::open() {
+    close();
+    window_ = new CLoadingWnd(owner_);
+    window_->open();
+}
+
+void LoadingWindowSlot::close() {
+    if (window_) {
+        window_->done(1);
+        window_->deleteLater();
+        window_ = nullptr;
+    }
+}
+
 }  // namespace oberin

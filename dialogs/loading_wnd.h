@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "ui/skin_dialog.h"
 
 namespace oberin {
@@ -11,6 +13,22 @@ class CLoadingWnd : public ui::SkinDialog {
 
 public:
     explicit CLoadingWnd(QWidget* owner);
+};
+
+// The one loading window a window keeps while its job runs: open() shows a fresh one modal over
+// the owner (closing any earlier one, so a repeated 1274 never stacks two), close() closes it with
+// result 1. Neither blocks: the job's messages still reach the owner.
+class LoadingWindowSlot {
+public:
+    explicit LoadingWindowSlot(QWidget* owner) : owner_(owner) {}
+
+    void open();
+    void close();
+    CLoadingWnd* window() const { return window_.data(); }
+
+private:
+    QWidget* owner_;
+    QPointer<CLoadingWnd> window_;
 };
 
 }  // namespace oberin

@@ -37,11 +37,6 @@ int tenths(float gain) {
     return static_cast<int>(std::lround(gain * 10.0f));
 }
 
-// What the unit is sent for a band: a disabled band plays no gain, but keeps it.
-float sentGain(const EqBand& b) {
-    return b.enable == 1 ? b.gain : 0.0f;
-}
-
 bool isUp(const ControlEvent& e) {
     return e.type == notify::kValueChangedUp;
 }
@@ -110,6 +105,13 @@ void BandEditor::sendBand(int channel, int band, float gain) {
     ctx_.device.EQ_Ctrl(scene(), kSource, static_cast<std::uint8_t>(channel),
                         static_cast<std::uint8_t>(band), static_cast<std::uint16_t>(b.freq), b.q,
                         gain, Delivery::Queued);
+}
+
+void BandEditor::sendBands(int channel) {
+    const auto bands = bandsOf(channel);
+    for (int b = 0; b < std::clamp(ctx_.live().channels[channel].eqSize, 0, kEqBands); ++b) {
+        sendBand(channel, b, playedGain(bands[b]));
+    }
 }
 
 void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
@@ -394,7 +396,7 @@ void BandEditor::OnEqEnable(int band) {
         if (const int p = partner(); p >= 0) {
             EqBand& pb = bandsOf(p)[band];
             pb.enable = b.enable;
-            sendBand(p, band, sentGain(pb));
+            sendBand(p, band, playedGain(pb));
         }
         graph_.UpdateEqualizer(-1);
     }
@@ -452,7 +454,7 @@ void BandEditor::SwitchEqMode() {
         for (int b = 0; b < std::clamp(live.channels[ch].eqSize, 0, kEqBands); ++b) {
             if (bands[b].q < kModeQLow || bands[b].q > kModeQHigh) {
                 bands[b].q = kDefaultQ;
-                sendBand(ch, b, sentGain(bands[b]));
+                sendBand(ch, b, playedGain(bands[b]));
             }
         }
     }

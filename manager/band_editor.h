@@ -34,6 +34,8 @@ public:
     // next refresh.
     void showMode();
     bool parametric() const { return parametric_; }
+    // Sends every band `channel` uses as the unit plays it (a disabled band with gain 0).
+    void sendBands(int channel);
 
     // The band's three boxes were committed (return, focus lost, or left at an end).
     void SetChEqEdit(int band);

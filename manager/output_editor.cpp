@@ -298,6 +298,10 @@ void OutputEditor::SetOutputLink() {
             continue;
         }
         copyChannel(from, to);
+        // The unit is told what the target now holds, so that it plays (and reads back) what
+        // the window shows.
+        crossovers_.sendFilters(to);
+        bands_.sendBands(to);
         live.linkOutputs[at(from)] = to;
         live.linkOutputs[at(to)] = from;
         pairs.push_back(static_cast<std::uint8_t>(to));

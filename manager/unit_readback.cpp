@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 
 #include "common/debug_log.h"
 #include "model/audio_constants.h"
@@ -26,28 +25,9 @@ U8 u8(int v) {
     return static_cast<U8>(v);
 }
 
-// Runs requests in order until the link to the unit fails.
-class Requests {
-public:
-    explicit Requests(DspDevice& device) : device_(device) {}
-
-    Requests& operator()(const std::function<DspResult(DspDevice&)>& request) {
-        if (!lost_ && request(device_) == DspResult::NotOpen) {
-            lost_ = true;
-        }
-        return *this;
-    }
-    bool lost() const { return lost_; }
-    ReadbackResult result() const { return lost_ ? ReadbackResult::Lost : ReadbackResult::Read; }
-
-private:
-    DspDevice& device_;
-    bool lost_ = false;
-};
-
 // The items both readbacks share, for scene 0 (live) or a stored scene, from the filters to
 // the routing masks.
-void readSceneItems(Requests& req, U8 scene) {
+void readSceneItems(RequestPlan& req, U8 scene) {
     req([=](DspDevice& d) { return d.Get_Filter(scene, 0, 0, 3); });
     req([=](DspDevice& d) { return d.Get_Filter(scene, 0, 4, 7); });
     req([=](DspDevice& d) { return d.Get_PEQ_Bypass(scene, 0, 0, kLastOutput); });
@@ -66,31 +46,15 @@ void readSceneItems(Requests& req, U8 scene) {
     }
 }
 
-void readSceneNames(Requests& req, int lastScene) {
+void readSceneNames(RequestPlan& req, int lastScene) {
     for (int n = 1; n <= lastScene; ++n) {
         req([=](DspDevice& d) { return d.Get_Scene_Name(u8(n)); });
     }
 }
 
-}  // namespace
-
-ReadbackResult readUnitStatus(DspDevice& device) {
-    OLOG("PC_UI_Status_Init\n");
-    Requests req(device);
-    req([](DspDevice& d) { return d.PC_Connect(1); });
-    if (req.lost()) {
-        return ReadbackResult::Lost;
-    }
-    const DspResult shake = device.Hand_Connect();
-    if (shake == DspResult::NotOpen) {
-        return ReadbackResult::Lost;
-    }
-    if (shake != DspResult::Ok || !device.handshakeAccepted()) {
-        return ReadbackResult::HandshakeFailed;
-    }
-    if (device.model() != kSupportedModel) {
-        return ReadbackResult::OtherModel;
-    }
+// What the connect readback asks once the handshake found the supported model.
+RequestPlan liveScenePlan() {
+    RequestPlan req;
     req([](DspDevice& d) { return d.Get_Source(); });
     req([](DspDevice& d) { return d.Get_Main_Volume(); });
     req([](DspDevice& d) { return d.Get_Subwoofer_Volume(); });
@@ -101,19 +65,12 @@ ReadbackResult readUnitStatus(DspDevice& device) {
     readSceneItems(req, 0);
     req([](DspDevice& d) { return d.Get_Input_Threshold(0, 0, Delivery::Synchronous); });
     readSceneNames(req, kStoredScenes);
-    OLOG("PC_UI_Status_Init done\n");
-    return req.result();
+    return req;
 }
 
-ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene) {
-    OLOG("read scene sceneId(%d)\n", scene);
-    const U8 n = u8(scene);
-    Requests req(device);
-    req([=](DspDevice& d) { return d.ReadScene(n, 255); });
-    if (req.lost()) {
-        return ReadbackResult::Lost;
-    }
-    clock.sleepFor(kSceneLoadWait);
+// What a stored scene's readback asks once the unit has loaded the scene.
+RequestPlan storedScenePlan(U8 n) {
+    RequestPlan req;
     // The unit answers a seventh channel here; its record names no output and is dropped.
     req([=](DspDevice& d) { return d.Get_CH_Type(n, 0, 0, kOutputChannels); });
     req([=](DspDevice& d) { return d.Get_CH_Link(n); });
@@ -127,7 +84,74 @@ ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene) {
         }
     }
     readSceneNames(req, kNamesAfterStoredScene);
-    return req.result();
+    return req;
+}
+
+ReadbackResult endOf(const Requests& req) {
+    return req.ended() ? ReadbackResult::Lost : ReadbackResult::Read;
+}
+
+}  // namespace
+
+ReadbackResult shakeHands(Requests& req) {
+    req([](DspDevice& d) { return d.PC_Connect(1); });
+    if (req.ended()) {
+        return ReadbackResult::Lost;
+    }
+    const DspResult shake = req.send([](DspDevice& d) { return d.Hand_Connect(); });
+    if (shake == DspResult::NotOpen) {
+        return ReadbackResult::Lost;
+    }
+    const DspDevice& device = req.device();
+    if (shake != DspResult::Ok || !device.handshakeAccepted()) {
+        return ReadbackResult::HandshakeFailed;
+    }
+    return device.model() == kSupportedModel ? ReadbackResult::Read : ReadbackResult::OtherModel;
+}
+
+ReadbackResult readUnitStatus(Requests& req) {
+    OLOG("PC_UI_Status_Init\n");
+    if (const ReadbackResult shake = shakeHands(req); shake != ReadbackResult::Read) {
+        return shake;
+    }
+    req.run(liveScenePlan());
+    OLOG("PC_UI_Status_Init done\n");
+    return endOf(req);
+}
+
+ReadbackResult readStoredScene(Requests& req, Clock& clock, int scene) {
+    OLOG("read scene sceneId(%d)\n", scene);
+    const U8 n = u8(scene);
+    req([=](DspDevice& d) { return d.ReadScene(n, 255); });
+    if (req.ended()) {
+        return ReadbackResult::Lost;
+    }
+    clock.sleepFor(kSceneLoadWait);
+    req.run(storedScenePlan(n));
+    return endOf(req);
+}
+
+ReadbackResult shakeHands(DspDevice& device) {
+    Requests req(device);
+    return shakeHands(req);
+}
+
+ReadbackResult readUnitStatus(DspDevice& device) {
+    Requests req(device);
+    return readUnitStatus(req);
+}
+
+ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene) {
+    Requests req(device);
+    return readStoredScene(req, clock, scene);
+}
+
+int unitStatusExchanges() {
+    return 2 + static_cast<int>(liveScenePlan().size());  // PC_Connect and the handshake first
+}
+
+int storedSceneExchanges() {
+    return 1 + static_cast<int>(storedScenePlan(1).size());  // ReadScene first
 }
 
 }  // namespace oberin

@@ -4,6 +4,7 @@
 
 #include "device/clock.h"
 #include "device/dsp_device.h"
+#include "manager/unit_requests.h"
 
 namespace oberin {
 
@@ -13,6 +14,10 @@ enum class ReadbackResult : std::uint8_t {
     OtherModel,       // a unit of another model answered: nothing was read
     Lost,             // the unit went away part-way: the model holds a partial state
 };
+
+// Announces the PC and shakes hands: Read when the supported model accepted, else why not.
+// The identity record goes through the device's message sink.
+ReadbackResult shakeHands(DspDevice& device);
 
 // The connect readback: announces the PC, shakes hands and, with the supported model, reads the
 // live scene and the stored scenes' names, one synchronous request after another. The answers
@@ -24,5 +29,14 @@ ReadbackResult readUnitStatus(DspDevice& device);
 // lets the unit load it (a fixed wait through `clock`), then reads every item of that scene,
 // the input mix trims of the sources that have them, and the names.
 ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene);
+
+// The same on a caller's sequence of requests (its failure rule and progress). A sequence
+// that ended early gives Lost.
+ReadbackResult shakeHands(Requests& requests);
+ReadbackResult readUnitStatus(Requests& requests);
+ReadbackResult readStoredScene(Requests& requests, Clock& clock, int scene);
+// The exchanges each makes when every one is answered.
+int unitStatusExchanges();
+int storedSceneExchanges();
 
 }  // namespace oberin

@@ -19,6 +19,11 @@ struct EqBand {
     friend bool operator==(const EqBand&, const EqBand&) = default;
 };
 
+// The gain the unit is sent for a band: a disabled band plays flat.
+inline float playedGain(const EqBand& band) {
+    return band.enable == 1 ? band.gain : 0.0f;
+}
+
 // One output channel. Its bands live in the owning SceneProfile (`SceneProfile::bandsOf`), so
 // a profile stays a plain value that can be copied as a whole.
 struct ChannelSettings {

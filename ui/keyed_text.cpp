@@ -93,6 +93,28 @@ void retranslateOne(QWidget* w) {
 
 }  // namespace
 
+QString formatKeyed(const QString& keyedText, const QStringList& args) {
+    const QString format = LanguageManager::instance().resolve(keyedText);
+    QString out;
+    out.reserve(format.size());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        const QChar spec = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (c == QLatin1Char('%') && spec == QLatin1Char('%')) {
+            out += c;
+            ++i;
+        } else if (c == QLatin1Char('%') &&
+                   (spec == QLatin1Char('d') || spec == QLatin1Char('s')) && next < args.size()) {
+            out += args[next++];
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 void setKeyedText(QWidget* w, const QString& text) {
     if (w == nullptr) {
         return;

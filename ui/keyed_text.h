@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -9,6 +10,10 @@ namespace oberin::ui {
 // Texts that hold language keys. The raw text ("${confirm}") is kept on the widget, so a
 // language switch re-resolves it in place. Texts without keys are set as they are.
 
+// `keyedText` in the current language with its printf-style placeholders filled in order from
+// `args`: each "%d" or "%s" takes the next argument, "%%" gives "%". A placeholder without an
+// argument stays as written, so a language file can never make this read past the arguments.
+QString formatKeyed(const QString& keyedText, const QStringList& args);
 // Sets the text (or the title of a group box) of `w`, resolving its keys.
 void setKeyedText(QWidget* w, const QString& text);
 // The shown text of `w` (its "text" or "title" property), empty when it has none.

@@ -461,6 +461,39 @@ def about_layout():
     dialog("about", "AboutWnd", body, 400, 230, title_name="about_title", title="${about}")
 
 
+def scene_layout():
+    header = panel("list_header", hbox(
+        label("${scene_no}", "list_header_no", cls="columnHeader").fixed(44, None),
+        label("${scene_name}", "list_header_name", cls="columnHeader"),
+        Spacer(), margins=(10, 0, 10, 0), spacing=6), cls="listHeader").fixed(None, 25)
+    # The ten rows ("listitem_%d", each with its "value") are added by the window.
+    scenes = Widget("QListWidget", "listview")
+    scenes.dynamic("class", "sceneList")
+    scenes.set("horizontalScrollBarPolicy", Enum("Qt::ScrollBarAlwaysOff"))
+    scenes.set("minimumSize", Size(0, 10 * 26 + 4))
+    body = panel(None, vbox(
+        Widget("QWidget", "scene_list", layout=vbox(header, scenes, spacing=0)),
+        button_row(button("confirm_btn", "${load}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${exit}", cls="dialogButton").fixed(None, 30)),
+        margins=(16, 12, 16, 14), spacing=12, stretch="1,0"), cls="dialogBody")
+    dialog("sence_profile", "MsgWnd", body, 380, 420, title="${load_scene}")
+
+
+def name_layout():
+    edit = Widget("QLineEdit", "name_edt")
+    # A name fills at most the eight UTF-16 units of a scene slot.
+    edit.set("maxLength", 8)
+    body = panel(None, vbox(
+        label("${scene_name_tips}", "name_tips", cls="messageText", wordWrap=True),
+        edit.fixed(None, 28),
+        button_row(button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30),
+                   button("third_btn", "", cls="dialogButton").set("visible", False)
+                   .fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("msg_name", "NameMsgWnd", body, 360, 180, title="${scene_name_title}")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     main_layout()
@@ -496,6 +529,8 @@ def main():
     loading_layout()
     link_layout()
     about_layout()
+    scene_layout()
+    name_layout()
 
 
 if __name__ == "__main__":

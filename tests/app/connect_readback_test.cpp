@@ -18,9 +18,9 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
-#include "tests/app/message_dismisser.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/message_dismisser.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 

@@ -9,7 +9,11 @@
 #include "app/main_wnd.h"
 #include "dialogs/link_sel_wnd.h"
 #include "dialogs/msg_wnd.h"
+#include "dialogs/name_msg_wnd.h"
+#include "dialogs/scene_wnd.h"
+#include "model/scene_name.h"
 #include "tests/app/fake_unit_link.h"
+#include "tests/support/fake_scene_jobs.h"
 #include "tests/support/gui_test_setup.h"
 #include "tests/support/text_fit.h"
 #include "ui/skin_menu.h"
@@ -66,8 +70,16 @@ TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
     CLoadingWnd loading(nullptr);
     CAboutWnd about(nullptr, AboutIdentity{34, 15, 1});
     CMsgLinkSelWnd link(nullptr, {6, 12, 15, 18, 22, 23}, {-1, -1, -1, -1, -1, -1}, false);
+    // Scene names as wide as a slot allows.
+    FakeSceneJobs jobs;
+    for (std::size_t i = 0; i < jobs.names.size(); ++i) {
+        jobs.names[i] = makeSceneName(
+            i % 2 == 0 ? u"WWWWWWWW" : u"\u97F3\u4E50\u573A\u666F\u4F4E\u97F3\u4E2D\u9AD8");
+    }
+    CSceneWnd scenes(nullptr, jobs, CSceneWnd::Mode::Save);
+    CNameMsgWnd name(nullptr, QStringLiteral("WWWWWWWW"));
     for (ui::SkinDialog* w :
-         std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link}) {
+         std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link, &scenes, &name}) {
         w->adjustSize();
         w->show();
         EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2_%3.png")

@@ -14,7 +14,7 @@
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "sim/sim_transport.h"
-#include "tests/app/message_dismisser.h"
+#include "tests/support/message_dismisser.h"
 #include "tests/support/gui_events.h"
 #include "ui/keyed_text.h"
 

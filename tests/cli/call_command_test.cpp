@@ -13,6 +13,7 @@
 #include "device/protocol.h"
 #include "sim/sim_frame.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_capture.h"
 #include "tests/support/scripted_transport.h"
 
 namespace oberin::cli {
@@ -20,27 +21,7 @@ namespace {
 
 using oberin::testing_support::ScriptedTransport;
 
-// Captures what a FILE* receives.
-class Capture {
-public:
-    Capture() : file_(std::tmpfile()) {}
-    ~Capture() { std::fclose(file_); }
-    Capture(const Capture&) = delete;
-    Capture& operator=(const Capture&) = delete;
-    std::FILE* file() { return file_; }
-    std::string text() {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string s;
-        for (int ch = std::fgetc(file_); ch != EOF; ch = std::fgetc(file_)) {
-            s += static_cast<char>(ch);
-        }
-        return s;
-    }
-
-private:
-    std::FILE* file_;
-};
+using Capture = oberin::testing_support::FileCapture;
 
 // The input report the unit sends for one frame.
 std::vector<std::uint8_t> unitReport(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,

@@ -25,6 +25,12 @@ expect 2 --simulate no-such-command
 expect 2 --simulate info extra
 expect 2 list extra
 expect 2 version extra
+expect 2 --simulate backup
+expect 2 --simulate backup "$dir/b.spf"
+expect 2 --simulate restore
+expect 2 --simulate info -- no-such-command
+expect 1 --simulate restore "$dir/missing.wpf"
+[ -e "$dir/b.spf" ] && fail "a backup with a usage error wrote a file"
 expect 0 --simulate info
 expect 0 list
 expect 0 --help
@@ -49,6 +55,13 @@ got=$?
 err=$(cat "$dir/call.err")
 [ "$err" = "EQ_Ctrl: The unit refused the command: it answered that it is not ready for it." ] ||
     fail "a call the unit refused said '$err'"
+
+# Device commands chain with "--" in one session: the identity, then a call on the same unit.
+out=$("$tool" --simulate info -- call Get_Mute 2>/dev/null) || fail "info -- call failed"
+case $out in
+    "model: 34"*"DspValue item=4 value=0") ;;
+    *) fail "info -- call Get_Mute printed '$out'" ;;
+esac
 
 log="$dir/dspctl.log"
 rm -f "$dir/savelog.ini" "$log"

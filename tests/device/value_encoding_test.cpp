@@ -48,6 +48,35 @@ TEST(ValueEncoding, DelayAndFrequency) {
               (std::array<std::uint8_t, 6>{0x03, 0xE8, 5, 8, 14, 5}));
 }
 
+// Every value on a step of the wire is sent as that step, and what the unit reports back is
+// sent again unchanged: a backup restored any number of times stays as it was. (17.1f x 10 is
+// 170.99999 in single precision; truncated as it stands it went out a tenth low.)
+TEST(ValueEncoding, ValuesOnTheWireStepsSurviveEveryRoundTrip) {
+    for (int tenths = -180; tenths <= 180; ++tenths) {
+        const auto sent = encodeEqGain(static_cast<float>(tenths) / 10.0f);
+        const float back = decodeEqGain(sent[0], sent[1]);
+        ASSERT_EQ(std::lround(back * 10.0f), tenths) << tenths;
+        ASSERT_EQ(encodeEqGain(back), sent) << tenths;
+    }
+    for (int tenths = 5; tenths <= 90; ++tenths) {
+        const auto sent = encodeEqQ(static_cast<float>(tenths) / 10.0f);
+        // The unit reports the tenths digit as hundredths.
+        const float back = decodeEqQ(sent[0], static_cast<std::uint8_t>(sent[1] * 10));
+        ASSERT_EQ(std::lround(back * 10.0f), tenths) << tenths;
+        ASSERT_EQ(encodeEqQ(back), sent) << tenths;
+    }
+    for (int micro = 0; micro <= 15000; ++micro) {
+        const auto sent = encodeDelay(static_cast<float>(micro) / 1000.0f);
+        const float back = decodeDelay(sent);
+        ASSERT_EQ(std::lround(back * 1000.0f), micro) << micro;
+        ASSERT_EQ(encodeDelay(back), sent) << micro;
+    }
+    // Between the steps the encodings still truncate.
+    EXPECT_EQ(encodeEqGain(-3.46f), (B2{14, 5}));
+    EXPECT_EQ(encodeEqQ(5.87f), (B2{5, 8}));
+    EXPECT_EQ(encodeDelay(1.0219f), (B3{1, 0x00, 0x15}));
+}
+
 TEST(ValueEncoding, ReportOnlyQuantities) {
     EXPECT_FLOAT_EQ(decodeInputNoise(40, 5), -59.5f);
     EXPECT_FLOAT_EQ(decodeIrcDistance(2, 35), 2.35f);

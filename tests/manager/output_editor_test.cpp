@@ -344,8 +344,15 @@ TEST_F(OutputEditorTest, LinkingCopiesEachPairAndLinksAndLocksThem) {
     EXPECT_TRUE(f.controls.checked("btn_lock_output"));
     EXPECT_TRUE(outputButtonsEnabled(false));
     EXPECT_TRUE(f.controls.checked("ch_enable_1"));
-    // One pair as (target, source); no band or filter write for the target.
-    EXPECT_EQ(f.sent(), (Frames{"CH_Link_Ctrl 0 1 1 1 0", "CH_Lock_Ctrl 0 1"}));
+    // The target's copied filters and bands, then one pair as (target, source) and the lock.
+    const Frames sent = f.sent();
+    ASSERT_EQ(sent.size(), 2u + 31u + 2u);
+    EXPECT_EQ(sent[0], "Filter_Ctrl ch1 filter2 80Hz slope2 type1");
+    EXPECT_EQ(sent[1], "Filter_Ctrl ch1 filter1 5000Hz slope3 type1");
+    EXPECT_EQ(sent[2 + 5], "EQ_Ctrl ch1 b5 63Hz Q2 3.5dB");
+    EXPECT_EQ(Frames(sent.end() - 2, sent.end()),
+              (Frames{"CH_Link_Ctrl 0 1 1 1 0", "CH_Lock_Ctrl 0 1"}));
+    EXPECT_EQ(test::describeUnitBand(f.unit->state(), 1, 5), "ch1 b5 63Hz Q2 3.5dB");
     EXPECT_EQ(unitScene().link.state, 1);
     EXPECT_EQ(unitScene().link.pairs[0], 0x10);
     EXPECT_EQ(unitScene().lock, 1);
@@ -378,7 +385,11 @@ TEST_F(OutputEditorTest, ThreePairsGoOutInOneLinkCommand) {
     f.linkChooser.answers.push_back(LinkChooser::Pairs{{0, 1}, {2, 3}, {5, 4}});
     click("btn_link_output");
     EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, 5, 4}));
-    EXPECT_EQ(f.sent(), (Frames{"CH_Link_Ctrl 0 1 3 1 0 3 2 4 5", "CH_Lock_Ctrl 0 1"}));
+    const Frames sent = f.sent();
+    ASSERT_EQ(sent.size(), 3u * 33u + 2u);
+    EXPECT_EQ(sent[2 * 33], "Filter_Ctrl ch4 filter2 30Hz slope4 type1");
+    EXPECT_EQ(Frames(sent.end() - 2, sent.end()),
+              (Frames{"CH_Link_Ctrl 0 1 3 1 0 3 2 4 5", "CH_Lock_Ctrl 0 1"}));
 }
 
 TEST_F(OutputEditorTest, PartnersAreRebuiltFromTheTypesWhileLinked) {

@@ -118,6 +118,31 @@ TEST(LanguageKeys, ResolvesEveryKeyAndKeepsUnknownOnes) {
     EXPECT_EQ(keysIn("${a} x ${b c} ${d"), (std::vector<std::string>{"a", "b c"}));
 }
 
+TEST(KeyedText, FormatsPlaceholdersInOrderAndNeverPastTheArguments) {
+    const struct {
+        const char* text;
+        QStringList args;
+        const char* out;
+    } cases[] = {
+        {"${load_scene_tips1}", {"3", "Bass"}, "Load scene 3 \"Bass\" into the unit?"},
+        {"${same_name_tips}",
+         {"Bass", "7", "Bass"},
+         "The name \"Bass\" is already used by scene 7 (\"Bass\"). Choose another name."},
+        {"%d%% of %s", {"5", "10"}, "5% of 10"},
+        {"%d and %s", {"1"}, "1 and %s"},
+        {"%s %s", {"%s", "x"}, "%s x"},
+        {"%x %", {"1"}, "%x %"},
+        {"no placeholder", {"1"}, "no placeholder"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatKeyed(QString::fromUtf8(c.text), c.args), QString::fromUtf8(c.out))
+            << c.text;
+    }
+    test::LanguageScope chinese(QStringLiteral("cn_zh"));
+    EXPECT_EQ(formatKeyed(QStringLiteral("${load_scene_tips2}"), {QStringLiteral("4")}),
+              QStringLiteral("场景 4 为空，仍要载入吗？"));
+}
+
 TEST(LanguageManager, UnknownLanguageKeepsTheCurrentTexts) {
     LanguageManager& lang = LanguageManager::instance();
     EXPECT_FALSE(lang.select(QStringLiteral("fr")));
