@@ -406,8 +406,13 @@ void CMainWnd::resetFactoryDefault() {
     postWindowMessage(this, msg::kOpenLoading);
     DspDevice& device = connection_.link().device();
     jobs_.start("Factory default thread", [this, &device] {
-        device.Factory_Default_Ctrl();
-        postWindowMessage(this, msg::kDeviceRebooting);
+        if (device.Factory_Default_Ctrl() == DspResult::Ok) {
+            postWindowMessage(this, msg::kDeviceRebooting);
+        } else {
+            // Unanswered: the unit may not have reset, so it is not said to reboot.
+            postWindowMessage(this, msg::kCloseLoading);
+            postWindowMessage(this, msg::kConnectFailed);
+        }
     });
 }
 

@@ -29,6 +29,13 @@ const Report* recordOf(const DeviceMessage& m) {
     return std::get_if<Report>(&m.payload);
 }
 
+// The record when it concerns `channel`, else null.
+template <typename Report>
+const Report* ofChannel(const DeviceMessage& m, int channel) {
+    const Report* r = recordOf<Report>(m);
+    return r != nullptr && r->channel == channel ? r : nullptr;
+}
+
 }  // namespace
 
 UnitSync::UnitSync(EditContext& ctx, BandEditor& bands, CrossoverEditor& crossovers,
@@ -64,78 +71,98 @@ void UnitSync::onDeviceMessage(const DeviceMessage& m) {
     }
 }
 
-// The controls each live record touches. Values are shown as the model now holds them, so a
-// record the model refused part of shows what was kept.
+// The controls each live record touches, one row per item; items without a row touch none.
+// Values are shown as the model now holds them, so a record the model refused part of shows
+// what was kept.
 void UnitSync::applyLive(const DeviceMessage& m) {
-    const SceneProfile& live = ctx_.live();
-    const int current = ctx_.currentChannel;
-    switch (m.wparam) {
-        case dsp_item::kSourceSwitch:
-            routing_.showSource();
-            // The boxes show the masks of the source in use.
-            routing_.refresh();
-            break;
-        case dsp_item::kVolume:
-        case dsp_item::kMute:
-            levels_.refreshMain();
-            break;
-        case dsp_item::kFilter:
-            if (const auto* r = recordOf<FilterReport>(m); r && r->channel == current) {
-                crossovers_.refresh();
-            }
-            break;
-        case dsp_item::kEq:
-            if (const auto* r = recordOf<EqBandReport>(m); r && r->channel == current) {
-                bands_.refreshBand(r->band);
-            }
-            break;
-        case dsp_item::kDelay:
-            if (const auto* r = recordOf<DelayReport>(m)) {
-                OLOG("update UI ch_delay->ch = %d, Delay %.3f\n", r->channel,
-                     static_cast<double>(channelOf(live, r->channel).delay));
-                levels_.refreshChannel(r->channel);
-            }
-            break;
-        case dsp_item::kTrim:
-            if (const auto* r = recordOf<TrimReport>(m)) {
-                OLOG("set channel %d volume to %.1fdB\n", r->channel,
-                     static_cast<double>(channelOf(live, r->channel).gain));
-                levels_.refreshChannel(r->channel);
-            }
-            break;
-        case dsp_item::kMuteChannel:
-            if (const auto* r = recordOf<ChannelValueReport>(m)) {
-                levels_.refreshChannel(r->channel);
-            }
-            break;
-        case dsp_item::kPhase:
-            if (const auto* r = recordOf<ChannelValueReport>(m)) {
-                OLOG("channel %d phase seleted %d\n", r->channel, r->value);
-                levels_.refreshChannel(r->channel);
-            }
-            break;
-        case dsp_item::kMix:
-            if (const auto* r = recordOf<MixReport>(m); r && r->source == live.currentSource) {
-                OLOG("set mix source = %d, ch = %d, mix_in = 0x%x\n", r->source, r->channel,
-                     static_cast<unsigned>(r->inputMask));
-                routing_.refresh();
-            }
-            break;
-        case dsp_item::kChannelType:
-            outputs_.refreshAssignments();
-            break;
-        case dsp_item::kLink:
-        case dsp_item::kLock:
-            outputs_.refreshLinkLock();
-            reselectChannel_(current);
-            break;
-        case dsp_item::kEqBypass:
-            if (const auto* r = recordOf<ChannelValueReport>(m); r && r->channel == current) {
-                bands_.showBypassButton(r->value == 0);
-            }
-            break;
-        default:
-            break;
+    using Show = void (*)(UnitSync&, const DeviceMessage&);
+    struct Row {
+        int item;
+        Show show;
+    };
+    static constexpr Row kRows[] = {
+        {dsp_item::kSourceSwitch,
+         [](UnitSync& s, const DeviceMessage&) {
+             s.routing_.showSource();
+             // The boxes show the masks of the source in use.
+             s.routing_.refresh();
+         }},
+        {dsp_item::kVolume, [](UnitSync& s, const DeviceMessage&) { s.levels_.refreshMain(); }},
+        {dsp_item::kMute, [](UnitSync& s, const DeviceMessage&) { s.levels_.refreshMain(); }},
+        {dsp_item::kFilter,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (ofChannel<FilterReport>(r, s.ctx_.currentChannel)) {
+                 s.crossovers_.refresh();
+             }
+         }},
+        {dsp_item::kEq,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* e = ofChannel<EqBandReport>(r, s.ctx_.currentChannel)) {
+                 s.bands_.refreshBand(e->band);
+             }
+         }},
+        {dsp_item::kDelay,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* d = recordOf<DelayReport>(r)) {
+                 OLOG("update UI ch_delay->ch = %d, Delay %.3f\n", d->channel,
+                      static_cast<double>(channelOf(s.ctx_.live(), d->channel).delay));
+                 s.levels_.refreshChannel(d->channel);
+             }
+         }},
+        {dsp_item::kTrim,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* t = recordOf<TrimReport>(r)) {
+                 OLOG("set channel %d volume to %.1fdB\n", t->channel,
+                      static_cast<double>(channelOf(s.ctx_.live(), t->channel).gain));
+                 s.levels_.refreshChannel(t->channel);
+             }
+         }},
+        {dsp_item::kMuteChannel,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* v = recordOf<ChannelValueReport>(r)) {
+                 s.levels_.refreshChannel(v->channel);
+             }
+         }},
+        {dsp_item::kPhase,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* v = recordOf<ChannelValueReport>(r)) {
+                 OLOG("channel %d phase seleted %d\n", v->channel, v->value);
+                 s.levels_.refreshChannel(v->channel);
+             }
+         }},
+        {dsp_item::kMix,
+         [](UnitSync& s, const DeviceMessage& r) {
+             const auto* x = recordOf<MixReport>(r);
+             if (x != nullptr && x->source == s.ctx_.live().currentSource) {
+                 OLOG("set mix source = %d, ch = %d, mix_in = 0x%x\n", x->source, x->channel,
+                      static_cast<unsigned>(x->inputMask));
+                 s.routing_.refresh();
+             }
+         }},
+        {dsp_item::kChannelType,
+         [](UnitSync& s, const DeviceMessage&) { s.outputs_.refreshAssignments(); }},
+        {dsp_item::kLink,
+         [](UnitSync& s, const DeviceMessage&) {
+             s.outputs_.refreshLinkLock();
+             s.reselectChannel_(s.ctx_.currentChannel);
+         }},
+        {dsp_item::kLock,
+         [](UnitSync& s, const DeviceMessage&) {
+             s.outputs_.refreshLinkLock();
+             s.reselectChannel_(s.ctx_.currentChannel);
+         }},
+        {dsp_item::kEqBypass,
+         [](UnitSync& s, const DeviceMessage& r) {
+             if (const auto* v = ofChannel<ChannelValueReport>(r, s.ctx_.currentChannel)) {
+                 s.bands_.showBypassButton(v->value == 0);
+             }
+         }},
+    };
+    for (const Row& row : kRows) {
+        if (row.item == m.wparam) {
+            row.show(*this, m);
+            return;
+        }
     }
 }
 

@@ -18,9 +18,9 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
-#include "tests/support/message_dismisser.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/message_dismisser.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 
@@ -254,6 +254,20 @@ TEST_F(ConnectReadback, AUnitLostDuringTheReadbackEndsDisconnectedWithTheNotice)
     EXPECT_TRUE(dismisser.texts.isEmpty());
 }
 
+TEST_F(ConnectReadback, PullingTheUnitOutDuringTheReadbackDisconnectsWithTheNotice) {
+    // The handshake's answer is late: the readback is still running when the unit goes.
+    unit->injectAnswerFault(sim::AnswerFault::Late);
+    window->connection().connectUnit(false);
+    ASSERT_TRUE(waitFor([&] { return window->loadingWindow() != nullptr; }));
+    unit->unplug();
+    window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
+    expectDisconnected();
+    ASSERT_TRUE(waitFor([&] { return !dismisser.texts.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(dismisser.texts, QStringList{kPlugOut});
+    EXPECT_EQ(state(), State::Disconnected);
+}
+
 TEST_F(ConnectReadback, AnUpgradeInProgressKeepsTheConnectionAsItIs) {
     ASSERT_TRUE(connectAndWait());
     for (int status : {UnitConnection::kUpgradeEntered, UnitConnection::kUpgradeStarted}) {
@@ -283,6 +297,14 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitBehindTheLoadingWindo
               (QStringList{resolved("${factory_default_tips}"), resolved("${device_reboot}")}));
     EXPECT_EQ(window->loadingWindow(), nullptr);
     EXPECT_EQ(unit->state().settings.scenes[0].mainVolumeDb, sim::freshScene().mainVolumeDb);
+
+    // A unit the command does not reach is not said to reboot.
+    dismisser.texts.clear();
+    window->connection().disconnectUnit();
+    window->resetFactoryDefault();
+    ASSERT_TRUE(waitFor([&] { return dismisser.texts.size() == 2; }));
+    EXPECT_EQ(dismisser.texts.last(), resolved("${device_connect_fail}"));
+    EXPECT_EQ(window->loadingWindow(), nullptr);
 }
 
 }  // namespace

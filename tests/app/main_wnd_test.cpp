@@ -23,8 +23,9 @@
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
 #include "tests/app/fake_unit_link.h"
-#include "tests/support/message_dismisser.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/gui_test_setup.h"
+#include "tests/support/message_dismisser.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
@@ -142,7 +143,8 @@ class MainWndTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), link.isSimulated}, link);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), link.isSimulated, &settleClock}, link);
         link.window = window.get();
         ASSERT_TRUE(window->loaded());
     }
@@ -159,6 +161,8 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The unit's settling after the readback passes in fake time.
+    FakeClock settleClock;
     test::FakeUnitLink link;
     std::unique_ptr<CMainWnd> window;
 };
