@@ -9,7 +9,7 @@ namespace {
 std::vector<ReportDecoderEntry> allDecoders() {
     std::vector<ReportDecoderEntry> all;
     for (const auto group : {dspReportDecoders(), sceneReportDecoders(), systemReportDecoders(),
-                             ktvReportDecoders()}) {
+                             ktvReportDecoders(), upgradeReportDecoders()}) {
         all.insert(all.end(), group.begin(), group.end());
     }
     return all;

@@ -244,7 +244,7 @@ void DspDevice::CloseHIDDevice(bool notify) {
 }
 
 void DspDevice::DispatchFrame(std::uint8_t mcmd, std::span<const std::uint8_t> body) {
-    DecodeContext ctx{*sinkProxy_, identity_};
+    DecodeContext ctx{*sinkProxy_, identity_, upgrade_};
     oberin::DispatchFrame(ctx, mcmd, body);
 }
 

@@ -6,14 +6,17 @@
 #include "device/device_identity.h"
 #include "device/device_message.h"
 #include "device/payload_view.h"
+#include "device/upgrade_status.h"
 
 namespace oberin {
 
-// What a decoder may touch: the sink it posts to and the identity members it reads (channel
-// counts) and writes (handshake results, bootloader version).
+// What a decoder may touch: the sink it posts to, the identity members it reads (channel
+// counts) and writes (handshake results, bootloader version) and the state of a firmware
+// transfer, which the upgrade acknowledgements move on.
 struct DecodeContext {
     MessageSink& sink;
     DeviceIdentity& identity;
+    UpgradeStatus& upgrade;
 };
 
 // One report decoder, given the body of one frame (subcmd, optype, payload). Decoders log what
@@ -38,6 +41,7 @@ std::span<const ReportDecoderEntry> dspReportDecoders();
 std::span<const ReportDecoderEntry> sceneReportDecoders();
 std::span<const ReportDecoderEntry> systemReportDecoders();
 std::span<const ReportDecoderEntry> ktvReportDecoders();
+std::span<const ReportDecoderEntry> upgradeReportDecoders();
 
 // Every decoder row of every group.
 std::span<const ReportDecoderEntry> reportDecoderTable();

@@ -114,5 +114,6 @@ std::span<const SimHandlerEntry> simSceneHandlers();
 std::span<const SimHandlerEntry> simCalibrationHandlers();
 std::span<const SimHandlerEntry> simSystemHandlers();
 std::span<const SimHandlerEntry> simKtvHandlers();
+std::span<const SimHandlerEntry> simUpgradeHandlers();
 
 }  // namespace oberin::sim

@@ -42,7 +42,7 @@ std::vector<SimHandlerEntry> allHandlers() {
     std::vector<SimHandlerEntry> all;
     for (const auto family :
          {simConnectionHandlers(), simOutputHandlers(), simInputHandlers(), simSceneHandlers(),
-          simCalibrationHandlers(), simSystemHandlers(), simKtvHandlers()}) {
+          simCalibrationHandlers(), simSystemHandlers(), simKtvHandlers(), simUpgradeHandlers()}) {
         all.insert(all.end(), family.begin(), family.end());
     }
     return all;

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "device/clock.h"
 #include "device/protocol.h"
 #include "sim/sim_calibration.h"
+#include "sim/sim_frame.h"
 #include "sim/sim_scene.h"
+#include "sim/sim_upgrade.h"
 
 namespace oberin::sim {
 
@@ -51,6 +56,20 @@ struct SimSettings {
 // The settings of a fresh unit: every scene as freshScene(), erased names, no password.
 SimSettings freshSettings();
 
+// An answer the unit gives some time after the frame it answers.
+struct SimLaterReply {
+    SimFrame frame;
+    std::chrono::milliseconds after;
+};
+
+// What a handler asks of the USB side besides its answers.
+struct SimBusRequests {
+    std::vector<SimLaterReply> later;
+    // Leave the bus once the answers are out (re-enumeration): back after the delay, or never.
+    std::optional<std::optional<std::chrono::milliseconds>> leave;
+    bool pullOut = false;  // the unit is unplugged before it takes the frame
+};
+
 // Everything the simulated unit keeps. The handler families (sim_*_handlers.cpp) read and
 // change it; `now` is the unit's clock at the frame being handled.
 struct SimState {
@@ -60,6 +79,9 @@ struct SimState {
     int factoryResets = 0;
     SimSettings settings = freshSettings();
     SimCalibrationOptions calibrationOptions;
+    SimUpgrade upgrade;
+    SimUpgradeOptions upgradeOptions;
+    SimBusRequests bus;  // emptied by the USB side after each frame
     Clock::time_point now{};
 };
 

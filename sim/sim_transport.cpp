@@ -7,7 +7,13 @@ namespace oberin::sim {
 SimTransport::SimTransport(std::shared_ptr<SimUnit> unit) : unit_(std::move(unit)) {}
 
 bool SimTransport::open(std::uint16_t vendorId, std::uint16_t productId) {
-    open_ = vendorId == kUnitVendorId && productId == kUnitProductId && unit_->present();
+    open_ = false;
+    if (vendorId != kUnitVendorId || productId != kUnitProductId) {
+        return false;
+    }
+    const auto handle = unit_->attach();
+    open_ = handle.has_value();
+    handle_ = handle.value_or(SimUnit::kAnyHandle);
     return open_;
 }
 
@@ -32,7 +38,7 @@ int SimTransport::write(std::span<const std::uint8_t> report) {
         error_ = "device not open";
         return -1;
     }
-    const int n = unit_->receiveOutputReport(report);
+    const int n = unit_->receiveOutputReport(report, handle_);
     if (n < 0) {
         error_ = unit_->lastError();
     }
@@ -44,7 +50,7 @@ int SimTransport::read(std::span<std::uint8_t> buffer, int timeoutMs) {
         error_ = "device not open";
         return -1;
     }
-    const int n = unit_->readInputReport(buffer, timeoutMs);
+    const int n = unit_->readInputReport(buffer, timeoutMs, handle_);
     if (n < 0) {
         error_ = unit_->lastError();
     }

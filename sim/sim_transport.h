@@ -29,6 +29,7 @@ public:
 private:
     std::shared_ptr<SimUnit> unit_;
     bool open_ = false;
+    std::uint64_t handle_ = SimUnit::kAnyHandle;
     std::string error_;
 };
 

@@ -35,6 +35,11 @@ void SimUnit::setCalibrationOptions(const SimCalibrationOptions& options) {
     state_.calibrationOptions = options;
 }
 
+void SimUnit::setUpgradeOptions(const SimUpgradeOptions& options) {
+    std::lock_guard lock(mutex_);
+    state_.upgradeOptions = options;
+}
+
 void SimUnit::updateState(const std::function<void(SimState&)>& change) {
     std::lock_guard lock(mutex_);
     change(state_);
@@ -59,13 +64,67 @@ void SimUnit::unplug() {
 void SimUnit::plug() {
     std::lock_guard lock(mutex_);
     present_ = true;
+    away_ = false;
+    leaveAt_.reset();
+    backAt_.reset();
     unplugCountdown_ = 0;
     pending_.clear();
 }
 
 bool SimUnit::present() const {
     std::lock_guard lock(mutex_);
-    return present_;
+    const auto now = clock_.now();
+    const bool left = away_ || (leaveAt_ && now >= *leaveAt_);
+    const bool back = backAt_ && now >= *backAt_;
+    return present_ && (!left || back);
+}
+
+std::optional<std::uint64_t> SimUnit::attach() {
+    std::lock_guard lock(mutex_);
+    updateBus(clock_.now());
+    if (!present_ || away_) {
+        return std::nullopt;
+    }
+    return generation_;
+}
+
+void SimUnit::updateBus(Clock::time_point now) {
+    // Answers not read by then are lost with the handle they were sent to.
+    if (leaveAt_ && now >= *leaveAt_) {
+        leaveAt_.reset();
+        away_ = true;
+        ++generation_;
+        pending_.clear();
+    }
+    if (away_ && backAt_ && now >= *backAt_) {
+        away_ = false;
+        backAt_.reset();
+    }
+}
+
+bool SimUnit::reachable(std::uint64_t handle) const {
+    return present_ && !away_ && (handle == kAnyHandle || handle == generation_);
+}
+
+void SimUnit::applyBusRequests(Clock::time_point now) {
+    SimBusRequests requests = std::move(state_.bus);
+    state_.bus = {};
+    for (const SimLaterReply& r : requests.later) {
+        queueAnswer(r.frame, now + timing_.framePeriod + r.after);
+    }
+    if (requests.leave) {
+        // Once its answers are out: one frame after the last of them.
+        const Clock::duration frame =
+            std::max<Clock::duration>(timing_.framePeriod, std::chrono::milliseconds(1));
+        const Clock::time_point lastAnswer =
+            pending_.empty() ? now : std::max(now, pending_.back().readyAt);
+        leaveAt_ = lastAnswer + frame;
+        if (*requests.leave) {
+            backAt_ = *leaveAt_ + **requests.leave;
+        } else {
+            backAt_.reset();
+        }
+    }
 }
 
 void SimUnit::sendUnsolicited(const SimFrame& report) {
@@ -75,7 +134,7 @@ void SimUnit::sendUnsolicited(const SimFrame& report) {
     }
 }
 
-int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
+int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report, std::uint64_t handle) {
     Clock::duration period;
     {
         std::lock_guard lock(mutex_);
@@ -86,7 +145,8 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
         clock_.sleepFor(period);
     }
     std::lock_guard lock(mutex_);
-    if (!present_) {
+    updateBus(clock_.now());
+    if (!reachable(handle)) {
         lastError_ = kUnpluggedError;
         return -1;
     }
@@ -109,9 +169,17 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report) {
     SimReplies replies;
     state_.now = now;
     dispatchSimFrame(state_, *frame, replies);
+    if (state_.bus.pullOut) {
+        state_.bus = {};
+        present_ = false;
+        pending_.clear();
+        lastError_ = kUnpluggedError;
+        return -1;
+    }
     for (const SimFrame& reply : replies) {
         queueAnswer(reply, now + timing_.framePeriod);
     }
+    applyBusRequests(now);
     return static_cast<int>(report.size());
 }
 
@@ -181,17 +249,18 @@ void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
     }
 }
 
-int SimUnit::readInputReport(std::span<std::uint8_t> buffer, int timeoutMs) {
+int SimUnit::readInputReport(std::span<std::uint8_t> buffer, int timeoutMs, std::uint64_t handle) {
     const auto deadline = clock_.now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
         Clock::duration wait;
         {
             std::lock_guard lock(mutex_);
-            if (!present_) {
+            const auto now = clock_.now();
+            updateBus(now);
+            if (!reachable(handle)) {
                 lastError_ = kUnpluggedError;
                 return -1;
             }
-            const auto now = clock_.now();
             if (!pending_.empty() && pending_.front().readyAt <= now) {
                 const std::size_t n = std::min(buffer.size(), kInputReportSize);
                 std::copy_n(pending_.front().bytes.begin(), n, buffer.begin());
@@ -201,6 +270,9 @@ int SimUnit::readInputReport(std::span<std::uint8_t> buffer, int timeoutMs) {
             wait = deadline - now;
             if (!pending_.empty()) {
                 wait = std::min(wait, pending_.front().readyAt - now);
+            }
+            if (leaveAt_) {
+                wait = std::min(wait, *leaveAt_ - now);
             }
         }
         if (wait <= Clock::duration::zero()) {

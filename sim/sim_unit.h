@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ public:
     void setTiming(SimTiming timing);
     // How calibration runs behave (step length, a failure to report).
     void setCalibrationOptions(const SimCalibrationOptions& options);
+    // How the upgrade mode behaves and which of its faults to show.
+    void setUpgradeOptions(const SimUpgradeOptions& options);
     // Changes the unit's state directly, as a test or a simulation control would.
     void updateState(const std::function<void(SimState&)>& change);
     void injectAnswerFault(AnswerFault fault);
@@ -56,15 +59,24 @@ public:
     void unplug();
     // Plugs the unit back in; reports still in flight are lost.
     void plug();
+    // On the bus: plugged in and not away re-enumerating.
     bool present() const;
     // Sends a report the application did not ask for (ready one frame period from now).
     void sendUnsolicited(const SimFrame& report);
 
     // --- USB side (SimTransport) ---
-    // hid_write: the bytes written, or -1 when unplugged.
-    int receiveOutputReport(std::span<const std::uint8_t> report);
-    // hid_read_timeout: bytes read, 0 on time-out, -1 when unplugged.
-    int readInputReport(std::span<std::uint8_t> buffer, int timeoutMs);
+    // A handle that stands for whichever connection is current.
+    static constexpr std::uint64_t kAnyHandle = 0;
+    // hid_open: a handle to the unit as it is on the bus now, or nullopt when it is not there.
+    // A handle goes stale when the unit leaves the bus (re-enumerating after entering its
+    // upgrade mode or restarting): every write and read through it fails from then on.
+    std::optional<std::uint64_t> attach();
+    // hid_write: the bytes written, or -1 when unplugged or through a stale handle.
+    int receiveOutputReport(std::span<const std::uint8_t> report,
+                            std::uint64_t handle = kAnyHandle);
+    // hid_read_timeout: bytes read, 0 on time-out, -1 when unplugged or through a stale handle.
+    int readInputReport(std::span<std::uint8_t> buffer, int timeoutMs,
+                        std::uint64_t handle = kAnyHandle);
     std::string lastError() const;
 
     // --- Observation (tests, benchmarks) ---
@@ -86,6 +98,12 @@ private:
         Clock::time_point readyAt;
     };
     void queueAnswer(const SimFrame& answer, Clock::time_point readyAt);
+    // Carries out a leave or a return that is due (mutex_ held).
+    void updateBus(Clock::time_point now);
+    // Whether the handle reaches the unit (mutex_ held, after updateBus).
+    bool reachable(std::uint64_t handle) const;
+    // Acts on what the last frame's handler asked of the bus (mutex_ held).
+    void applyBusRequests(Clock::time_point now);
 
     Clock& clock_;
     mutable std::mutex mutex_;
@@ -96,6 +114,12 @@ private:
     std::deque<ReceivedFrame> received_;  // at most kReceivedHistory
     int unplugCountdown_ = 0;             // 0: no unplug planned
     bool present_ = true;
+    // Re-enumeration: the bus generation counts the unit's leaves; a handle of an older one is
+    // stale.
+    std::uint64_t generation_ = 1;
+    bool away_ = false;
+    std::optional<Clock::time_point> leaveAt_;
+    std::optional<Clock::time_point> backAt_;  // nullopt while away: never back
     std::string lastError_;
     std::atomic<std::uint64_t> frameCount_{0};
 };

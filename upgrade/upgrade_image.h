@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "device/protocol.h"
+
 namespace oberin {
 
 // Which programmable part of the unit an image upgrades; the values are those the transfer
@@ -32,7 +34,6 @@ inline constexpr std::size_t kMaxMergedImageSize = 0x200000;
 inline constexpr std::uint8_t kMcuImageTag = 1;  // MCU application and bootloader images
 inline constexpr std::uint8_t kDspImageTag = 2;
 inline constexpr std::uint8_t kMergedHeadMark = 0x73;
-inline constexpr int kSupportedModel = 34;
 
 // One checked image part, holding its own copy of the bytes that are transferred.
 struct ImagePart {

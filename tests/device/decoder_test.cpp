@@ -14,12 +14,13 @@ using Bytes = std::vector<std::uint8_t>;
 class DecoderTest : public ::testing::Test {
 protected:
     std::vector<DeviceMessage> decode(std::uint8_t mcmd, const Bytes& body) {
-        DecodeContext ctx{sink_, identity_};
+        DecodeContext ctx{sink_, identity_, upgrade_};
         DispatchFrame(ctx, mcmd, body);
         return sink_.take();
     }
     RecordingMessageSink sink_;
     DeviceIdentity identity_;
+    UpgradeStatus upgrade_;
 };
 
 // The EQ band entry of frequency 1000 + band, Q 5.80, gain -3.5.

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         identity.inputChannelCount = input[0] & 0x0F;
         identity.outputChannelCount = input[0] >> 3;
     }
-    DecodeContext ctx{sink, identity};
+    UpgradeStatus upgrade;
+    DecodeContext ctx{sink, identity, upgrade};
     FrameParser parser;
     for (std::size_t at = 0; at < input.size(); at += kInputReportSize) {
         const auto report = input.subspan(at, std::min(kInputReportSize, input.size() - at));
