@@ -10,44 +10,23 @@
 // exchange_ratio = (wall_ms - waits_ms) / wire_ms.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "cli/device_chain.h"
 #include "device/protocol.h"
 #include "model/profile_file.h"
 #include "sim/sim_transport.h"
+#include "tests/support/skipped_waits_clock.h"
 
 namespace oberin::cli {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Real time, except that a fixed wait (100 ms or longer; the link's waits are a frame or two)
-// moves the clock on at once and is counted.
-class SkippedWaitsClock final : public Clock {
-public:
-    time_point now() const override {
-        return std::chrono::steady_clock::now() + duration(skipped_.load());
-    }
-    void sleepFor(duration d) override {
-        if (d >= 100ms) {
-            skipped_.fetch_add(d.count());
-            return;
-        }
-        std::this_thread::sleep_for(d);
-    }
-    duration skipped() const { return duration(skipped_.load()); }
-
-private:
-    std::atomic<duration::rep> skipped_{0};
-};
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
