@@ -14,12 +14,14 @@
 #include "cli/info_command.h"
 #include "cli/language_texts.h"
 #include "cli/transfer_commands.h"
+#include "cli/upgrade_command.h"
 #include "model/profile_file.h"
 
 namespace oberin::cli {
 namespace {
 
-constexpr std::array<std::string_view, 4> kDeviceCommands = {"info", "call", "backup", "restore"};
+constexpr std::array<std::string_view, 5> kDeviceCommands = {"info", "call", "backup", "restore",
+                                                             "upgrade"};
 
 struct Step {
     std::string name;
@@ -42,7 +44,8 @@ std::optional<std::vector<Step>> groupSteps(std::string_view first,
         } else {
             error = part.empty()
                         ? "a device command is missing after '--'"
-                        : "'" + part[0] + "' is no device command (info, call, backup, restore)";
+                        : "'" + part[0] +
+                              "' is no device command (info, call, backup, restore, upgrade)";
             return std::nullopt;
         }
     }
@@ -96,6 +99,22 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
         return {
             0, [](DeviceSession& s, const ChainOutput& o) { return showIdentity(s, o.out, o.err); },
             true};
+    }
+    if (step.name == "upgrade") {
+        if (step.args.size() != 1) {
+            std::fprintf(io.err, "upgrade takes one argument, the image FILE\n");
+            return {2, {}, false};
+        }
+        // An image that may not travel is refused before the unit is opened.
+        const auto image = checkedUpgradeImage(step.args[0], io.err);
+        if (!image) {
+            return {2, {}, false};
+        }
+        return {0,
+                [p = *image](DeviceSession& s, const ChainOutput& o) {
+                    return upgradeUnit(s, p, o.out, {o.err, o.progress});
+                },
+                true};
     }
     const auto path = wholeFileArgument(step, io.err);
     if (!path) {
@@ -184,6 +203,10 @@ int runBackup(const GlobalOptions& options, std::span<const std::string> args) {
 
 int runRestore(const GlobalOptions& options, std::span<const std::string> args) {
     return runDeviceChain(options, "restore", args);
+}
+
+int runUpgrade(const GlobalOptions& options, std::span<const std::string> args) {
+    return runDeviceChain(options, "upgrade", args);
 }
 
 }  // namespace oberin::cli

@@ -38,5 +38,6 @@ int runInfo(const GlobalOptions& options, std::span<const std::string> args);
 int runCall(const GlobalOptions& options, std::span<const std::string> args);
 int runBackup(const GlobalOptions& options, std::span<const std::string> args);
 int runRestore(const GlobalOptions& options, std::span<const std::string> args);
+int runUpgrade(const GlobalOptions& options, std::span<const std::string> args);
 
 }  // namespace oberin::cli

@@ -29,6 +29,8 @@ constexpr std::array kCommands = {
     CliCommand{"call", "NAME [ARG...] [-- NAME [ARG...]]...", runCall},
     CliCommand{"backup", "FILE.wpf", runBackup},
     CliCommand{"restore", "FILE.wpf", runRestore},
+    CliCommand{"upgrade", "FILE (*MCU_UPG.bin, *FLASH_UPG.bin, *BL_UPG.bin, *UPG_FW.bin)",
+               runUpgrade},
     CliCommand{"list", "", runList},
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
@@ -40,7 +42,7 @@ void printUsage(std::FILE* to = stderr) {
     std::fprintf(to, "usage: oberin-dspctl [--simulate] [--log FILE] COMMAND [ARG...]\n");
     std::fprintf(to, "       oberin-dspctl --help\n");
     std::fprintf(to,
-                 "device commands (info, call, backup, restore) chain with '--' in one "
+                 "device commands (info, call, backup, restore, upgrade) chain with '--' in one "
                  "session:\n  oberin-dspctl --simulate restore A.wpf -- backup B.wpf\n");
     std::fprintf(to, "commands:\n");
     for (const CliCommand& c : kCommands) {

@@ -31,8 +31,12 @@ void ProgressPrinter::update(int done, int total) {
         const int tenth = percent / 10;
         if (tenth != shown_) {
             shown_ = tenth;
-            std::fprintf(to_, "%s: %d%% (%d of %d exchanges)\n", label_.c_str(), tenth * 10, done,
-                         total);
+            if (counted_.empty()) {
+                std::fprintf(to_, "%s: %d%%\n", label_.c_str(), tenth * 10);
+            } else {
+                std::fprintf(to_, "%s: %d%% (%d of %d %s)\n", label_.c_str(), tenth * 10, done,
+                             total, counted_.c_str());
+            }
             std::fflush(to_);
         }
         return;

@@ -20,9 +20,10 @@ inline constexpr std::array<std::uint8_t, 4> kSimFirmwareMark{'O', 'S', 'F', 'W'
 
 // How the unit behaves in its upgrade mode, and the faults it can be told to show.
 struct SimUpgradeOptions {
-    // How long the unit is away from the bus after entering the upgrade mode and when it
+    // How long the unit is away from the bus after entering the upgrade mode, and when it
     // restarts.
     std::chrono::milliseconds reenumerationDelay{3000};
+    std::chrono::milliseconds restartDelay{3000};
     bool neverReturns = false;  // after entering the upgrade mode the unit never comes back
     bool silentEnter = false;   // no answer to the command that enters the upgrade mode
     bool silentStart = false;   // no answer to the start command

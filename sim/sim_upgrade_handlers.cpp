@@ -175,7 +175,7 @@ void restart(SimState& s) {
     s.upgrade.received = {};
     s.pcConnected = false;
     ++s.upgrade.reboots;
-    s.bus.leave = std::optional(s.upgradeOptions.reenumerationDelay);
+    s.bus.leave = std::optional(s.upgradeOptions.restartDelay);
 }
 
 // The new firmware takes over: its version is what the unit reports from now on.

@@ -30,6 +30,9 @@ expect 2 --simulate backup "$dir/b.spf"
 expect 2 --simulate restore
 expect 2 --simulate info -- no-such-command
 expect 1 --simulate restore "$dir/missing.wpf"
+expect 2 --simulate upgrade
+expect 2 --simulate upgrade "$dir/missing_MCU_UPG.bin"
+expect 2 --simulate upgrade "$dir/not_an_image.bin"
 [ -e "$dir/b.spf" ] && fail "a backup with a usage error wrote a file"
 expect 0 --simulate info
 expect 0 list
