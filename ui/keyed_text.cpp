@@ -105,7 +105,8 @@ QString formatKeyed(const QString& keyedText, const QStringList& args) {
             out += c;
             ++i;
         } else if (c == QLatin1Char('%') &&
-                   (conversion == QLatin1Char('d') || conversion == QLatin1Char('s')) && next < args.size()) {
+                   (conversion == QLatin1Char('d') || conversion == QLatin1Char('s')) &&
+                   next < args.size()) {
             out += args[next++];
             ++i;
         } else {
