@@ -22,6 +22,7 @@
 #include "model/profile_file.h"
 #include "sim/sim_transport.h"
 #include "tests/support/skipped_waits_clock.h"
+#include "tests/support/wire_time_counters.h"
 
 namespace oberin::cli {
 namespace {
@@ -57,15 +58,7 @@ void runChain(benchmark::State& state, const std::vector<std::string>& words) {
             sendOnly += f.frame.mcmd == kGroupSystem && f.frame.subcmd == system_item::kPcConnect;
         }
         const auto frames = static_cast<double>(unit->frameCount());
-        const double reports = 2 * frames - sendOnly;
-        const double wire = reports * 1e-3;
-        state.SetIterationTime(spent + waits);
-        state.counters["reports"] = reports;
-        state.counters["wire_ms"] = wire * 1e3;
-        state.counters["waits_ms"] = waits * 1e3;
-        state.counters["wall_ms"] = (spent + waits) * 1e3;
-        state.counters["ratio"] = (spent + waits) / (wire + waits);
-        state.counters["exchange_ratio"] = spent / wire;
+        setWireTimeCounters(state, spent, waits, 2 * frames - sendOnly);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "tests/support/skipped_waits_clock.h"
+#include "tests/support/wire_time_counters.h"
 #include "tests/upgrade/image_builder.h"
 
 namespace oberin {
@@ -46,15 +47,8 @@ void runTransfer(benchmark::State& state, ImageKind kind, std::size_t payloadSiz
             break;
         }
         const double waits = std::chrono::duration<double>(clock.skipped() - skippedBefore).count();
-        const auto reports = 2.0 * static_cast<double>(unit->frameCount() - framesBefore);
-        const double wire = reports * 1e-3;
-        state.SetIterationTime(spent + waits);
-        state.counters["reports"] = reports;
-        state.counters["wire_ms"] = wire * 1e3;
-        state.counters["waits_ms"] = waits * 1e3;
-        state.counters["wall_ms"] = (spent + waits) * 1e3;
-        state.counters["ratio"] = (spent + waits) / (wire + waits);
-        state.counters["exchange_ratio"] = spent / wire;
+        setWireTimeCounters(state, spent, waits,
+                            2.0 * static_cast<double>(unit->frameCount() - framesBefore));
     }
     std::filesystem::remove(path);
 }
