@@ -344,5 +344,32 @@ TEST_F(UpgradeTransferTest, ImagesThatMayNotTravelAreRefusedBeforeAnythingIsSent
     EXPECT_EQ(device_.upgradeState(), UpgradeState::Idle);
 }
 
+TEST(SimReenumeration, AHandleFromBeforeTheUnitLeftStaysDeadAfterItIsBack) {
+    FakeClock clock;
+    auto unit = std::make_shared<SimUnit>(clock, sim::SimTiming{{}, 11000ms});
+    SimUpgradeOptions options;
+    options.reenumerationDelay = 2s;
+    unit->setUpgradeOptions(options);
+    sim::SimTransport before(unit);
+    ASSERT_TRUE(before.open(kUnitVendorId, kUnitProductId));
+    const auto enter = buildOutputReport(kGroupSystem, system_item::kMcuUpgradeEnter, kOpWrite, {});
+    ASSERT_EQ(before.write(*enter), static_cast<int>(kOutputReportSize));
+    std::array<std::uint8_t, kInputReportSize> in{};
+    EXPECT_EQ(before.read(in, 100), static_cast<int>(kInputReportSize));  // its acknowledgement
+    clock.advance(1s);
+    EXPECT_FALSE(unit->present());
+    sim::SimTransport during(unit);
+    EXPECT_FALSE(during.open(kUnitVendorId, kUnitProductId));
+    clock.advance(2s);
+    EXPECT_TRUE(unit->present());
+    EXPECT_EQ(before.write(*enter), -1);
+    EXPECT_EQ(before.read(in, 100), -1);
+    sim::SimTransport after(unit);
+    ASSERT_TRUE(after.open(kUnitVendorId, kUnitProductId));
+    const auto handshake = buildOutputReport(kGroupSystem, system_item::kHandshake, kOpWrite, {});
+    EXPECT_EQ(after.write(*handshake), static_cast<int>(kOutputReportSize));
+    EXPECT_EQ(after.read(in, 100), static_cast<int>(kInputReportSize));
+}
+
 }  // namespace
 }  // namespace oberin
