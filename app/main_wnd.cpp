@@ -22,6 +22,7 @@
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_prompt.h"
 #include "dialogs/msg_wnd.h"
+#include "dialogs/update_fw_wnd.h"
 #include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_view.h"
 #include "manager/equalizer_manager.h"
@@ -195,6 +196,8 @@ void CMainWnd::buildRoutes() {
                  CAboutWnd about(this, identity_);
                  about.exec();
              })
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_firmware_upgrade")},
+             [this](const Notification&) { openFirmwareUpgrade(); })
         .add({ui::notify::kClick}, NameMatch::StartsWith,
              {QStringLiteral("option_item_reset_default")},
              [this](const Notification&) { resetFactoryDefault(); })
@@ -406,6 +409,16 @@ void CMainWnd::onUnitDisconnected(bool lost) {
     if (lost && wasConnected) {
         CMsgWnd::notice(this, QStringLiteral("${device_plugout}"));
     }
+}
+
+void CMainWnd::openFirmwareUpgrade() {
+    OLOG("CUpdateFwWnd\n");
+    setUpgradeWindowActive(true);
+    {
+        CUpdateFwWnd window(this, connection_.link().device());
+        window.exec();
+    }
+    setUpgradeWindowActive(false);
 }
 
 void CMainWnd::resetFactoryDefault() {

@@ -90,6 +90,8 @@ public:
     void unitRemoved(const QString& path);
     // While the firmware upgrade window is up, pulling the unit out shows no notice.
     void setUpgradeWindowActive(bool on) { upgradeWindowActive_ = on; }
+    // The option menu's firmware upgrade: the upgrade window, modal, over the unit's device.
+    void openFirmwareUpgrade();
     // The option menu's factory default: asks, then sends the command behind the loading
     // window; the unit reboots.
     void resetFactoryDefault();

@@ -28,7 +28,10 @@ UnitConnection::~UnitConnection() {
 }
 
 bool UnitConnection::upgradeBusy() const {
-    if (upgradeStatus_ == kUpgradeEntered || upgradeStatus_ == kUpgradeStarted) {
+    // The device's own transfer state, unless a status was set from outside.
+    const int status =
+        upgradeStatus_ != 0 ? upgradeStatus_ : static_cast<int>(link_.device().upgradeState());
+    if (status == kUpgradeEntered || status == kUpgradeStarted) {
         OLOG("sys_upg_status UPG_ENTER or UPG_START\n");
         return true;
     }

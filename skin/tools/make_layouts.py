@@ -495,6 +495,24 @@ def name_layout():
     dialog("msg_name", "NameMsgWnd", body, 360, 180, title="${scene_name_title}")
 
 
+def update_fw_layout():
+    edit = Widget("QLineEdit", "file_path_edt")
+    edit.set("placeholderText", "${update_choose_file}")
+    bar = Widget("QProgressBar", "progress", minimum=0, maximum=100, value=0, textVisible=False)
+    tips = label("", "update_tips", cls="messageText", wordWrap=True)
+    body = panel(None, vbox(
+        Widget("QWidget", None, layout=hbox(
+            edit.fixed(None, 28),
+            button("file_btn", "${update_browse}", cls="dialogButton").fixed(None, 28),
+            spacing=8)),
+        bar.fixed(None, 8),
+        tips,
+        button_row(button("update_btn", "${update_begin}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("update_fw", "UpdateFwWnd", body, 460, 220, title="${update_fw_title}")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     main_layout()
@@ -532,6 +550,7 @@ def main():
     about_layout()
     scene_layout()
     name_layout()
+    update_fw_layout()
 
 
 if __name__ == "__main__":

@@ -20,6 +20,7 @@
 #include "app/window_message.h"
 #include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
+#include "dialogs/update_fw_wnd.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
 #include "tests/app/fake_unit_link.h"
@@ -363,6 +364,36 @@ TEST_F(MainWndTest, NoUnitAtStartIsSilentButTheButtonReportsIt) {
               QStringList{QStringLiteral(
                   "Could not connect to the DSP unit. Check the USB cable and try again.")});
     EXPECT_FALSE(window->controls().checked("btnConnect"));
+}
+
+TEST_F(MainWndTest, FirmwareUpgradeItemOpensTheUpgradeWindowAndPlugEventsAreQuietMeanwhile) {
+    window->connection().connectUnit(false);
+    settle([&] { return window->connection().state() == UnitConnection::State::Connected; });
+    ASSERT_EQ(window->connection().state(), UnitConnection::State::Connected);
+    bool opened = false;
+    bool quietWhileOpen = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* upgrade = qobject_cast<CUpdateFwWnd*>(top); upgrade && upgrade->isVisible()) {
+                opened = true;
+                // Pulling the unit out meanwhile brings no notice over the upgrade.
+                MessageDismisser dismisser;
+                window->unitRemoved(QStringLiteral("/dev/hidraw0"));
+                QCoreApplication::processEvents();
+                quietWhileOpen =
+                    dismisser.texts.isEmpty() &&
+                    window->connection().state() == UnitConnection::State::Disconnected;
+                upgrade->done(0);
+            }
+        }
+    });
+    watcher.start(10);
+    postWindowMessage(window.get(), msg::kMenuCommand, 0,
+                      QStringLiteral("option_item_firmware_upgrade"));
+    settle([&] { return opened; });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(quietWhileOpen);
 }
 
 TEST_F(MainWndTest, AboutItemShowsTheUnitsIdentity) {

@@ -1,0 +1,126 @@
+#include "dialogs/update_fw_wnd.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+#include "common/debug_log.h"
+#include "device/dsp_device.h"
+#include "ui/window_message.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+namespace {
+
+constexpr const char* kBusyControls[] = {"closebtn", "cancel_btn", "file_btn", "update_btn",
+                                         "file_path_edt"};
+
+}  // namespace
+
+CUpdateFwWnd::CUpdateFwWnd(QWidget* owner, DspDevice& device)
+    : SkinDialog(QStringLiteral("XML_UPDATE_FW"), QStringLiteral("UpdateFwWnd"), owner),
+      device_(device) {
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
+    routes()
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("file_btn")},
+             [this](const Notification&) { chooseFile(); })
+        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("update_btn")},
+             [this](const Notification&) { BeginUpdate(); });
+}
+
+CUpdateFwWnd::~CUpdateFwWnd() {
+    joinThread();
+}
+
+void CUpdateFwWnd::joinThread() {
+    if (thread_.joinable()) {
+        thread_.join();
+    }
+}
+
+void CUpdateFwWnd::chooseFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), QDir::currentPath(),
+        QStringLiteral("OA_AUDIO_MCU_UPG.bin,OA_AUDIO_FLASH_UPG.bin "
+                       "(OA_AUDIO_MCU_UPG.bin OA_AUDIO_FLASH_UPG.bin)"));
+    if (!path.isEmpty()) {
+        OLOG("Upg_GetOpenFileName %s ok\n", path.toLocal8Bit().constData());
+        setPath(path);
+    }
+}
+
+void CUpdateFwWnd::setPath(const QString& path) {
+    path_ = path;
+    controls().setText("file_path_edt", path.toStdString());
+}
+
+void CUpdateFwWnd::BeginUpdate() {
+    if (!device_.IsOpen() || running_.load()) {
+        return;
+    }
+    joinThread();
+    device_.DisableSend();
+    controls().setText("update_tips", "${loading_fw}");
+    setControlsEnabled(false);
+    running_.store(true);
+    const std::filesystem::path path(path_.toStdU16String());
+    thread_ = std::thread([this, path] {
+        if (device_.UpgradeStart(path) != UpgradeStartResult::Ready) {
+            running_.store(false);
+            postWindowMessage(this, msg::kUpgradeLoadFailed);
+            return;
+        }
+        std::uint8_t step = 0;
+        // The transfer always runs to its end (finished or failed), so the device is never left
+        // with a block in flight and its payload held.
+        while ((step = device_.UpgradeStep()) <= 100) {
+            postWindowMessage(this, msg::kUpgradeProgress, step);
+        }
+        running_.store(false);
+        postWindowMessage(this,
+                          step == kUpgradeFailed ? msg::kUpgradeFailed : msg::kUpgradeFinished);
+    });
+}
+
+void CUpdateFwWnd::setControlsEnabled(bool on) {
+    for (const char* name : kBusyControls) {
+        controls().setEnabled(name, on);
+    }
+}
+
+void CUpdateFwWnd::onMessage(const WindowMessageEvent& m) {
+    switch (m.message()) {
+        case msg::kUpgradeProgress: {
+            const int percent = static_cast<int>(m.wparam());
+            controls().setText("update_tips", std::to_string(percent) + "%");
+            controls().setValue("progress", percent);
+            break;
+        }
+        case msg::kUpgradeFinished:
+            setControlsEnabled(true);
+            controls().setText("update_tips", "${update_ok}");
+            break;
+        case msg::kUpgradeFailed:
+            setControlsEnabled(true);
+            controls().setText("update_tips", "${update_fail}");
+            break;
+        case msg::kUpgradeLoadFailed:
+            setControlsEnabled(true);
+            controls().setText("update_tips", "${load_fw_fail}");
+            break;
+        default:
+            break;
+    }
+}
+
+bool CUpdateFwWnd::event(QEvent* e) {
+    if (e->type() == WindowMessageEvent::eventType()) {
+        onMessage(static_cast<const WindowMessageEvent&>(*e));
+        return true;
+    }
+    return SkinDialog::event(e);
+}
+
+}  // namespace oberin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <thread>
+
+#include "ui/skin_dialog.h"
+
+namespace oberin {
+
+class DspDevice;
+class WindowMessageEvent;
+
+// The messages of an upgrade thread to its window.
+namespace msg {
+inline constexpr int kUpgradeProgress = 1255;  // wparam: 0 to 100
+inline constexpr int kUpgradeFinished = 1256;
+inline constexpr int kUpgradeFailed = 1257;
+inline constexpr int kUpgradeLoadFailed = 1258;  // UpgradeStart gave no Ready
+}  // namespace msg
+
+// The manual firmware upgrade: the user picks one image file (the controller's or the DSP's),
+// and the window transfers it on a thread of its own, showing the progress and the result in
+// "update_tips". While the transfer runs every control is disabled; afterwards another upgrade
+// can follow.
+class CUpdateFwWnd : public ui::SkinDialog {
+    Q_OBJECT
+
+public:
+    CUpdateFwWnd(QWidget* owner, DspDevice& device);
+    // Waits for a transfer in progress: it ends by itself, at the latest when the unit is closed.
+    ~CUpdateFwWnd() override;
+
+    // The open-file dialog listing only the two image names; the chosen path is shown.
+    void chooseFile();
+    // The path the transfer takes, as chosen in the file dialog.
+    void setPath(const QString& path);
+    // Starts the transfer of the chosen file; nothing happens without a unit.
+    void BeginUpdate();
+    bool transferRunning() const { return running_.load(); }
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void onMessage(const WindowMessageEvent& m);
+    void setControlsEnabled(bool on);
+    void joinThread();
+
+    DspDevice& device_;
+    QString path_;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+};
+
+}  // namespace oberin
