@@ -30,6 +30,7 @@
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
+#include "upgrade/forced_update_files.h"
 
 namespace oberin {
 
@@ -364,8 +365,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             onUnitDisconnected(m.wparam() == UnitConnection::kUnitLost);
             break;
         case msg::kForceUpdate:
-            // The upgrade window that takes over here is not built yet: the user is told.
-            CMsgWnd::notice(this, QStringLiteral("${firmware_too_old}"));
+            offerFirmwareUpdate();
             break;
         case msg::kOpenLoading:
             closeLoading();
@@ -413,12 +413,29 @@ void CMainWnd::onUnitDisconnected(bool lost) {
 
 void CMainWnd::openFirmwareUpgrade() {
     OLOG("CUpdateFwWnd\n");
-    setUpgradeWindowActive(true);
-    {
-        CUpdateFwWnd window(this, connection_.link().device());
-        window.exec();
+    // At most one: a second request brings the open one forward.
+    if (upgradeWnd_) {
+        upgradeWnd_->raise();
+        return;
     }
-    setUpgradeWindowActive(false);
+    auto* window = new CUpdateFwWnd(this, connection_.link().device());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    upgradeWnd_ = window;
+    setUpgradeWindowActive(true);
+    connect(window, &QDialog::finished, this, [this] { setUpgradeWindowActive(false); });
+    window->open();
+}
+
+void CMainWnd::offerFirmwareUpdate() {
+    // This build carries no firmware of its own: the user learns which version the unit needs
+    // and where it comes from, and gets the upgrade window for the files of that release.
+    const SceneProfile& live = manager_->data().live;
+    CMsgWnd::notice(
+        this, ui::formatKeyed(
+                  QStringLiteral("${firmware_update_needed}"),
+                  {QString::number(live.masterVersion), QString::number(live.slaveVersion),
+                   QString::number(kCarriedMasterVersion), QString::number(kCarriedSlaveVersion)}));
+    openFirmwareUpgrade();
 }
 
 void CMainWnd::resetFactoryDefault() {

@@ -11,6 +11,7 @@
 #include "device/clock.h"
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
+#include "dialogs/update_fw_wnd.h"
 #include "ui/notify_pump.h"
 #include "ui/route_table.h"
 #include "ui/widget_controls.h"
@@ -90,8 +91,12 @@ public:
     void unitRemoved(const QString& path);
     // While the firmware upgrade window is up, pulling the unit out shows no notice.
     void setUpgradeWindowActive(bool on) { upgradeWindowActive_ = on; }
-    // The option menu's firmware upgrade: the upgrade window, modal, over the unit's device.
+    // The option menu's firmware upgrade: the upgrade window over the unit's device (window
+    // modal; plug notices are held back while it is up).
     void openFirmwareUpgrade();
+    CUpdateFwWnd* upgradeWindow() const { return upgradeWnd_.data(); }
+    // A unit with firmware older than the version the application needs (message 1248).
+    void offerFirmwareUpdate();
     // The option menu's factory default: asks, then sends the command behind the loading
     // window; the unit reboots.
     void resetFactoryDefault();
@@ -140,6 +145,7 @@ private:
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
     bool upgradeWindowActive_ = false;
+    QPointer<CUpdateFwWnd> upgradeWnd_;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
 };

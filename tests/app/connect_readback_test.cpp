@@ -239,8 +239,17 @@ TEST_F(ConnectReadback, OldFirmwareConnectsAndAsksForTheUpgrade) {
         dismisser.texts.clear();
         ASSERT_TRUE(connectAndWait());
         QTest::qWait(50);
-        EXPECT_EQ(dismisser.texts,
-                  v.tooOld ? QStringList{resolved("${firmware_too_old}")} : QStringList{});
+        // The notice names the unit's version and the one it needs; the upgrade window follows.
+        const QString needed = ui::formatKeyed(QStringLiteral("${firmware_update_needed}"),
+                                               {QString::number(v.master), QString::number(v.slave),
+                                                QStringLiteral("15"), QStringLiteral("1")});
+        EXPECT_EQ(dismisser.texts, v.tooOld ? QStringList{needed} : QStringList{});
+        EXPECT_EQ(window->upgradeWindow() != nullptr, v.tooOld);
+        if (window->upgradeWindow() != nullptr) {
+            EXPECT_TRUE(window->upgradeWindow()->isVisible());
+            window->upgradeWindow()->done(0);
+            QTest::qWait(20);
+        }
         EXPECT_EQ(state(), State::Connected);
         window->connection().disconnectUnit();
     }
