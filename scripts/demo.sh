@@ -12,6 +12,10 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "window cannot be shown. Run it from a desktop session. Meanwhile, the simulated unit" >&2
     echo "as the command-line tool sees it:" >&2
     build/bin/oberin-dspctl --simulate info || true
+    echo "and a firmware upgrade of the simulated unit with the build's test image:" >&2
+    build/bin/oberin-dspctl --simulate upgrade build/sim-firmware/OA_AUDIO_FLASH_UPG.bin || true
     exit 1
 fi
+echo "Options > Firmware upgrade: pick build/sim-firmware/OA_AUDIO_MCU_UPG.bin or" \
+     "OA_AUDIO_FLASH_UPG.bin (test images of the simulated unit, v16.0)." >&2
 exec build/bin/oberin-dsp --simulate
