@@ -14,6 +14,7 @@
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_capture.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/upgrade/image_builder.h"
 
 namespace oberin::cli {
@@ -23,15 +24,6 @@ using namespace std::chrono_literals;
 
 class UpgradeCommandTest : public ::testing::Test {
 protected:
-    UpgradeCommandTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("dspctl_upgrade_" + std::string(info->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~UpgradeCommandTest() override { std::filesystem::remove_all(dir); }
-
     std::string image(const std::string& name, ImageKind kind, std::size_t payload,
                       std::array<std::uint8_t, 4> version, int model = kSupportedModel) {
         const auto path = dir / name;
@@ -50,7 +42,7 @@ protected:
     DeviceSession session{std::make_unique<sim::SimTransport>(unit), clock};
     testing_support::FileCapture out;
     testing_support::FileCapture err;
-    std::filesystem::path dir;
+    test::ScratchDir dir{"dspctl_upgrade"};
 };
 
 TEST_F(UpgradeCommandTest, AGoodTransferShowsItsProgressAndTheNewVersions) {

@@ -15,6 +15,7 @@
 #include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/upgrade/image_builder.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
@@ -28,19 +29,12 @@ using namespace std::chrono_literals;
 class UpdateFwWndTest : public ::testing::Test {
 protected:
     UpdateFwWndTest() {
-        dir = std::filesystem::temp_directory_path() /
-              ("update_fw_wnd_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(dir);
         device.setMessageSink(&sink);
         device.OpenHIDDevice();
         device.PC_Connect(1);
         device.Hand_Connect();
     }
-    ~UpdateFwWndTest() override {
-        device.setMessageSink(nullptr);
-        std::filesystem::remove_all(dir);
-    }
+    ~UpdateFwWndTest() override { device.setMessageSink(nullptr); }
     QString image(const char* name, ImageKind kind, std::size_t payload) {
         const auto path = dir / name;
         test::writeFile(path, sim::simFirmwareImage(kind, payload, {16, 4, 0, 0}));
@@ -56,7 +50,7 @@ protected:
         return w.control(QLatin1String(name))->isEnabled();
     }
 
-    std::filesystem::path dir;
+    test::ScratchDir dir{"update_fw_wnd"};
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit =
         std::make_shared<sim::SimUnit>(clock, sim::SimTiming{{}, 11000ms});

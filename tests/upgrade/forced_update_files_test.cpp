@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
 #include "upgrade/forced_update_files.h"
 
 namespace oberin {
@@ -19,17 +20,10 @@ std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
 
 class ForcedUpdateFilesTest : public ::testing::Test {
 protected:
-    ForcedUpdateFilesTest() {
-        root = std::filesystem::temp_directory_path() /
-               ("forced_update_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-    }
-    ~ForcedUpdateFilesTest() override { std::filesystem::remove_all(root); }
     bool rootEmpty() const { return std::filesystem::is_empty(root); }
 
-    std::filesystem::path root;
+    test::ScratchDir scratch{"forced_update"};
+    const std::filesystem::path root = scratch.path();
     const std::vector<std::uint8_t> mcu{1, 34, 9, 9, 9, 9, 7, 7};
     const std::vector<std::uint8_t> flash{2, 34, 8, 8, 8, 8, 6};
 };

@@ -14,6 +14,7 @@
 #include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/upgrade/image_builder.h"
 
 namespace oberin {
@@ -47,19 +48,11 @@ struct Block {
 class UpgradeTransferTest : public ::testing::Test {
 protected:
     UpgradeTransferTest()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("oberin-upgrade-test-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-          unit_(std::make_shared<SimUnit>(clock_, sim::SimTiming{{}, 11000ms})),
+        : unit_(std::make_shared<SimUnit>(clock_, sim::SimTiming{{}, 11000ms})),
           device_(std::make_unique<sim::SimTransport>(unit_), clock_) {
-        std::filesystem::create_directories(dir_);
         device_.setMessageSink(&sink_);
     }
-    ~UpgradeTransferTest() override {
-        device_.setMessageSink(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    ~UpgradeTransferTest() override { device_.setMessageSink(nullptr); }
 
     // Connects as the application does: the unit runs its application and shook hands.
     void connect() {
@@ -144,7 +137,7 @@ protected:
         EXPECT_TRUE(device_.handshakeAccepted());
     }
 
-    std::filesystem::path dir_;
+    test::ScratchDir dir_{"oberin_upgrade_transfer"};
     FakeClock clock_;
     std::shared_ptr<SimUnit> unit_;
     RecordingMessageSink sink_;
