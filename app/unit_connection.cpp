@@ -28,10 +28,9 @@ UnitConnection::~UnitConnection() {
 }
 
 bool UnitConnection::upgradeBusy() const {
-    // The device's own transfer state, unless a status was set from outside.
-    const int status =
-        upgradeStatus_ != 0 ? upgradeStatus_ : static_cast<int>(link_.device().upgradeState());
-    if (status == kUpgradeEntered || status == kUpgradeStarted) {
+    // A status set from outside, or the device's own transfer while it runs.
+    if (upgradeStatus_ == kUpgradeEntered || upgradeStatus_ == kUpgradeStarted ||
+        (upgradeStatus_ == 0 && upgradeInProgress(link_.device().upgradeState()))) {
         OLOG("sys_upg_status UPG_ENTER or UPG_START\n");
         return true;
     }

@@ -45,9 +45,9 @@ public:
     State state() const { return state_; }
     UnitLink& link() { return link_; }
 
-    // The upgrade status (the device's transfer state unless set here): while an upgrade is
-    // entered or started (16, 32) connecting, disconnecting and the plug events are left alone.
-    // True then, after logging so.
+    // The upgrade status: while an upgrade is entered or started (16, 32), or the device's own
+    // transfer runs, connecting, disconnecting and the plug events are left alone. True then,
+    // after logging so.
     void setUpgradeStatus(int status) { upgradeStatus_ = status; }
     int upgradeStatus() const { return upgradeStatus_; }
     bool upgradeBusy() const;

@@ -31,9 +31,12 @@ struct UpgradeStatus {
     std::atomic<bool> blockNotReady{false};
 };
 
-// Whether the connection handling must leave plug and connect events alone.
-constexpr bool reconnectionGuarded(UpgradeState s) {
-    return s == UpgradeState::Parsed || s == UpgradeState::ModeEntered;
+// Whether the connection handling must leave plug and connect events alone: from the check of
+// an image to the end of its transfer. Besides the reconnection after entering the upgrade mode,
+// this keeps a connection attempt (its handshake and readback) from mixing its frames into a
+// transfer and reading its acknowledgements.
+constexpr bool upgradeInProgress(UpgradeState s) {
+    return s != UpgradeState::Idle;
 }
 
 }  // namespace oberin

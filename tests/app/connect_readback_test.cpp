@@ -14,13 +14,16 @@
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "app/window_message.h"
+#include "device/dsp_device.h"
 #include "device/value_encoding.h"
 #include "manager/equalizer_manager.h"
+#include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
+#include "tests/upgrade/image_builder.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 
@@ -288,6 +291,28 @@ TEST_F(ConnectReadback, PullingTheUnitOutDuringTheReadbackDisconnectsWithTheNoti
     QTest::qWait(50);
     EXPECT_EQ(dismisser.texts, QStringList{kPlugOut});
     EXPECT_EQ(state(), State::Disconnected);
+}
+
+TEST_F(ConnectReadback, TheDevicesOwnTransferKeepsTheConnectionAsItIsUntilItEnds) {
+    ASSERT_TRUE(connectAndWait());
+    // A bootloader image: no re-enumeration, so the transfer is under way at once.
+    const std::filesystem::path image =
+        std::filesystem::path(dir.path().toStdString()) / "OA_AUDIO_BL_UPG.bin";
+    test::writeFile(image, sim::simFirmwareImage(ImageKind::Bootloader, 64, {4, 0, 0, 0}));
+    DspDevice& device = link.device();
+    device.DisableSend();
+    ASSERT_EQ(device.UpgradeStart(image), UpgradeStartResult::Ready);
+    clickConnect();
+    window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
+    EXPECT_EQ(state(), State::Connected);
+    EXPECT_TRUE(link.isOpen());
+    std::uint8_t step = 0;
+    while ((step = device.UpgradeStep()) <= 100) {
+    }
+    EXPECT_EQ(step, kUpgradeFinished);
+    // Once it ended, the connection follows the unit again.
+    window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
+    expectDisconnected();
 }
 
 TEST_F(ConnectReadback, AnUpgradeInProgressKeepsTheConnectionAsItIs) {
