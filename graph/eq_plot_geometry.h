@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -93,6 +94,21 @@ int hitTest(std::span<const PlotRect> rects, PlotPoint p);
 // low-pass above the high-pass. The frequency to keep.
 int draggedHighPass(int hz, int hpFreq, int lpFreq);
 int draggedLowPass(int hz, int hpFreq, int lpFreq);
+
+// The running midpoint smoother of the background curves: the first point inside the plot
+// (x >= left) starts it, each later one inside the plot moves it half way there, and points left
+// of the plot repeat it. Before it has started there is nothing to draw.
+class CurveSmoother {
+public:
+    explicit CurveSmoother(int plotLeft) : left_(plotLeft) {}
+    std::optional<PlotPoint> add(PlotPoint p);
+
+private:
+    int left_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    bool started_ = false;
+};
 
 // The points of one curve, walked from the last point down to the first, skipping frequencies
 // outside 10-20100 Hz. Background curves are smoothed: each point is averaged with the running
