@@ -17,6 +17,7 @@
 
 namespace oberin {
 
+class AdvanceMenu;
 class EqualizerManager;
 class HidPlugMonitor;
 class LinkSelChooser;
@@ -137,6 +138,7 @@ private:
     JobThread jobs_;
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
+    std::unique_ptr<AdvanceMenu> advanceMenu_;
     bool upgradeWindowActive_ = false;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
