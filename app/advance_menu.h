@@ -7,6 +7,7 @@
 
 namespace oberin {
 
+class Clock;
 class DspDevice;
 class EqualizerManager;
 class QtMessageSink;
@@ -23,6 +24,10 @@ public:
         QtMessageSink* sink = nullptr;
         // Whether a unit is connected.
         std::function<bool()> connected;
+        // Times the calibration's poll cycles.
+        Clock* clock = nullptr;
+        // Disconnects and connects again without an error notice, reading the whole unit back.
+        std::function<void()> reconnect;
     };
 
     explicit AdvanceMenu(const Setup& setup) : setup_(setup) {}
@@ -31,6 +36,11 @@ public:
     void addRoutes(ui::RouteTable& menuRoutes);
 
     void openNoiseThreshold();
+    // Runs the calibration window with the main window minimised; a result of 1 (the unit's
+    // settings may have changed) reads the unit back. The window's result.
+    int openAutoCalibration();
+    // What follows the calibration window with its result.
+    void calibrationClosed(int result);
 
 private:
     Setup setup_;

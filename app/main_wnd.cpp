@@ -105,7 +105,12 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                          options.fileChooser});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.sink,
-        [this] { return connection_.state() == UnitConnection::State::Connected; }});
+        [this] { return connection_.state() == UnitConnection::State::Connected; },
+        options.clock != nullptr ? options.clock : &systemClock(),
+        [this] {
+            connection_.disconnectUnit();
+            connection_.connectUnit(false);
+        }});
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
