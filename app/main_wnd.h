@@ -80,6 +80,7 @@ public:
     ui::RouteTable& routes() { return routes_; }
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
     EqualizerManager& manager() { return *manager_; }
+    AdvanceMenu& advanceMenu() { return *advanceMenu_; }
 
     // The option menu's language item: toggles English and Chinese, writes "config.ini" and
     // re-resolves every text in place.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
+#include <QProgressBar>
 #include <QSignalBlocker>
 #include <QThread>
 #include <functional>
@@ -266,6 +267,8 @@ void WidgetControls::setValue(std::string_view name, int value) {
         if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
             const QSignalBlocker blocker(s);
             s->setValue(value);
+        } else if (auto* bar = qobject_cast<QProgressBar*>(w)) {
+            bar->setValue(value);
         }
     });
 }
