@@ -7,7 +7,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -30,8 +32,10 @@
 #include "sim/sim_unit.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/gui_test_setup.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/stepped_clock.h"
+#include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 
@@ -365,6 +369,37 @@ TEST_F(AutoCalibration, ExportWritesTheCurvesAndThePicture) {
     EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^1,correction,"))).isEmpty());
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("room.png"))).isNull());
     EXPECT_EQ(dismisser.texts.back(), en("${irc_export_ok}"));
+}
+
+// Renders of a finished run in both languages (build/test-output/AutoCalWnd_*.png), every text
+// fitting its control.
+TEST_F(AutoCalibration, FinishedRunRendersInBothLanguages) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    const QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);
+    QDir().mkpath(out);
+    for (const char* language : {"en", "cn_zh"}) {
+        test::LanguageScope inLanguage(QString::fromLatin1(language));
+        ui::retranslate(wnd.get());
+        wnd->adjustSize();
+        const QImage image = wnd->grab().toImage();
+        EXPECT_TRUE(image.save(QStringLiteral("%1/AutoCalWnd_%2.png").arg(out, language)));
+        const QStringList problems = test::textFitProblems(wnd.get());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        // The graph shows the corrections and measurements in their colours.
+        const QImage graph = wnd->graph()->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < graph.height(); y += 2) {
+            for (int x = 0; x < graph.width(); x += 2) {
+                const QColor c = graph.pixelColor(x, y);
+                coloured += std::max({c.red(), c.green(), c.blue()}) > 150;
+            }
+        }
+        EXPECT_GT(coloured, 200) << language;
+    }
 }
 
 TEST_F(AutoCalibration, MainWindowMinimisedOnlyWhileTheWindowIsUp) {
