@@ -378,6 +378,16 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kOpenLoading:
             closeLoading();
             loading_ = new CLoadingWnd(this);
+            if (connection_.state() == UnitConnection::State::Connecting) {
+                // The window is modal while the unit is read back: its own cancel button is the
+                // way to give up a connection that takes too long.
+                loading_->controls().setVisible("cancel_btn", true);
+                connect(loading_, &QDialog::finished, this, [this](int result) {
+                    if (result == 0 && connection_.state() == UnitConnection::State::Connecting) {
+                        connection_.disconnectUnit();
+                    }
+                });
+            }
             loading_->open();
             break;
         case msg::kCloseLoading:

@@ -63,26 +63,26 @@ void SceneJobRunner::loadScene(int scene, QObject* dialog) {
         });
 }
 
-void SceneJobRunner::saveScene(int scene, const SceneName& name, QObject* dialog) {
+void SceneJobRunner::runAcknowledged(const char* name, QObject* dialog,
+                                     std::function<DspResult(DspDevice&)> job) {
     becomeSceneWindow(dialog);
     auto result = std::make_shared<DspResult>(DspResult::Ok);
     DspDevice& device = device_;
     QPointer<QObject> target(dialog);
     jobs_.start(
-        "SaveSenceThread",
-        [&device, scene, name, result] { *result = saveStoredScene(device, scene, name); },
+        name, [&device, job = std::move(job), result] { *result = job(device); },
         [result, target] { closeLoadingUnlessSent(*result, target); });
 }
 
+void SceneJobRunner::saveScene(int scene, const SceneName& name, QObject* dialog) {
+    runAcknowledged("SaveSenceThread", dialog, [scene, name](DspDevice& device) {
+        return saveStoredScene(device, scene, name);
+    });
+}
+
 void SceneJobRunner::deleteScene(int scene, QObject* dialog) {
-    becomeSceneWindow(dialog);
-    auto result = std::make_shared<DspResult>(DspResult::Ok);
-    DspDevice& device = device_;
-    QPointer<QObject> target(dialog);
-    jobs_.start(
-        "DeleteSenceThread",
-        [&device, scene, result] { *result = deleteStoredScene(device, scene); },
-        [result, target] { closeLoadingUnlessSent(*result, target); });
+    runAcknowledged("DeleteSenceThread", dialog,
+                    [scene](DspDevice& device) { return deleteStoredScene(device, scene); });
 }
 
 }  // namespace oberin

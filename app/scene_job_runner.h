@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "device/dsp_result.h"
 #include "dialogs/scene_jobs.h"
 #include "manager/unit_readback.h"
 
@@ -30,6 +31,9 @@ public:
 
 private:
     void becomeSceneWindow(QObject* dialog);
+    // Runs a save or a delete, which the unit acknowledges to the dialog.
+    void runAcknowledged(const char* name, QObject* dialog,
+                         std::function<DspResult(DspDevice&)> job);
 
     EqualizerData& data_;
     DspDevice& device_;

@@ -100,12 +100,13 @@ QString formatKeyed(const QString& keyedText, const QStringList& args) {
     qsizetype next = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
         const QChar c = format[i];
-        const QChar spec = i + 1 < format.size() ? format[i + 1] : QChar();
-        if (c == QLatin1Char('%') && spec == QLatin1Char('%')) {
+        const QChar conversion = i + 1 < format.size() ? format[i + 1] : QChar();
+        if (c == QLatin1Char('%') && conversion == QLatin1Char('%')) {
             out += c;
             ++i;
         } else if (c == QLatin1Char('%') &&
-                   (spec == QLatin1Char('d') || spec == QLatin1Char('s')) && next < args.size()) {
+                   (conversion == QLatin1Char('d') || conversion == QLatin1Char('s')) &&
+                   next < args.size()) {
             out += args[next++];
             ++i;
         } else {

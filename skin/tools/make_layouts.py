@@ -369,7 +369,8 @@ def output_menu():
             for iname, itext in items:
                 sub.add(button(iname, itext, cls="menuItem").fixed(None, 26))
             sub.add(Spacer(False))
-            sub_row.add(Widget("QWidget", None, layout=sub).fixed(128, None))
+            # A lone column carries the longest texts ("Right subwoofer") next to the used mark.
+            sub_row.add(Widget("QWidget", None, layout=sub).fixed(128 if sname else 156, None))
         col.add(Widget("QWidget", None, layout=sub_row))
         columns.add(Widget("QWidget", None, layout=col))
     lay = vbox(Widget("QWidget", None, layout=columns), margins=(8, 6, 8, 8), spacing=6)

@@ -185,15 +185,3 @@ BENCHMARK(BM_ConnectEventLoopGap)->Iterations(5)->UseManualTime()->Unit(benchmar
 
 }  // namespace
 }  // namespace oberin
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    oberin::test::setUpGuiTests();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -200,6 +200,19 @@ TEST_F(ConnectReadback, AClickWhileConnectingCancelsAtOnce) {
     EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
 }
 
+TEST_F(ConnectReadback, TheProgressWindowsCancelButtonGivesUpTheConnection) {
+    unit->injectAnswerFault(sim::AnswerFault::Late);
+    window->connection().connectUnit(false);
+    ASSERT_TRUE(waitFor([&] { return window->loadingWindow() != nullptr; }));
+    CLoadingWnd* loading = window->loadingWindow();
+    auto* cancel = qobject_cast<QAbstractButton*>(loading->control(QStringLiteral("cancel_btn")));
+    ASSERT_NE(cancel, nullptr);
+    ASSERT_TRUE(cancel->isVisible());
+    cancel->click();
+    expectDisconnected();
+    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
+}
+
 TEST_F(ConnectReadback, AnotherModelIsNamedAndLetGo) {
     sim::SimIdentity other;
     other.model = 35;

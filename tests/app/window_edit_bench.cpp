@@ -164,15 +164,3 @@ BENCHMARK(BM_WindowSliderMoveToFrame)
 
 }  // namespace
 }  // namespace oberin
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    oberin::test::setUpGuiTests();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
