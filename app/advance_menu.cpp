@@ -29,7 +29,9 @@ void AdvanceMenu::openNoiseThreshold() {
 int AdvanceMenu::openAutoCalibration() {
     int result = 0;
     {
-        CAutoCalWnd wnd(setup_.window, setup_.manager->data().live, *setup_.device, *setup_.clock);
+        // A window of its own: a dialog owned by the main window would go down with it on
+        // window managers that minimise a window's dialogs along with it.
+        CAutoCalWnd wnd(nullptr, setup_.manager->data().live, *setup_.device, *setup_.clock);
         const ReceiverScope reports(setup_.sink, TargetWindow::Calibration, &wnd);
         // The installer moves about the car during the run; the main window stays out of the
         // way and comes back whatever way the window ends.

@@ -35,24 +35,12 @@ PlotPointF calibrationPoint(const PlotRect& plot, float zeroY, double hz, double
 std::vector<PlotPoint> calibrationCurvePoints(const PlotRect& plot, float zeroY,
                                               std::span<const double> freq,
                                               std::span<const double> db, bool smoothed) {
-    std::vector<PlotPoint> out;
-    const size_t n = std::min(freq.size(), db.size());
-    out.reserve(n);
-    CurveSmoother smoother(plot.left);
-    for (size_t k = n; k-- > 0;) {
-        const double f = freq[k];
-        if (!(f >= kAxisMinHz && f <= kAxisMaxHz)) {
-            continue;
-        }
-        const PlotPointF q = calibrationPoint(plot, zeroY, f, db[k]);
-        const PlotPoint p{static_cast<int>(std::lround(q.x)), static_cast<int>(std::lround(q.y))};
-        if (!smoothed) {
-            out.push_back(p);
-        } else if (const auto s = smoother.add(p)) {
-            out.push_back(*s);
-        }
-    }
-    return out;
+    return walkCurve(freq, db, kAxisMinHz, kAxisMaxHz, plot.left, smoothed,
+                     [&](double hz, double level) {
+                         const PlotPointF q = calibrationPoint(plot, zeroY, hz, level);
+                         return PlotPoint{static_cast<int>(std::lround(q.x)),
+                                          static_cast<int>(std::lround(q.y))};
+                     });
 }
 
 std::vector<PlotPointF> cardinalSplineBezier(std::span<const PlotPoint> points, double tension) {

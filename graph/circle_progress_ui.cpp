@@ -1,10 +1,10 @@
 #include "graph/circle_progress_ui.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QPainter>
 
 #include "graph/calibration_plot_geometry.h"
 #include "graph/curve_colors.h"
+#include "graph/skin_attribute.h"
 
 namespace oberin {
 
@@ -30,9 +30,8 @@ void CCircleProgressUI::SetAttribute(const QString& name, const QString& value) 
 }
 
 bool CCircleProgressUI::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    if (const auto attribute = dynamicAttribute(*this, *e)) {
+        SetAttribute(attribute->first, attribute->second);
     }
     return QProgressBar::event(e);
 }

@@ -195,23 +195,10 @@ std::optional<PlotPoint> CurveSmoother::add(PlotPoint p) {
 
 std::vector<PlotPoint> curvePoints(const PlotRect& plot, float zeroY, std::span<const double> freq,
                                    std::span<const double> db, bool smoothed) {
-    std::vector<PlotPoint> out;
-    const size_t n = std::min(freq.size(), db.size());
-    out.reserve(n);
-    CurveSmoother smoother(plot.left);
-    for (size_t k = n; k-- > 0;) {
-        const double f = freq[k];
-        if (!(f >= kCurveMinHz && f <= kCurveMaxHz)) {
-            continue;
-        }
-        const PlotPoint p{frequencyToX(plot, f), levelToY(plot, zeroY, db[k])};
-        if (!smoothed) {
-            out.push_back(p);
-        } else if (const auto s = smoother.add(p)) {
-            out.push_back(*s);
-        }
-    }
-    return out;
+    return walkCurve(freq, db, kCurveMinHz, kCurveMaxHz, plot.left, smoothed,
+                     [&](double hz, double level) {
+                         return PlotPoint{frequencyToX(plot, hz), levelToY(plot, zeroY, level)};
+                     });
 }
 
 size_t bezierPointCount(size_t collected) {

@@ -1,12 +1,12 @@
 #include "graph/sbutton_ui.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
 #include "graph/curve_colors.h"
+#include "graph/skin_attribute.h"
 #include "ui/skin.h"
 
 namespace oberin {
@@ -70,9 +70,8 @@ void CSButtonUI::SetAttribute(const QString& name, const QString& value) {
 }
 
 bool CSButtonUI::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    if (const auto attribute = dynamicAttribute(*this, *e)) {
+        SetAttribute(attribute->first, attribute->second);
     }
     return QPushButton::event(e);
 }

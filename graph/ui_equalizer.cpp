@@ -1,6 +1,5 @@
 #include "graph/ui_equalizer.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +10,7 @@
 #include "common/debug_log.h"
 #include "graph/curve_colors.h"
 #include "graph/plot_painting.h"
+#include "graph/skin_attribute.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 
@@ -86,9 +86,8 @@ void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
 }
 
 bool UIEqualizer::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    if (const auto attribute = dynamicAttribute(*this, *e)) {
+        SetAttribute(attribute->first, attribute->second);
     }
     return ui::SkinControl::event(e);
 }

@@ -1,11 +1,11 @@
 #include "graph/ui_equalizer_ac.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 
 #include "graph/plot_painting.h"
+#include "graph/skin_attribute.h"
 
 namespace oberin {
 
@@ -56,9 +56,8 @@ void UIEqualizerAc::SetAttribute(const QString& name, const QString& value) {
 }
 
 bool UIEqualizerAc::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    if (const auto attribute = dynamicAttribute(*this, *e)) {
+        SetAttribute(attribute->first, attribute->second);
     }
     return ui::SkinControl::event(e);
 }
