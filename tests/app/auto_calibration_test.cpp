@@ -30,6 +30,7 @@
 #include "sim/sim_calibration.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/gui_test_setup.h"
@@ -48,35 +49,13 @@ QString en(const char* key) {
     return ui::LanguageManager::instance().resolve(QString::fromLatin1(key));
 }
 
-class AutoCalibration : public ::testing::Test {
+class AutoCalibration : public ::testing::Test, protected test::SimulatedWindow {
 protected:
-    AutoCalibration()
-        : unit(std::make_shared<sim::SimUnit>(unitClock,
-                                              sim::SimTiming{{}, std::chrono::seconds(11)})),
-          link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
-        ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), true, &clock, &sink, nullptr}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
-    }
     ~AutoCalibration() override {
         // Whatever a test left running ends at once.
         pollClock.runFree();
         scope.reset();
         wnd.reset();
-        window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
-        window.reset();
-        link.device().setMessageSink(nullptr);
-    }
-
-    bool connect() {
-        window->connection().connectUnit(false);
-        return waitFor([&] {
-            return window->connection().state() == UnitConnection::State::Connected &&
-                   !window->busy();
-        });
     }
 
     void open() {
@@ -129,14 +108,7 @@ protected:
         return unit->state().settings.scenes[0].outputs[static_cast<size_t>(c)];
     }
 
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeClock unitClock;
     SteppedClock pollClock;
-    std::shared_ptr<sim::SimUnit> unit;
-    DeviceUnitLink link;
-    QtMessageSink sink;
-    std::unique_ptr<CMainWnd> window;
     std::unique_ptr<CAutoCalWnd> wnd;
     std::unique_ptr<ReceiverScope> scope;
     QString exportPath;

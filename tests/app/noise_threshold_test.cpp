@@ -17,6 +17,7 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
 #include "ui/arrow_edit.h"
@@ -27,32 +28,11 @@ namespace {
 
 using test::waitFor;
 
-class NoiseThreshold : public ::testing::Test {
+class NoiseThreshold : public ::testing::Test, protected test::SimulatedWindow {
 protected:
-    NoiseThreshold()
-        : unit(std::make_shared<sim::SimUnit>(unitClock,
-                                              sim::SimTiming{{}, std::chrono::seconds(11)})),
-          link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
-        ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), true, &clock, &sink, nullptr}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
-    }
     ~NoiseThreshold() override {
+        scope.reset();
         wnd.reset();
-        window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
-        window.reset();
-        link.device().setMessageSink(nullptr);
-    }
-
-    bool connect() {
-        window->connection().connectUnit(false);
-        return waitFor([&] {
-            return window->connection().state() == UnitConnection::State::Connected &&
-                   !window->busy();
-        });
     }
 
     // Opens the window as the menu item does, without its modal loop.
@@ -68,7 +48,6 @@ protected:
         wnd.reset();
     }
 
-    SceneProfile& live() { return window->manager().data().live; }
     QString text(const QString& name) const {
         auto* label = qobject_cast<QLabel*>(wnd->control(name));
         return label ? label->text() : QString();
@@ -90,13 +69,6 @@ protected:
         return waitFor([&] { return unitThreshold() == db; });
     }
 
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeClock unitClock;
-    std::shared_ptr<sim::SimUnit> unit;
-    DeviceUnitLink link;
-    QtMessageSink sink;
-    std::unique_ptr<CMainWnd> window;
     std::unique_ptr<CNoiseThresholdWnd> wnd;
     std::unique_ptr<ReceiverScope> scope;
 };
