@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/advance_menu.h"
 #include "app/app_config.h"
 #include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
@@ -104,6 +105,14 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                          options.clock != nullptr ? options.clock : &systemClock(), options.sink,
                          [this] { return connection_.state() == UnitConnection::State::Connected; },
                          options.fileChooser});
+    advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
+        this, manager_.get(), &link.device(), options.sink,
+        [this] { return connection_.state() == UnitConnection::State::Connected; },
+        options.clock != nullptr ? options.clock : &systemClock(),
+        [this] {
+            connection_.disconnectUnit();
+            connection_.connectUnit(false);
+        }});
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -125,6 +134,7 @@ CMainWnd::~CMainWnd() {
     connection_.disconnectUnit();
     jobs_.join();
     sceneMenu_.reset();
+    advanceMenu_.reset();
     manager_.reset();
 }
 
@@ -191,6 +201,7 @@ void CMainWnd::buildRoutes() {
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
 
     sceneMenu_->addRoutes(menuRoutes_);
+    advanceMenu_->addRoutes(menuRoutes_);
     menuRoutes_
         .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
              [this](const Notification&) {

@@ -18,6 +18,7 @@
 
 namespace oberin {
 
+class AdvanceMenu;
 class EqualizerManager;
 class HidPlugMonitor;
 class LinkSelChooser;
@@ -80,6 +81,7 @@ public:
     ui::RouteTable& routes() { return routes_; }
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
     EqualizerManager& manager() { return *manager_; }
+    AdvanceMenu& advanceMenu() { return *advanceMenu_; }
 
     // The option menu's language item: toggles English and Chinese, writes "config.ini" and
     // re-resolves every text in place.
@@ -144,6 +146,7 @@ private:
     JobThread jobs_;
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
+    std::unique_ptr<AdvanceMenu> advanceMenu_;
     bool upgradeWindowActive_ = false;
     QPointer<CUpdateFwWnd> upgradeWnd_;
     int outputMenuChannel_ = -1;

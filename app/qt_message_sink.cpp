@@ -19,4 +19,17 @@ void QtMessageSink::post(DeviceMessage message) {
     }
 }
 
+ReceiverScope::ReceiverScope(QtMessageSink* sink, TargetWindow target, QObject* receiver)
+    : sink_(sink), target_(target) {
+    if (sink_ != nullptr) {
+        sink_->setReceiver(target_, receiver);
+    }
+}
+
+ReceiverScope::~ReceiverScope() {
+    if (sink_ != nullptr) {
+        sink_->setReceiver(target_, nullptr);
+    }
+}
+
 }  // namespace oberin

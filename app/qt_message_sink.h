@@ -22,4 +22,18 @@ private:
     std::array<QObject*, 4> receivers_{};
 };
 
+// A dialog as the receiver of a target for as long as this lives: set at construction,
+// cleared before the dialog goes (declare it after the dialog). No sink, no receiver.
+class ReceiverScope {
+public:
+    ReceiverScope(QtMessageSink* sink, TargetWindow target, QObject* receiver);
+    ~ReceiverScope();
+    ReceiverScope(const ReceiverScope&) = delete;
+    ReceiverScope& operator=(const ReceiverScope&) = delete;
+
+private:
+    QtMessageSink* sink_;
+    TargetWindow target_;
+};
+
 }  // namespace oberin

@@ -1,16 +1,30 @@
 #include "app/shell_controls.h"
 
+#include "graph/circle_progress_ui.h"
+#include "graph/sbutton_ui.h"
 #include "graph/ui_equalizer.h"
+#include "graph/ui_equalizer_ac.h"
 #include "ui/skin.h"
 
 namespace oberin {
 
+namespace {
+
+template <class Control>
+void registerByTagAndClass(const QString& tag) {
+    const auto make = [](QWidget* parent) -> QWidget* { return new Control(parent); };
+    ui::SkinLoader::registerControl(tag, make);
+    ui::SkinLoader::registerControl(Control::className(), make);
+}
+
+}  // namespace
+
 void registerShellControls() {
-    // The skin tag "Curve" is the response graph.
-    ui::SkinLoader::registerControl(QStringLiteral("Curve"),
-                                    [](QWidget* parent) { return new UIEqualizer(parent); });
-    ui::SkinLoader::registerControl(UIEqualizer::className(),
-                                    [](QWidget* parent) { return new UIEqualizer(parent); });
+    // Skin tags: "Curve" the response graph, "CurveAc" the calibration graph.
+    registerByTagAndClass<UIEqualizer>(QStringLiteral("Curve"));
+    registerByTagAndClass<UIEqualizerAc>(QStringLiteral("CurveAc"));
+    registerByTagAndClass<CCircleProgressUI>(QStringLiteral("CircleProgress"));
+    registerByTagAndClass<CSButtonUI>(QStringLiteral("SButton"));
 }
 
 }  // namespace oberin

@@ -32,7 +32,26 @@ void filterResponse(PassBand band, const FilterSettings& f, const AngleTable& an
     SectionsResponseDb(std::span(sections).first(count), angles, out);
 }
 
+// The bands' summed response; `enabled` tells whether a band is designed with its gain or flat.
+template <class Enabled>
+void bandsResponse(std::span<const EqBand> bands, const AngleTable& angles, Enabled enabled,
+                   std::span<double> out) {
+    const size_t count = std::min(bands.size(), static_cast<size_t>(kEqBands));
+    std::array<Biquad, kEqBands> sections;
+    for (size_t b = 0; b < count; ++b) {
+        const EqBand& band = bands[b];
+        sections[b] = DesignPeakingBiquad(kResponseSampleRate, band.freq,
+                                          enabled(band) ? band.gain : 0.0, band.q);
+    }
+    SectionsResponseDb(std::span(sections).first(count), angles, out);
+}
+
 }  // namespace
+
+void ComputeBandsResponse(std::span<const EqBand> bands, std::span<double, kResponsePoints> db) {
+    bandsResponse(
+        bands, standardGrid().angles, [](const EqBand&) { return true; }, db);
+}
 
 std::span<const double, kResponsePoints> StandardFrequencyGrid() {
     return standardGrid().freq;
@@ -50,14 +69,10 @@ void ComputeChannelResponse(SceneProfile& profile, int channel, bool eqBypassed)
 
     const auto bands = profile.bandsOf(channel);
     const size_t bandCount = static_cast<size_t>(std::clamp(ch.eqSize, 0, kEqBands));
-    std::array<Biquad, kEqBands> sections;
-    for (size_t b = 0; b < bandCount; ++b) {
-        const EqBand& band = bands[b];
-        const double gain = (eqBypassed || band.enable != 1) ? 0.0 : band.gain;
-        sections[b] = DesignPeakingBiquad(kResponseSampleRate, band.freq, gain, band.q);
-    }
     std::array<double, kResponsePoints> eqDb{};
-    SectionsResponseDb(std::span(sections).first(bandCount), grid.angles, eqDb);
+    bandsResponse(
+        std::span(bands).first(bandCount), grid.angles,
+        [eqBypassed](const EqBand& band) { return !eqBypassed && band.enable == 1; }, eqDb);
 
     auto& freq = profile.curveFreq[channel];
     auto& db = profile.curveDb[channel];

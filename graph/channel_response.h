@@ -15,4 +15,8 @@ std::span<const double, kResponsePoints> StandardFrequencyGrid();
 // outside 0-5 is ignored.
 void ComputeChannelResponse(SceneProfile& profile, int channel, bool eqBypassed);
 
+// The summed response in dB of EQ bands alone on the standard grid, every band taken as
+// enabled: the correction curves of a calibration, which carry no crossovers.
+void ComputeBandsResponse(std::span<const EqBand> bands, std::span<double, kResponsePoints> db);
+
 }  // namespace oberin

@@ -9,7 +9,6 @@ namespace {
 
 const double kLogMin = std::log10(static_cast<double>(kAxisMinHz));
 const double kLogSpan = std::log10(static_cast<double>(kAxisMaxHz)) - kLogMin;
-constexpr double kSmootherStart = 20000.0;
 // Points per cubic Bézier segment after the start point: two control points and an end.
 constexpr size_t kBezierSegmentPoints = 3;
 
@@ -182,34 +181,24 @@ int draggedLowPass(int hz, int hpFreq, int lpFreq) {
     return hz > hpFreq ? hz : lpFreq;
 }
 
+std::optional<PlotPoint> CurveSmoother::add(PlotPoint p) {
+    if (p.x >= left_) {
+        x_ = started_ ? (x_ + p.x) / 2.0 : p.x;
+        y_ = started_ ? (y_ + p.y) / 2.0 : p.y;
+        started_ = true;
+    } else if (!started_) {
+        // Nothing inside the plot yet: there is no point of the curve to repeat.
+        return std::nullopt;
+    }
+    return PlotPoint{static_cast<int>(std::lround(x_)), static_cast<int>(std::lround(y_))};
+}
+
 std::vector<PlotPoint> curvePoints(const PlotRect& plot, float zeroY, std::span<const double> freq,
                                    std::span<const double> db, bool smoothed) {
-    std::vector<PlotPoint> out;
-    const size_t n = std::min(freq.size(), db.size());
-    out.reserve(n);
-    double sx = kSmootherStart;
-    double sy = kSmootherStart;
-    for (size_t k = n; k-- > 0;) {
-        const double f = freq[k];
-        if (!(f >= kCurveMinHz && f <= kCurveMaxHz)) {
-            continue;
-        }
-        const PlotPoint p{frequencyToX(plot, f), levelToY(plot, zeroY, db[k])};
-        if (!smoothed) {
-            out.push_back(p);
-            continue;
-        }
-        const bool started = sx != kSmootherStart || sy != kSmootherStart;
-        if (p.x >= plot.left) {
-            sx = started ? (sx + p.x) / 2.0 : p.x;
-            sy = started ? (sy + p.y) / 2.0 : p.y;
-        } else if (!started) {
-            // Nothing inside the plot yet: the start value is no point of the curve.
-            continue;
-        }
-        out.push_back({static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy))});
-    }
-    return out;
+    return walkCurve(freq, db, kCurveMinHz, kCurveMaxHz, plot.left, smoothed,
+                     [&](double hz, double level) {
+                         return PlotPoint{frequencyToX(plot, hz), levelToY(plot, zeroY, level)};
+                     });
 }
 
 size_t bezierPointCount(size_t collected) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -93,6 +95,46 @@ int hitTest(std::span<const PlotRect> rects, PlotPoint p);
 // low-pass above the high-pass. The frequency to keep.
 int draggedHighPass(int hz, int hpFreq, int lpFreq);
 int draggedLowPass(int hz, int hpFreq, int lpFreq);
+
+// The running midpoint smoother of the background curves: the first point inside the plot
+// (x >= left) starts it, each later one inside the plot moves it half way there, and points left
+// of the plot repeat it. Before it has started there is nothing to draw.
+class CurveSmoother {
+public:
+    explicit CurveSmoother(int plotLeft) : left_(plotLeft) {}
+    std::optional<PlotPoint> add(PlotPoint p);
+
+private:
+    int left_;
+    double x_ = 0.0;
+    double y_ = 0.0;
+    bool started_ = false;
+};
+
+// The points of one curve, walked from the last point down to the first, keeping frequencies
+// within [minHz, maxHz]; `map` places a point (frequency, level) on the plot, and the points are
+// smoothed when asked. Both graphs draw their curves from it.
+template <class Map>
+std::vector<PlotPoint> walkCurve(std::span<const double> freq, std::span<const double> db,
+                                 double minHz, double maxHz, int plotLeft, bool smoothed, Map map) {
+    std::vector<PlotPoint> out;
+    const size_t n = std::min(freq.size(), db.size());
+    out.reserve(n);
+    CurveSmoother smoother(plotLeft);
+    for (size_t k = n; k-- > 0;) {
+        const double f = freq[k];
+        if (!(f >= minHz && f <= maxHz)) {
+            continue;
+        }
+        const PlotPoint p = map(f, db[k]);
+        if (!smoothed) {
+            out.push_back(p);
+        } else if (const auto s = smoother.add(p)) {
+            out.push_back(*s);
+        }
+    }
+    return out;
+}
 
 // The points of one curve, walked from the last point down to the first, skipping frequencies
 // outside 10-20100 Hz. Background curves are smoothed: each point is averaged with the running

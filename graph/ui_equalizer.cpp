@@ -1,6 +1,5 @@
 #include "graph/ui_equalizer.h"
 
-#include <QDynamicPropertyChangeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -10,6 +9,8 @@
 
 #include "common/debug_log.h"
 #include "graph/curve_colors.h"
+#include "graph/plot_painting.h"
+#include "graph/skin_attribute.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 
@@ -17,25 +18,12 @@ namespace oberin {
 
 namespace {
 
-constexpr QRgb kGridColor = 0xFF444444;
 constexpr QRgb kCurrentCurveColor = 0xFFFF0000;
 constexpr QRgb kMarkerColor = 0xFFFFFFFF;
 constexpr QRgb kSelectedColor = 0xFFFF0000;
 constexpr QRgb kBypassTextColor = 0x77777777;
 constexpr QRgb kAxisTextColor = 0xFF7D8795;
 const QColor kPlotBackground(0x0c, 0x0f, 0x13);
-
-// Text style bits as the skin writes them (window text-drawing flags).
-constexpr int kStyleCenter = 0x1;
-constexpr int kStyleRight = 0x2;
-constexpr int kStyleHorizontal = 0x3;
-constexpr int kStyleVCenter = 0x4;
-constexpr int kStyleBottom = 0x8;
-constexpr int kStyleVertical = 0xC;
-constexpr int kStyleWordBreak = 0x10;
-constexpr int kStyleSingleLine = 0x20;
-constexpr int kStyleNoPrefix = 0x800;
-constexpr int kStyleEndEllipsis = 0x8000;
 
 // Text sizes in pixels (units of s): the all-bypass notice, the axis labels, the band markers.
 constexpr int kBypassTextPx = 22;
@@ -71,47 +59,6 @@ QRect toQRect(const PlotRect& r) {
     return {r.left, r.top, r.width(), r.height()};
 }
 
-int qtAlignment(int style) {
-    int flags = (style & kStyleRight)    ? Qt::AlignRight
-                : (style & kStyleCenter) ? Qt::AlignHCenter
-                                         : Qt::AlignLeft;
-    if (style & kStyleSingleLine) {
-        flags |= (style & kStyleBottom)    ? Qt::AlignBottom
-                 : (style & kStyleVCenter) ? Qt::AlignVCenter
-                                           : Qt::AlignTop;
-    } else {
-        flags |= Qt::AlignTop | Qt::TextWordWrap;
-    }
-    return flags;
-}
-
-// Alignment words of the skin and their style bits; the first word the value contains wins.
-struct AlignWord {
-    const char* word;
-    int bits;
-};
-constexpr std::array<AlignWord, 2> kHorizontalWords{
-    {{"center", kStyleCenter}, {"right", kStyleRight}}};
-constexpr std::array<AlignWord, 2> kVerticalWords{
-    {{"vcenter", kStyleVCenter}, {"bottom", kStyleBottom}}};
-
-int alignBits(const QString& value, std::span<const AlignWord> words) {
-    for (const AlignWord& w : words) {
-        if (value.contains(QLatin1String(w.word))) {
-            return w.bits;
-        }
-    }
-    return 0;  // left, top
-}
-
-bool isTrue(const QString& v) {
-    return v == QLatin1String("true");
-}
-
-int setBit(int style, int bit, bool on) {
-    return on ? (style | bit) : (style & ~bit);
-}
-
 }  // namespace
 
 UIEqualizer::UIEqualizer(QWidget* parent) : ui::SkinControl(parent) {
@@ -124,34 +71,11 @@ void* UIEqualizer::GetInterface(const QString& name) {
 }
 
 void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
-    if (name == QLatin1String("align")) {
-        textStyle_ = (textStyle_ & ~kStyleHorizontal) | alignBits(value, kHorizontalWords);
-    } else if (name == QLatin1String("valign")) {
-        textStyle_ = (textStyle_ & ~kStyleVertical) | alignBits(value, kVerticalWords);
-    } else if (name == QLatin1String("endellipsis")) {
-        textStyle_ = setBit(textStyle_, kStyleEndEllipsis, isTrue(value));
-    } else if (name == QLatin1String("wordbreak")) {
-        textStyle_ = setBit(textStyle_, kStyleWordBreak, isTrue(value));
-        textStyle_ = setBit(textStyle_, kStyleSingleLine, !isTrue(value));
-    } else if (name == QLatin1String("noprefix")) {
-        textStyle_ = setBit(textStyle_, kStyleNoPrefix, isTrue(value));
-    } else if (name == QLatin1String("font")) {
-        font_ = value.toInt();
-    } else if (name == QLatin1String("bypassfont")) {
+    if (text_.set(name, value)) {
+        return;
+    }
+    if (name == QLatin1String("bypassfont")) {
         bypassFont_ = value.toInt();
-    } else if (name == QLatin1String("textcolor")) {
-        textColor_ = QColor::fromRgba(parseArgb(value.toStdString()));
-    } else if (name == QLatin1String("disabledtextcolor")) {
-        disabledTextColor_ = QColor::fromRgba(parseArgb(value.toStdString()));
-    } else if (name == QLatin1String("textpadding")) {
-        const QStringList parts = value.split(QLatin1Char(','));
-        for (size_t i = 0; i < textPadding_.size(); ++i) {
-            textPadding_[i] = i < static_cast<size_t>(parts.size())
-                                  ? parts[static_cast<qsizetype>(i)].trimmed().toInt()
-                                  : 0;
-        }
-    } else if (name == QLatin1String("autocalcwidth")) {
-        autoCalcWidth_ = isTrue(value);
     } else if (name == QLatin1String("curvecolor")) {
         curveColors_ = parseCurveColors(value.toStdString());
         update();
@@ -162,9 +86,8 @@ void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
 }
 
 bool UIEqualizer::event(QEvent* e) {
-    if (e->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName();
-        SetAttribute(QString::fromLatin1(name), property(name.constData()).toString());
+    if (const auto attribute = dynamicAttribute(*this, *e)) {
+        SetAttribute(attribute->first, attribute->second);
     }
     return ui::SkinControl::event(e);
 }
@@ -325,7 +248,7 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
         p.setPen(QColor::fromRgba(kBypassTextColor));
         p.drawText(QRect(plotRect_.left, plotRect_.top + kBypassTextTop, plotRect_.width(),
                          plotRect_.height() - kBypassTextTop),
-                   qtAlignment(textStyle_),
+                   text_.alignment(),
                    ui::LanguageManager::instance().resolve(QStringLiteral("${all_bypass}")));
     }
     p.setClipRect(plot);
@@ -336,28 +259,10 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
 
 void UIEqualizer::drawGrid(QPainter& p) const {
     const int lineWidth = std::max(1, scale_ / kUnitScale);
-    const QRect plot = toQRect(plotRect_);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    QPen solid(QColor::fromRgba(kGridColor), lineWidth);
-    QPen dotted = solid;
-    dotted.setStyle(Qt::DotLine);
-    p.setPen(solid);
-    p.drawRect(plot.adjusted(0, 0, -lineWidth, -lineWidth));
-    const int zeroY = static_cast<int>(zeroLineY_);
-    p.drawLine(plotRect_.left, zeroY, plotRect_.left + plotRect_.width(), zeroY);
-    p.setPen(dotted);
-    for (int level : kGridLevels) {
-        const int y = levelToY(plotRect_, zeroLineY_, level);
-        p.drawLine(plotRect_.left, y, plotRect_.right, y);
-    }
-    p.setPen(solid);
-    for (int hz : kGridFrequencies) {
-        if (hz == kAxisMaxHz) {
-            continue;
-        }
-        const int x = frequencyToX(plotRect_, hz);
-        p.drawLine(x, plotRect_.top, x, plotRect_.bottom);
-    }
+    std::array<int, kGridLevels.size()> levelYs{};
+    std::transform(kGridLevels.begin(), kGridLevels.end(), levelYs.begin(),
+                   [this](int level) { return levelToY(plotRect_, zeroLineY_, level); });
+    drawPlotGrid(p, plotRect_, static_cast<int>(zeroLineY_), levelYs, lineWidth);
 
     // Faint axis values so the plot reads without the surrounding panel.
     QFont f = font();
@@ -393,11 +298,7 @@ void UIEqualizer::drawCurves(QPainter& p) const {
         if (count == 0) {
             return;
         }
-        QPainterPath path(QPointF(pts[0].x, pts[0].y));
-        for (size_t i = 1; i + 2 < count; i += 3) {
-            path.cubicTo(QPointF(pts[i].x, pts[i].y), QPointF(pts[i + 1].x, pts[i + 1].y),
-                         QPointF(pts[i + 2].x, pts[i + 2].y));
-        }
+        const QPainterPath path = bezierChain(pts, count);
         QPen pen(color, width);
         pen.setCapStyle(Qt::RoundCap);
         pen.setJoinStyle(Qt::RoundJoin);
@@ -424,7 +325,7 @@ void UIEqualizer::drawMarkers(QPainter& p) const {
     f.setPixelSize(std::max(1, scaled(kMarkerTextPx, scale_)));
     f.setBold(true);
     p.setFont(f);
-    const int align = qtAlignment(textStyle_);
+    const int align = text_.alignment();
     for (int i = 0; i < mBandCount; ++i) {
         const bool selected = i == mCurrentControlIndex;
         p.setPen(QColor::fromRgba(selected ? kSelectedColor : kMarkerColor));

@@ -12,6 +12,7 @@
 #include "device/dimensions.h"
 #include "graph/crossover_design.h"
 #include "graph/eq_plot_geometry.h"
+#include "graph/label_text_style.h"
 #include "manager/control_event.h"
 #include "model/scene_profile.h"
 #include "ui/notification.h"
@@ -119,12 +120,7 @@ private:
     void drawMarkers(class QPainter& p) const;
 
     // Text attributes shared with the framework's labels.
-    QColor textColor_{0, 0, 0, 0};
-    int font_ = -1;
-    int textStyle_ = 0x25;
-    std::array<int, 4> textPadding_{};
-    bool autoCalcWidth_ = false;
-    QColor disabledTextColor_{0x44, 0x44, 0x44};
+    LabelTextStyle text_;
     QString curveLogo_;
 
     // A hidden crossover marker.

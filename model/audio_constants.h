@@ -41,6 +41,9 @@ inline constexpr int kChannelLevelMax = 0;
 inline constexpr int kChannelLevelStep = 10;
 
 inline constexpr int32_t kDefaultInputThreshold = -40;
+// The input noise threshold in dB: -61 is off, -40 the highest.
+inline constexpr int32_t kInputThresholdOff = -61;
+inline constexpr int32_t kInputThresholdMax = -40;
 inline constexpr int32_t kDefaultMainVolume = -5;
 inline constexpr int32_t kDefaultMixLevel = 100;
 

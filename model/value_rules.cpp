@@ -99,6 +99,10 @@ int32_t logFrequencyStep(int32_t hz, bool up) {
     return next == f ? stepBy(2) : next;
 }
 
+int32_t limitInputThreshold(int64_t db) {
+    return static_cast<int32_t>(std::clamp<int64_t>(db, kInputThresholdOff, kInputThresholdMax));
+}
+
 bool isEqFlat(std::span<const EqBand> bands) {
     double sum = 0.0;
     for (const EqBand& b : bands) {

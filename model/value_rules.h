@@ -38,6 +38,9 @@ bool isValidQ(float q);
 // `hz`; never leaves 20-20000 Hz. A value outside that range is taken at the nearest end.
 int32_t logFrequencyStep(int32_t hz, bool up);
 
+// The input noise threshold held within -61 (off) to -40 dB.
+int32_t limitInputThreshold(int64_t db);
+
 // A channel's EQ is flat when the absolute band gains sum to less than 0.01 dB.
 bool isEqFlat(std::span<const EqBand> bands);
 

@@ -513,6 +513,88 @@ def update_fw_layout():
     dialog("update_fw", "UpdateFwWnd", body, 460, 220, title="${update_fw_title}")
 
 
+def noise_threshold_layout():
+    threshold = hbox(label("${input_threshold}", cls="groupLabel"), Spacer(),
+                     arrow_edit("value_edt", "-40dBu", cls="valueEdit").fixed(96, 24), spacing=8)
+    rows = Layout("QGridLayout", hspacing=10, vspacing=6)
+    for i in range(6):
+        rows.add(Widget("QWidget", f"in_{i}", layout=hbox(
+            label(f"${{input_short}}{i + 1}", cls="groupLabel"), margins=(0, 0, 0, 0)))
+            .fixed(44, 20), i, 0)
+        bar = Widget("QProgressBar", f"progress_{i}", minimum=-100, maximum=0, value=-100,
+                     textVisible=False)
+        rows.add(Widget("QWidget", f"prg_group_{i}", layout=hbox(
+            bar.fixed(None, 10), label(" -100.0", f"noise_{i}", cls="caption").fixed(56, 20),
+            margins=(0, 0, 0, 0), spacing=8)), i, 1)
+    body = panel(None, vbox(
+        label("${noise_threshold_tips}", "noise_tips", cls="messageText", wordWrap=True),
+        Widget("QWidget", "threshold_row", layout=threshold),
+        label("${input_noise}", cls="panelTitle"),
+        Widget("QWidget", "noise_rows", layout=rows),
+        Spacer(False),
+        button_row(button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("noise_threshold", "NoiseThresholdWnd", body, 420, 380,
+           title="${noise_threshold_title}")
+
+
+def auto_cal_layout():
+    channels = Layout("QGridLayout", hspacing=8, vspacing=4)
+    for c in range(CHANNELS):
+        channels.add(check(f"ch_checkbox_{c}", f"CH{c + 1}", user=c).fixed(None, 22), c, 0)
+        # Shows the distance the unit measured for the channel.
+        channels.add(label("", f"ch_{c}: ", cls="caption").set("visible", False)
+                     .fixed(90, 22), c, 1)
+    corrections = vbox(check("irc_eq", "${irc_opt_eq}").set("checked", True),
+                       check("irc_delay", "${irc_opt_delay}").set("checked", True),
+                       check("irc_phase", "${irc_opt_phase}").set("checked", True), spacing=4)
+    targets = Layout("QGridLayout", hspacing=8, vspacing=4)
+    for k in range(9):
+        option = Widget("QRadioButton", f"audio_effect_{k}", text=f"${{irc_target}} {k + 1}")
+        option.set("focusPolicy", Enum("Qt::NoFocus"))
+        targets.add(option.fixed(None, 22), k // 3, k % 3)
+    left = vbox(
+        label("${irc_channels}", cls="panelTitle"),
+        Widget("QWidget", "irc_channel_boxes", layout=channels),
+        label("${irc_corrections}", cls="panelTitle"),
+        Widget("QWidget", "irc_correction_boxes", layout=corrections),
+        label("${irc_target_curve}", cls="panelTitle"),
+        Widget("QWidget", "irc_target_options", layout=targets),
+        Spacer(False), spacing=6)
+    graph = Widget("CurveAc", "equalizer_ac")
+    graph.set("minimumSize", Size(560, 300))
+    shows = hbox(check("display_eq", "${irc_show_eq}").set("checked", True),
+                 check("display_spk", "${irc_show_spk}").set("checked", True), Spacer(),
+                 button("irc_export", "${irc_export}", cls="dialogButton").fixed(None, 26),
+                 spacing=14)
+    progress = Widget("CircleProgress", "progress", minimum=0, maximum=100, value=0,
+                      textVisible=False)
+    progress.dynamic("bkcolor", "#FF2D3540")
+    progress.dynamic("forecolor", "#FFF59E0B")
+    start = Widget("SButton", "start_auto_cal", text="${start_irc}")
+    start.dynamic("class", "primaryButton")
+    start.dynamic("selectedbkcolor", "#FFB91C1C")
+    start.dynamic("selectedtextcolor", "#FFFFFFFF")
+    start.set("focusPolicy", Enum("Qt::NoFocus"))
+    status = hbox(progress.fixed(56, 56),
+                  label("", "tips", cls="messageText", wordWrap=True), spacing=12,
+                  stretch="0,1")
+    actions = hbox(start.fixed(110, 30), Spacer(),
+                   button("irc_save_data", "${irc_apply}", cls="primaryButton").fixed(None, 30),
+                   button("irc_cancel_data", "${irc_discard}", cls="dialogButton")
+                   .fixed(None, 30), spacing=10)
+    right = vbox(graph, Widget("QWidget", "irc_show_row", layout=shows),
+                 Widget("QWidget", "irc_status_row", layout=status),
+                 Widget("QWidget", "irc_action_row", layout=actions), spacing=8,
+                 stretch="1,0,0,0")
+    body = panel(None, hbox(Widget("QWidget", "irc_choices", layout=left).fixed(270, None),
+                            Widget("QWidget", "irc_results", layout=right),
+                            margins=(16, 12, 16, 14), spacing=16, stretch="0,1"),
+                 cls="dialogBody")
+    dialog("auto_cal", "AutoCalWnd", body, 900, 560, title="${auto_cal_title}")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     main_layout()
@@ -550,6 +632,8 @@ def main():
     about_layout()
     scene_layout()
     name_layout()
+    noise_threshold_layout()
+    auto_cal_layout()
     update_fw_layout()
 
 

@@ -171,6 +171,9 @@ def vbox(*children, margins=(0, 0, 0, 0), spacing=4, stretch=None):
 CUSTOM = {
     "UIArrowEdit": ("QWidget", "ui/arrow_edit.h"),
     "Curve": ("QFrame", "graph/ui_equalizer.h"),
+    "CurveAc": ("QFrame", "graph/ui_equalizer_ac.h"),
+    "CircleProgress": ("QProgressBar", "graph/circle_progress_ui.h"),
+    "SButton": ("QPushButton", "graph/sbutton_ui.h"),
 }
 
 

@@ -10,6 +10,7 @@
 #include "dialogs/link_sel_wnd.h"
 #include "dialogs/msg_wnd.h"
 #include "dialogs/name_msg_wnd.h"
+#include "dialogs/noise_threshold_wnd.h"
 #include "dialogs/scene_wnd.h"
 #include "model/scene_name.h"
 #include "tests/app/fake_unit_link.h"
@@ -78,8 +79,13 @@ TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
     }
     CSceneWnd scenes(nullptr, jobs, CSceneWnd::Mode::Save);
     CNameMsgWnd name(nullptr, QStringLiteral("WWWWWWWW"));
-    for (ui::SkinDialog* w :
-         std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link, &scenes, &name}) {
+    test::FakeUnitLink unit;
+    SceneProfile live;
+    live.inputThreshold = kInputThresholdOff;
+    live.currentSource = 5;  // four inputs
+    CNoiseThresholdWnd noise(nullptr, live, unit.device(), false);
+    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link,
+                                                                    &scenes, &name, &noise}) {
         w->adjustSize();
         w->show();
         EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2_%3.png")

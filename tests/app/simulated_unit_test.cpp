@@ -14,8 +14,8 @@
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "sim/sim_transport.h"
-#include "tests/support/message_dismisser.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/message_dismisser.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {

@@ -28,6 +28,7 @@ public:
             now_ = wake;
         }
         --sleepers_;
+        ++wakes_;
         changed_.notify_all();
     }
 
@@ -51,11 +52,23 @@ public:
         return changed_.wait_for(lock, limit, [&] { return sleepers_ >= n; });
     }
 
+    // Sleeps that have ended so far.
+    int wakes() const {
+        std::lock_guard lock(mutex_);
+        return wakes_;
+    }
+    // Waits (in real time, at most `limit`) until more than `n` sleeps have ended.
+    bool waitForWakes(int n, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [&] { return wakes_ > n; });
+    }
+
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     time_point now_{};
     int sleepers_ = 0;
+    int wakes_ = 0;
     bool free_ = false;
 };
 

@@ -1,0 +1,56 @@
+#include "app/advance_menu.h"
+
+#include "app/qt_message_sink.h"
+#include "common/debug_log.h"
+#include "dialogs/auto_cal_wnd.h"
+#include "dialogs/noise_threshold_wnd.h"
+#include "manager/equalizer_manager.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+void AdvanceMenu::addRoutes(ui::RouteTable& menuRoutes) {
+    menuRoutes.add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("advance_item_autocal")},
+                   [this](const Notification&) { openAutoCalibration(); });
+    menuRoutes.add({ui::notify::kClick}, NameMatch::Is,
+                   {QStringLiteral("advance_item_noise_threshold")},
+                   [this](const Notification&) { openNoiseThreshold(); });
+}
+
+void AdvanceMenu::openNoiseThreshold() {
+    CNoiseThresholdWnd wnd(setup_.window, setup_.manager->data().live, *setup_.device,
+                           setup_.connected && setup_.connected());
+    const ReceiverScope reports(setup_.sink, TargetWindow::Auxiliary, &wnd);
+    wnd.exec();
+}
+
+int AdvanceMenu::openAutoCalibration() {
+    int result = 0;
+    {
+        // A window of its own: a dialog owned by the main window would go down with it on
+        // window managers that minimise a window's dialogs along with it.
+        CAutoCalWnd wnd(nullptr, setup_.manager->data().live, *setup_.device, *setup_.clock);
+        const ReceiverScope reports(setup_.sink, TargetWindow::Calibration, &wnd);
+        // The installer moves about the car during the run; the main window stays out of the
+        // way and comes back whatever way the window ends.
+        setup_.window->showMinimized();
+        result = wnd.exec();
+        setup_.window->showNormal();
+    }
+    calibrationClosed(result);
+    return result;
+}
+
+void AdvanceMenu::calibrationClosed(int result) {
+    if (result != 1) {
+        return;
+    }
+    OLOG("Auto cal finished, need to sync data from dsp again!\n");
+    if (setup_.reconnect) {
+        setup_.reconnect();
+    }
+}
+
+}  // namespace oberin

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "ui/route_table.h"
+
+namespace oberin {
+
+class Clock;
+class DspDevice;
+class EqualizerManager;
+class QtMessageSink;
+
+// The advanced menu's items: the room calibration and the input noise threshold windows, each
+// the receiver of the unit's reports for it while it is open.
+class AdvanceMenu {
+public:
+    struct Setup {
+        QWidget* window = nullptr;
+        EqualizerManager* manager = nullptr;
+        DspDevice* device = nullptr;
+        // Where the unit's reports are routed; none in tests that need none.
+        QtMessageSink* sink = nullptr;
+        // Whether a unit is connected.
+        std::function<bool()> connected;
+        // Times the calibration's poll cycles.
+        Clock* clock = nullptr;
+        // Disconnects and connects again without an error notice, reading the whole unit back.
+        std::function<void()> reconnect;
+    };
+
+    explicit AdvanceMenu(const Setup& setup) : setup_(setup) {}
+
+    // Adds the items' rows to the window's menu routing.
+    void addRoutes(ui::RouteTable& menuRoutes);
+
+    void openNoiseThreshold();
+    // Runs the calibration window with the main window minimised; a result of 1 (the unit's
+    // settings may have changed) reads the unit back. The window's result.
+    int openAutoCalibration();
+    // What follows the calibration window with its result.
+    void calibrationClosed(int result);
+
+private:
+    Setup setup_;
+};
+
+}  // namespace oberin

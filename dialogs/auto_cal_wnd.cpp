@@ -1,0 +1,434 @@
+#include "dialogs/auto_cal_wnd.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+
+#include "common/debug_log.h"
+#include "device/device_message.h"
+#include "device/dsp_device.h"
+#include "device/protocol.h"
+#include "dialogs/msg_wnd.h"
+#include "graph/sbutton_ui.h"
+#include "graph/ui_equalizer_ac.h"
+#include "model/scene_profile.h"
+#include "ui/keyed_text.h"
+#include "ui/window_message.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+namespace {
+
+const QString kStartButton = QStringLiteral("start_auto_cal");
+const QString kCloseButton = QStringLiteral("closebtn");
+const QString kTips = QStringLiteral("tips");
+constexpr int kTargetCurves = 9;
+
+// The step texts of the unit's measuring statuses 1-6 (status 0 has none). Step 4 has only ever
+// had a plain text.
+constexpr std::array<const char*, 7> kStepTexts = {
+    nullptr,
+    "${detect_speaker}",
+    "${detect_level}",
+    "${detect_location}",
+    "adjust_ch_volume",
+    "${compensate_eq}",
+    "${test_freq_response}",
+};
+
+// The texts of the failure codes reported with status 11.
+constexpr std::array<const char*, 6> kFailureTexts = {
+    "${irc_failed_level}", "${irc_failed_mic}",       "${irc_failed_speaker}",
+    "${irc_failed_delay}", "${irc_failed_ch_volume}", "${irc_failed_eq}",
+};
+
+// Outputs the unit cannot measure: an empty output, and the subwoofers (types 22-24), which
+// get a tip saying so.
+constexpr int kEmptySpeaker = 0;
+constexpr int kFirstSubwoofer = 22;
+
+QString channelBox(int c) {
+    return QStringLiteral("ch_checkbox_%1").arg(c);
+}
+
+QString defaultExportPath(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QString(), QStringLiteral("calibration.csv"),
+                                        QStringLiteral("CSV (*.csv)"));
+}
+
+bool writeAtomically(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+}  // namespace
+
+CAutoCalWnd::CAutoCalWnd(QWidget* owner, const SceneProfile& live, DspDevice& device, Clock& clock,
+                         ExportPathChooser chooser)
+    : SkinDialog(QStringLiteral("XML_AUTO_CAL"), QStringLiteral("AutoCalWnd"), owner),
+      device_(device),
+      chooser_(chooser ? std::move(chooser) : ExportPathChooser(defaultExportPath)),
+      graph_(qobject_cast<UIEqualizerAc*>(control(QStringLiteral("equalizer_ac")))) {
+    // The poller hands over its progress and its end; it never touches a control.
+    thread_ = std::make_unique<AutoCalThread>(
+        device, clock, state_,
+        AutoCalThread::Hooks{
+            [this](int progress) { postWindowMessage(this, kMsgProgress, progress); },
+            [this](IrcRunEnd end) {
+                postWindowMessage(this, kMsgRunEnded, static_cast<std::intptr_t>(end));
+            }});
+    buildRoutes();
+    setUpChannels(live);
+    showCorrections();
+    showMeasured();
+}
+
+CAutoCalWnd::~CAutoCalWnd() {
+    // A window closed some other way than its button still ends the poller before it goes.
+    if (state_.running) {
+        state_.stop = true;
+    }
+    thread_.reset();
+}
+
+void CAutoCalWnd::buildRoutes() {
+    const QStringList click{ui::notify::kClick};
+    const QStringList changed{ui::notify::kSelectChanged};
+    routes()
+        .add(click, NameMatch::Is, {kStartButton}, [this](const Notification&) { startOrStop(); })
+        .add(click, NameMatch::Is, {QStringLiteral("irc_save_data")},
+             [this](const Notification&) { applyResult(); })
+        .add(click, NameMatch::Is, {QStringLiteral("irc_cancel_data")},
+             [this](const Notification&) { cancelResult(); })
+        .add(click, NameMatch::Is, {QStringLiteral("irc_export")},
+             [this](const Notification&) { exportCurves(); })
+        .add(changed, NameMatch::Is, {QStringLiteral("display_eq")},
+             [this](const Notification&) {
+                 mShowEq = checked(QStringLiteral("display_eq"));
+                 showCorrections();
+             })
+        .add(changed, NameMatch::Is, {QStringLiteral("display_spk")},
+             [this](const Notification&) {
+                 mShowSpk = checked(QStringLiteral("display_spk"));
+                 showMeasured();
+             })
+        .add(changed, NameMatch::StartsWith, {QStringLiteral("ch_checkbox_")},
+             [this](const Notification& n) {
+                 const int c = n.index();
+                 if (c >= 0 && c < CalibrationResults::kChannels) {
+                     mChSelected[static_cast<size_t>(c)] = checked(n.senderName()) ? 1 : 0;
+                 }
+                 showCorrections();
+                 showMeasured();
+             })
+        .add(changed, NameMatch::Is,
+             {QStringLiteral("irc_eq"), QStringLiteral("irc_delay"), QStringLiteral("irc_phase")},
+             [this](const Notification& n) {
+                 const QString name = n.senderName();
+                 const std::uint8_t bit = name == QLatin1String("irc_eq")      ? kIrcModuleEq
+                                          : name == QLatin1String("irc_delay") ? kIrcModuleDelay
+                                                                               : kIrcModulePhase;
+                 const bool on = checked(name);
+                 mIrcModel = static_cast<std::uint8_t>(on ? (mIrcModel | bit) : (mIrcModel & ~bit));
+                 OLOG("mIrcModel %02x\n", mIrcModel);
+                 if (bit == kIrcModulePhase) {
+                     OLOG("mOptionIrcDelay %d\n", on ? 1 : 0);
+                 }
+             });
+}
+
+void CAutoCalWnd::setUpChannels(const SceneProfile& live) {
+    for (int c = 0; c < CalibrationResults::kChannels; ++c) {
+        const std::string name = channelBox(c).toStdString();
+        controls().setVisible(name, true);
+        controls().setChecked(name, true, false);
+        mChSelected[static_cast<size_t>(c)] = 1;
+        const int type = live.outputs[c];
+        if (type != kEmptySpeaker && type < kFirstSubwoofer) {
+            continue;
+        }
+        controls().setChecked(name, false, false);
+        controls().setEnabled(name, false);
+        mChSelected[static_cast<size_t>(c)] = 0;
+        if (type >= kFirstSubwoofer) {
+            if (QWidget* box = control(channelBox(c))) {
+                box->setToolTip(QStringLiteral("${irc_subwoof_not_test}"));
+                ui::captureKeyedTexts(box);
+            }
+        }
+    }
+}
+
+bool CAutoCalWnd::checked(const QString& name) const {
+    auto* box = qobject_cast<QAbstractButton*>(control(name));
+    return box != nullptr && box->isChecked();
+}
+
+QString CAutoCalWnd::tipsText() const {
+    auto* label = qobject_cast<QLabel*>(control(kTips));
+    return label ? label->text() : QString();
+}
+
+void CAutoCalWnd::setTips(const QString& keyedText) {
+    controls().setText(kTips.toStdString(), keyedText.toStdString());
+}
+
+void CAutoCalWnd::showCorrections() {
+    if (graph_ != nullptr) {
+        graph_->SetEqCurves(results_.correctionFreq(), results_.correctionDb(),
+                            CalibrationResults::kChannels, mShowEq ? mChSelected : kNoneShown);
+    }
+}
+
+void CAutoCalWnd::showMeasured() {
+    if (graph_ != nullptr) {
+        graph_->SetMeasuredCurves(results_.measuredFreq(), results_.measuredDb(),
+                                  CalibrationResults::kChannels,
+                                  mShowSpk ? mChSelected : kNoneShown);
+    }
+}
+
+void CAutoCalWnd::startOrStop() {
+    if (mIrcModel == 0) {
+        CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_option_warning_tips}"),
+                     {QStringLiteral("${confirm}")});
+        return;
+    }
+    mIrcEqMode = 0;
+    for (int k = 0; k < kTargetCurves; ++k) {
+        if (checked(QStringLiteral("audio_effect_%1").arg(k))) {
+            mIrcEqMode = k + 1;
+            break;
+        }
+    }
+    mIrcCh = 0;
+    for (int c = 0; c < CalibrationResults::kChannels; ++c) {
+        if (checked(channelBox(c))) {
+            mIrcCh = static_cast<std::uint16_t>(mIrcCh | (1u << c));
+        }
+    }
+    OLOG("mIrcCh = 0x%x\n", mIrcCh);
+    if (state_.running) {
+        stopRun();
+    } else {
+        controls().setText(kStartButton.toStdString(), "${stop}");
+        setTips(QStringLiteral("${start_irc_tips}"));
+        controls().setEnabled(kCloseButton.toStdString(), false);
+        if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
+            b->setSelected(true);
+        }
+        mIrcResultReady = 0;
+        runChannels_ = mIrcCh;
+        thread_->start(mIrcModel, mIrcCh, static_cast<std::uint8_t>(mIrcEqMode));
+    }
+    mIrcResultHandled = 0;
+}
+
+void CAutoCalWnd::stopRun() {
+    device_.IRC_Ctrl(irc_control::kStop, 0, 0, Delivery::Synchronous);
+    state_.stop = true;
+    thread_->join();
+    controls().setEnabled(kCloseButton.toStdString(), true);
+    controls().setText(kStartButton.toStdString(), "${start_irc}");
+    if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
+        b->setSelected(false);
+    }
+    setTips(QStringLiteral("${irc_stoped}"));
+    mIrcResultReady = 0;
+}
+
+void CAutoCalWnd::applyResult() {
+    if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
+        device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
+                         Delivery::Synchronous);
+        setTips(QStringLiteral("${irc_applyed}"));
+        mIrcResultHandled = 1;
+    } else {
+        setTips(QStringLiteral("${irc_start_tips}"));
+    }
+}
+
+void CAutoCalWnd::cancelResult() {
+    if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
+        device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+        setTips(QStringLiteral("${irc_canceled}"));
+        mIrcResultHandled = 1;
+    } else {
+        setTips(QStringLiteral("${irc_start_tips}"));
+    }
+}
+
+void CAutoCalWnd::onNotify(const Notification& n) {
+    // The close button asks about an unhandled result before the window goes.
+    if (n.type == ui::notify::kClick && n.senderName() == kCloseButton) {
+        closeWindow();
+        return;
+    }
+    SkinDialog::onNotify(n);
+}
+
+void CAutoCalWnd::closeWindow() {
+    thread_->join();
+    int result = 1;
+    if (mIrcResultHandled != 1) {
+        if (mIrcResultReady == 1 && CMsgWnd::ask(this, QStringLiteral("${tips}"),
+                                                 QStringLiteral("${irc_apply_tips}")) == 1) {
+            device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
+                             Delivery::Synchronous);
+        } else {
+            device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+            result = 0;
+        }
+    }
+    done(result);
+}
+
+bool CAutoCalWnd::event(QEvent* e) {
+    if (e->type() != WindowMessageEvent::eventType()) {
+        return SkinDialog::event(e);
+    }
+    const auto& m = static_cast<const WindowMessageEvent&>(*e);
+    switch (m.message()) {
+        case kMsgCalibrationReport:
+            onReport(m);
+            break;
+        case kMsgProgress:
+            controls().setValue("progress", static_cast<int>(m.wparam()));
+            break;
+        case kMsgRunEnded:
+            onRunEnded(static_cast<IrcRunEnd>(m.wparam()));
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+void CAutoCalWnd::runFinished(bool succeeded) {
+    controls().setText(kStartButton.toStdString(), "${start_irc}");
+    controls().setEnabled(kStartButton.toStdString(), true);
+    controls().setEnabled(kCloseButton.toStdString(), true);
+    if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
+        b->setSelected(false);
+    }
+    mIrcResultReady = succeeded ? 1 : 0;
+}
+
+void CAutoCalWnd::onRunEnded(IrcRunEnd end) {
+    // A unit that went away mid-run can report nothing more: the run ends here, with the window
+    // closable and nothing to apply.
+    if (end == IrcRunEnd::UnitLost && !state_.stop) {
+        thread_->join();
+        runFinished(false);
+        setTips(QStringLiteral("${irc_unit_lost}"));
+    }
+}
+
+void CAutoCalWnd::onReport(const WindowMessageEvent& m) {
+    const int status = static_cast<int>(m.wparam());
+    state_.status = status;
+    if (state_.stop) {
+        return;
+    }
+    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
+    const int* value = payload ? std::get_if<int>(payload) : nullptr;
+    const int v = value ? *value : 0;
+    switch (status) {
+        case irc_status::kStart:
+        case irc_status::kSpeakerStatusTest:
+        case irc_status::kLevelTest:
+        case irc_status::kDelayTest:
+        case irc_status::kTrimTest:
+        case irc_status::kEqTest:
+        case irc_status::kSpeakerRtaTest:
+            if (const char* text = kStepTexts[static_cast<size_t>(status)]) {
+                setTips(QString::fromLatin1(text));
+            }
+            state_.progress = v;
+            break;
+        case irc_status::kSpectrumReady:
+        case irc_status::kEqReady:
+            state_.reportCh = v;
+            break;
+        case irc_status::kDataUpdate:
+            setTips(QStringLiteral("${test_freq_response}"));
+            state_.dataPending = true;
+            break;
+        case irc_status::kDone:
+        case irc_status::kExit:
+            setTips(QStringLiteral("${irc_completed}"));
+            runFinished(true);
+            state_.progress = v;
+            controls().setValue("progress", v);
+            break;
+        case irc_status::kFailed:
+            runFinished(false);
+            if (v >= 0 && v < static_cast<int>(kFailureTexts.size())) {
+                setTips(QString::fromLatin1(kFailureTexts[static_cast<size_t>(v)]));
+            }
+            break;
+        case dsp_item::kIrcDistance:
+            if (const auto* r = payload ? std::get_if<IrcDistanceReport>(payload) : nullptr) {
+                const QString name = QStringLiteral("ch_%1: ").arg(r->channel);
+                // A skin without the label shows no distance.
+                controls().setVisible(name.toStdString(), true);
+                controls().setText(name.toStdString(),
+                                   QString::asprintf("%f", double(r->distance)).toStdString());
+            }
+            break;
+        case dsp_item::kIrcEq:
+            if (const auto* r = payload ? std::get_if<IrcEqReport>(payload) : nullptr) {
+                OLOG("message DSP_IRC_EQ\n");
+                OLOG("ch(%d), band(%d), freq=%d, Q=%1.2f, Gain=%.2f\n", r->channel, r->band,
+                     r->frequency, double(r->q), double(r->gain));
+                if (results_.storeBand(r->channel, r->band, r->frequency, r->q, r->gain)) {
+                    OLOG("update EQ response\n");
+                    showCorrections();
+                    OLOG("update EQ response end\n");
+                }
+            }
+            break;
+        case dsp_item::kIrcSpectrum:
+            if (const auto* r = payload ? std::get_if<IrcSpectrumReport>(payload) : nullptr) {
+                if (results_.storePoint(r->channel, r->band, r->frequency, r->gain)) {
+                    showMeasured();
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CAutoCalWnd::exportCurves() {
+    if (runChannels_ == 0 || state_.running) {
+        setTips(QStringLiteral("${irc_start_tips}"));
+        return;
+    }
+    QString path = chooser_(this);
+    if (path.isEmpty()) {
+        return;
+    }
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".csv");
+    }
+    const QFileInfo info(path);
+    const QString picture =
+        info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".png");
+    const std::string csv = results_.csv(runChannels_);
+    bool ok = writeAtomically(path, QByteArray::fromStdString(csv));
+    if (ok && graph_ != nullptr) {
+        QSaveFile file(picture);
+        ok = file.open(QIODevice::WriteOnly) && graph_->grab().save(&file, "PNG") && file.commit();
+    }
+    CMsgWnd::notice(this,
+                    ok ? QStringLiteral("${irc_export_ok}") : QStringLiteral("${irc_export_fail}"));
+}
+
+}  // namespace oberin

@@ -1,0 +1,160 @@
+#include "dialogs/noise_threshold_wnd.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <cmath>
+
+#include "common/debug_log.h"
+#include "device/device_message.h"
+#include "device/dsp_device.h"
+#include "device/protocol.h"
+#include "model/input_sources.h"
+#include "model/scene_profile.h"
+#include "model/value_rules.h"
+#include "ui/arrow_edit.h"
+#include "ui/language_manager.h"
+#include "ui/window_message.h"
+
+namespace oberin {
+
+using ui::NameMatch;
+using ui::Notification;
+
+namespace {
+
+const QString kValueEdit = QStringLiteral("value_edt");
+// Rows of inputs the layout has.
+constexpr int kNoiseRows = 6;
+// Where a noise bar starts before the first report.
+constexpr int kNoNoise = -100;
+
+}  // namespace
+
+CNoiseThresholdWnd::CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDevice& device,
+                                       bool connected)
+    : SkinDialog(QStringLiteral("XML_NOISE_THRESHOLD"), QStringLiteral("NoiseThresholdWnd"), owner),
+      live_(live),
+      device_(device) {
+    routes()
+        .add({ui::notify::kReturn, ui::notify::kKillFocus}, NameMatch::Is, {kValueEdit},
+             [this](const Notification&) { commitTyped(); })
+        .add({ui::notify::kValueChangedUp}, NameMatch::Is, {kValueEdit},
+             [this](const Notification&) { step(1); })
+        .add({ui::notify::kValueChangedDown}, NameMatch::Is, {kValueEdit},
+             [this](const Notification&) { step(-1); });
+    closeOnClick(QStringLiteral("confirm_btn"), 1);
+    closeOnClick(QStringLiteral("cancel_btn"), 0);
+
+    showThreshold(live_.inputThreshold);
+    channelCount_ = sourceTrimCount(live_.currentSource);
+    for (int i = 0; i < kNoiseRows; ++i) {
+        if (auto* bar =
+                qobject_cast<QProgressBar*>(control(QStringLiteral("progress_%1").arg(i)))) {
+            bar->setValue(kNoNoise);
+        }
+        const bool shown = i < channelCount_;
+        controls().setVisible(QStringLiteral("in_%1").arg(i).toStdString(), shown);
+        controls().setVisible(QStringLiteral("prg_group_%1").arg(i).toStdString(), shown);
+    }
+    timer_.setInterval(kPollPeriodMs);
+    connect(&timer_, &QTimer::timeout, this, &CNoiseThresholdWnd::poll);
+    if (connected) {
+        timer_.start();
+    }
+}
+
+void CNoiseThresholdWnd::done(int result) {
+    // Closed any way: nothing more is asked of the unit.
+    stopped_ = true;
+    timer_.stop();
+    SkinDialog::done(result);
+}
+
+void CNoiseThresholdWnd::poll() {
+    OLOG("WM_TIMER %d\n", kPollTimerId);
+    if (stopped_) {
+        return;
+    }
+    // With no inputs the request names channels 0 to -1, as the unit has always been asked.
+    device_.Get_Input_Noise(0, static_cast<std::uint8_t>(channelCount_ - 1), Delivery::Queued);
+}
+
+QString CNoiseThresholdWnd::offText() const {
+    return ui::LanguageManager::instance().resolve(QStringLiteral("${off}"));
+}
+
+void CNoiseThresholdWnd::showThreshold(int db) {
+    controls().setText(kValueEdit.toStdString(),
+                       db < kInputThresholdOff + 1 ? offText().toStdString()
+                                                   : QStringLiteral("%1dBu").arg(db).toStdString());
+}
+
+int CNoiseThresholdWnd::shownThreshold() const {
+    auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit));
+    const QString text = edit != nullptr ? edit->text() : QString();
+    if (text == offText()) {
+        return kInputThresholdOff;
+    }
+    return parseIntegerText(text.toStdString());
+}
+
+void CNoiseThresholdWnd::commitTyped() {
+    if (stopped_) {
+        return;
+    }
+    apply(limitInputThreshold(shownThreshold()));
+}
+
+void CNoiseThresholdWnd::step(int delta) {
+    if (stopped_) {
+        return;
+    }
+    apply(limitInputThreshold(static_cast<int64_t>(shownThreshold()) + delta));
+}
+
+void CNoiseThresholdWnd::apply(int db) {
+    OLOG("on input threshold edit change to %d dB\n", db);
+    showThreshold(db);
+    live_.inputThreshold = db;
+    device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
+    if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
+        edit->lineEdit()->setFocus();
+    }
+}
+
+bool CNoiseThresholdWnd::event(QEvent* e) {
+    if (e->type() == WindowMessageEvent::eventType()) {
+        onMessage(static_cast<const WindowMessageEvent&>(*e));
+        return true;
+    }
+    return SkinDialog::event(e);
+}
+
+void CNoiseThresholdWnd::onMessage(const WindowMessageEvent& m) {
+    if (m.message() != kMsgDspReport || m.wparam() != dsp_item::kInputNoise) {
+        return;
+    }
+    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
+    const auto* report = payload ? std::get_if<NoiseReport>(payload) : nullptr;
+    if (report != nullptr) {
+        showNoise(*report);
+    }
+}
+
+void CNoiseThresholdWnd::showNoise(const NoiseReport& r) {
+    OLOG("input noise value %.1f %.1f %.1f %.1f %.2f %.1f\n", double(r.noise[0]),
+         double(r.noise[1]), double(r.noise[2]), double(r.noise[3]), double(r.noise[4]),
+         double(r.noise[5]));
+    for (int i = 0; i < channelCount_ && i < kNoiseRows; ++i) {
+        const float v = r.noise[static_cast<size_t>(i)];
+        controls().setText(QStringLiteral("noise_%1").arg(i).toStdString(),
+                           QString::asprintf(" %.1f", double(v)).toStdString());
+        if (auto* bar =
+                qobject_cast<QProgressBar*>(control(QStringLiteral("progress_%1").arg(i)))) {
+            bar->setValue(static_cast<int>(std::lround(v)));
+        }
+    }
+}
+
+}  // namespace oberin

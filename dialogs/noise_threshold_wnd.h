@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+
+#include "ui/skin_dialog.h"
+
+namespace oberin {
+
+class DspDevice;
+struct NoiseReport;
+struct SceneProfile;
+class WindowMessageEvent;
+
+// The input noise threshold window: the threshold of the live setting, sent to the unit on
+// every change, beside the live noise level of each input of the current source, which the
+// window asks the unit for twice a second while it is open. The unit's noise reports reach it
+// as the auxiliary report window (the opener registers it for as long as it runs).
+class CNoiseThresholdWnd : public ui::SkinDialog {
+    Q_OBJECT
+
+public:
+    // The poll timer's number, as the log names it, and its period.
+    static constexpr int kPollTimerId = 4112;
+    static constexpr int kPollPeriodMs = 500;
+
+    // `device` is the unit's device object; with `connected` false the window never polls, and
+    // its threshold changes are still sent (a disconnected device drops them).
+    CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDevice& device, bool connected);
+
+    // The inputs whose levels are shown: those of the live setting's source.
+    int channelCount() const { return channelCount_; }
+    bool polling() const { return timer_.isActive(); }
+    // One tick of the poll timer.
+    void poll();
+
+    void done(int result) override;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    void commitTyped();
+    void step(int delta);
+    // Steps 3-6 of every change: log, show, store and send.
+    void apply(int db);
+    int shownThreshold() const;
+    QString offText() const;
+    void showThreshold(int db);
+    void onMessage(const WindowMessageEvent& m);
+    void showNoise(const NoiseReport& r);
+
+    SceneProfile& live_;
+    DspDevice& device_;
+    int channelCount_ = 0;
+    bool stopped_ = false;
+    QTimer timer_;
+};
+
+}  // namespace oberin

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPainterPath>
+#include <span>
+
+#include "graph/eq_plot_geometry.h"
+
+class QPainter;
+
+namespace oberin {
+
+// Painting shared by the graph controls.
+
+// The plot's frame, its solid 0 dB line, a dotted line at each of `levelYs` and a solid line at
+// each grid frequency but the last (20000 Hz lies on the frame), in the grid colour.
+void drawPlotGrid(QPainter& p, const PlotRect& plot, int zeroY, std::span<const int> levelYs,
+                  int lineWidth);
+
+// The first `count` points as a chain of cubic Bézier segments: a start point and three points
+// per segment.
+QPainterPath bezierChain(std::span<const PlotPoint> points, size_t count);
+
+}  // namespace oberin

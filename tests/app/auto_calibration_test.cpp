@@ -1,0 +1,399 @@
+// The calibration window against the simulated unit, its poller in stepped time: a run to the
+// end with the unit's steps, progress and curves, applied (the unit's live setting takes the
+// correction and the main window shows it after reading the unit back) or discarded; a stop in
+// mid-run; each failure the unit reports; the choices a run is started with; a unit pulled out
+// during a run; and the main window minimised only while the window is up.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
+
+#include "app/advance_menu.h"
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/qt_message_sink.h"
+#include "app/window_message.h"
+#include "device/calibration_codes.h"
+#include "device/dsp_device.h"
+#include "device/protocol.h"
+#include "dialogs/auto_cal_wnd.h"
+#include "graph/ui_equalizer_ac.h"
+#include "manager/equalizer_manager.h"
+#include "sim/sim_calibration.h"
+#include "sim/sim_transport.h"
+#include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/gui_events.h"
+#include "tests/support/gui_test_setup.h"
+#include "tests/support/message_dismisser.h"
+#include "tests/support/stepped_clock.h"
+#include "tests/support/text_fit.h"
+#include "ui/keyed_text.h"
+#include "ui/language_manager.h"
+
+namespace oberin {
+namespace {
+
+using test::waitFor;
+
+QString en(const char* key) {
+    return ui::LanguageManager::instance().resolve(QString::fromLatin1(key));
+}
+
+class AutoCalibration : public ::testing::Test, protected test::SimulatedWindow {
+protected:
+    ~AutoCalibration() override {
+        // Whatever a test left running ends at once.
+        pollClock.runFree();
+        scope.reset();
+        wnd.reset();
+    }
+
+    void open() {
+        wnd = std::make_unique<CAutoCalWnd>(window.get(), window->manager().data().live,
+                                            link.device(), pollClock,
+                                            [this](QWidget*) { return exportPath; });
+        scope = std::make_unique<ReceiverScope>(&sink, TargetWindow::Calibration, wnd.get());
+        wnd->show();
+    }
+
+    QAbstractButton* button(const char* name) const {
+        return qobject_cast<QAbstractButton*>(wnd->control(QString::fromLatin1(name)));
+    }
+    void click(const char* name) { button(name)->click(); }
+
+    // Lets the poller run `halves` half cycles, or to the end of its run: each time it sleeps,
+    // the window handles what the unit answered, then the unit's time and the poller's move on.
+    void drive(int halves) {
+        for (int i = 0; i < halves && wnd->running(); ++i) {
+            const int woken = pollClock.wakes();
+            if (!pollClock.waitForSleepers(1, std::chrono::milliseconds(200))) {
+                QCoreApplication::processEvents();
+                continue;
+            }
+            QCoreApplication::processEvents();
+            unitClock.advance(std::chrono::milliseconds(500));
+            pollClock.advance(std::chrono::milliseconds(500));
+            // The poller is awake again before the time moves on once more.
+            pollClock.waitForWakes(woken);
+        }
+    }
+    // Drives the run to its end and lets its last reports reach the window.
+    void finish() {
+        drive(400);
+        waitFor([&] { return !wnd->running(); });
+        QTest::qWait(20);
+    }
+
+    // The frames of an item the unit received, with their payloads.
+    std::vector<std::vector<std::uint8_t>> frames(std::uint8_t item, std::uint8_t optype) const {
+        std::vector<std::vector<std::uint8_t>> out;
+        for (const auto& f : unit->receivedFrames()) {
+            if (f.frame.mcmd == kGroupDsp && f.frame.subcmd == item && f.frame.optype == optype) {
+                out.emplace_back(f.frame.payload.begin(), f.frame.payload.end());
+            }
+        }
+        return out;
+    }
+    sim::SimOutputChannel liveOutput(int c) const {
+        return unit->state().settings.scenes[0].outputs[static_cast<size_t>(c)];
+    }
+
+    SteppedClock pollClock;
+    std::unique_ptr<CAutoCalWnd> wnd;
+    std::unique_ptr<ReceiverScope> scope;
+    QString exportPath;
+};
+
+TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
+    // Steps as long as a poll cycle, so that each shows.
+    unit->setCalibrationOptions({std::chrono::milliseconds(1000), std::nullopt});
+    ASSERT_TRUE(connect());
+    open();
+    // The fresh unit: full-range speakers on 0-3, subwoofers on 4 and 5, which cannot be
+    // measured.
+    for (int c = 0; c < 6; ++c) {
+        auto* box = button(QStringLiteral("ch_checkbox_%1").arg(c).toLatin1().constData());
+        EXPECT_EQ(box->isChecked(), c < 4) << c;
+        EXPECT_EQ(box->isEnabled(), c < 4) << c;
+        EXPECT_EQ(box->toolTip(), c < 4 ? QString() : en("${irc_subwoof_not_test}")) << c;
+    }
+
+    click("start_auto_cal");
+    EXPECT_TRUE(wnd->running());
+    EXPECT_FALSE(button("closebtn")->isEnabled());
+    EXPECT_EQ(button("start_auto_cal")->text(), en("${stop}"));
+    EXPECT_EQ(wnd->ircChannels(), 0x0F);
+    // Some measuring steps show their texts on the way.
+    QStringList tips;
+    for (int i = 0; i < 400 && wnd->running(); ++i) {
+        drive(1);
+        if (tips.isEmpty() || tips.back() != wnd->tipsText()) {
+            tips << wnd->tipsText();
+        }
+    }
+    EXPECT_TRUE(tips.contains(en("${detect_speaker}")));
+    EXPECT_TRUE(tips.contains(en("${compensate_eq}")));
+    EXPECT_EQ(wnd->tipsText(), en("${irc_completed}"));
+    EXPECT_TRUE(wnd->resultReady());
+    EXPECT_TRUE(button("closebtn")->isEnabled());
+    EXPECT_EQ(button("start_auto_cal")->text(), en("${start_irc}"));
+    EXPECT_EQ(qobject_cast<QProgressBar*>(wnd->control(QStringLiteral("progress")))->value(), 100);
+
+    // The unit was asked as a run asks: the corrections, then the start with the channels.
+    ASSERT_EQ(frames(dsp_item::kIrcTestModule, kOpWrite).size(), 1u);
+    EXPECT_EQ(frames(dsp_item::kIrcTestModule, kOpWrite)[0][0], 0x07);
+    const auto controls = frames(dsp_item::kIrcControl, kOpWrite);
+    ASSERT_FALSE(controls.empty());
+    EXPECT_EQ(controls[0], (std::vector<std::uint8_t>{1, 0x00, 0x0F, 0}));
+    // Each channel's spectrum in 14 parts and its correction in 2.
+    EXPECT_EQ(frames(dsp_item::kIrcSpectrum, kOpReadRequest).size(), 4u * 14u);
+    EXPECT_EQ(frames(dsp_item::kIrcEq, kOpReadRequest).size(), 4u * 2u);
+
+    // The window holds what the unit measured and proposes.
+    sim::SimCalibration run;
+    run.channelMask = 0x0F;
+    for (int c = 0; c < 4; ++c) {
+        for (int k : {0, 60, 120}) {
+            const sim::IrcSpectrumPoint p = sim::ircSpectrumPoint(run, c, k);
+            EXPECT_EQ(wnd->results().point(c, k).frequency, static_cast<int>(p.frequency));
+            EXPECT_NEAR(wnd->results().point(c, k).level, p.gainDb, 0.06) << c << " " << k;
+        }
+        EXPECT_NEAR(wnd->results().band(c, 3).gain,
+                    -4.5f + 0.8f * static_cast<float>((c * 7 + 3 * 5) % 10), 0.06f);
+    }
+    EXPECT_EQ(wnd->graph()->measuredChannelCount(), 6);
+    EXPECT_TRUE(wnd->graph()->eqVisible(0));
+    EXPECT_FALSE(wnd->graph()->eqVisible(4));
+
+    const auto before = liveOutput(0);
+    click("irc_save_data");
+    EXPECT_EQ(wnd->tipsText(), en("${irc_applyed}"));
+    EXPECT_NE(liveOutput(0).bands, before.bands);
+    EXPECT_EQ(liveOutput(0).eqBypass, 0);
+    click("closebtn");
+    EXPECT_EQ(wnd->result(), 1);
+
+    // The main window reads the unit back and shows the correction.
+    scope.reset();
+    window->advanceMenu().calibrationClosed(wnd->result());
+    ASSERT_TRUE(waitFor([&] {
+        return window->connection().state() == UnitConnection::State::Connected && !window->busy();
+    }));
+    const SceneProfile& live = window->manager().data().live;
+    for (int b : {0, 3, 10}) {
+        EXPECT_EQ(live.bands[0][static_cast<size_t>(b)].freq, wnd->results().band(0, b).freq) << b;
+        EXPECT_NEAR(live.bands[0][static_cast<size_t>(b)].gain, wnd->results().band(0, b).gain,
+                    0.06)
+            << b;
+    }
+    EXPECT_EQ(window->controls().text("eq_gain_0"),
+              QString::asprintf("%.1f", double(wnd->results().band(0, 0).gain)).toStdString());
+}
+
+TEST_F(AutoCalibration, DiscardedOrUnansweredResultLeavesTheUnit) {
+    ASSERT_TRUE(connect());
+    open();
+    const auto before = unit->state().settings.scenes[0];
+    click("start_auto_cal");
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    click("irc_cancel_data");
+    EXPECT_EQ(wnd->tipsText(), en("${irc_canceled}"));
+    EXPECT_EQ(unit->state().settings.scenes[0], before);
+    // Handled once: a second apply only reminds to run again.
+    click("irc_save_data");
+    EXPECT_EQ(wnd->tipsText(), en("${irc_start_tips}"));
+    EXPECT_EQ(unit->state().settings.scenes[0], before);
+
+    // A new run closed without a choice asks; "no" discards it and the window gives 0, so the
+    // unit is not read back.
+    click("start_auto_cal");
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    test::MessageDismisser dismisser;
+    dismisser.answers = {0};
+    click("closebtn");
+    EXPECT_EQ(dismisser.texts, QStringList{en("${irc_apply_tips}")});
+    EXPECT_EQ(wnd->result(), 0);
+    EXPECT_EQ(unit->state().settings.scenes[0], before);
+    EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).back(),
+              (std::vector<std::uint8_t>{3, 0, 0, 0}));
+}
+
+TEST_F(AutoCalibration, StopInMidRun) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    drive(3);
+    ASSERT_TRUE(wnd->running());
+    // The window waits for the poller, which must not wait for the test meanwhile.
+    pollClock.runFree();
+    click("start_auto_cal");
+    EXPECT_FALSE(wnd->running());
+    EXPECT_EQ(wnd->tipsText(), en("${irc_stoped}"));
+    EXPECT_TRUE(button("closebtn")->isEnabled());
+    EXPECT_FALSE(wnd->resultReady());
+    EXPECT_FALSE(unit->state().settings.calibration.active);
+    EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).back(),
+              (std::vector<std::uint8_t>{0, 0, 0, 0}));
+    // Nothing to apply after a stop.
+    click("irc_save_data");
+    EXPECT_EQ(wnd->tipsText(), en("${irc_start_tips}"));
+}
+
+TEST_F(AutoCalibration, EachFailureShowsItsText) {
+    ASSERT_TRUE(connect());
+    open();
+    const std::array<const char*, 6> texts = {"${irc_failed_level}",     "${irc_failed_mic}",
+                                              "${irc_failed_speaker}",   "${irc_failed_delay}",
+                                              "${irc_failed_ch_volume}", "${irc_failed_eq}"};
+    for (std::uint8_t code = 0; code < texts.size(); ++code) {
+        unit->setCalibrationOptions({std::chrono::milliseconds(400), code});
+        click("start_auto_cal");
+        finish();
+        EXPECT_EQ(wnd->tipsText(), en(texts[code])) << int(code);
+        EXPECT_FALSE(wnd->resultReady()) << int(code);
+        EXPECT_TRUE(button("closebtn")->isEnabled()) << int(code);
+        EXPECT_TRUE(button("start_auto_cal")->isEnabled()) << int(code);
+        EXPECT_EQ(button("start_auto_cal")->text(), en("${start_irc}")) << int(code);
+    }
+}
+
+TEST_F(AutoCalibration, ChoicesARunStartsWith) {
+    ASSERT_TRUE(connect());
+    open();
+    // No correction chosen: only the warning.
+    {
+        test::MessageDismisser dismisser;
+        for (const char* name : {"irc_eq", "irc_delay", "irc_phase"}) {
+            click(name);
+        }
+        EXPECT_EQ(wnd->ircModel(), 0);
+        click("start_auto_cal");
+        EXPECT_EQ(dismisser.texts, QStringList{en("${irc_option_warning_tips}")});
+        EXPECT_FALSE(wnd->running());
+        EXPECT_TRUE(frames(dsp_item::kIrcControl, kOpWrite).empty());
+    }
+    click("irc_delay");
+    EXPECT_EQ(wnd->ircModel(), kIrcModuleDelay);
+    // Target option 3 is mode 4; channel 1 left out.
+    click("audio_effect_3");
+    click("ch_checkbox_1");
+    click("start_auto_cal");
+    EXPECT_EQ(wnd->ircEqMode(), 4);
+    EXPECT_EQ(wnd->ircChannels(), 0x0D);
+    finish();
+    EXPECT_EQ(frames(dsp_item::kIrcTestModule, kOpWrite).at(0).at(0), kIrcModuleDelay);
+    EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).at(0),
+              (std::vector<std::uint8_t>{1, 0x00, 0x0D, 4}));
+    // An unchecked channel's curves are hidden, and the display boxes hide every channel.
+    EXPECT_FALSE(wnd->graph()->eqVisible(1));
+    EXPECT_TRUE(wnd->graph()->eqVisible(0));
+    click("display_eq");
+    EXPECT_FALSE(wnd->graph()->eqVisible(0));
+    EXPECT_TRUE(wnd->graph()->measuredVisible(0));
+}
+
+TEST_F(AutoCalibration, UnitPulledOutDuringARun) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    drive(4);
+    ASSERT_TRUE(wnd->running());
+    unit->unplug();
+    finish();
+    EXPECT_FALSE(wnd->running());
+    EXPECT_EQ(wnd->tipsText(), en("${irc_unit_lost}"));
+    EXPECT_TRUE(button("closebtn")->isEnabled());
+    EXPECT_FALSE(wnd->resultReady());
+    click("closebtn");
+    EXPECT_EQ(wnd->result(), 0);
+}
+
+TEST_F(AutoCalibration, ExportWritesTheCurvesAndThePicture) {
+    ASSERT_TRUE(connect());
+    open();
+    test::MessageDismisser dismisser;
+    // Before any run there is nothing to export.
+    exportPath = dir.filePath(QStringLiteral("room.csv"));
+    click("irc_export");
+    EXPECT_FALSE(QFile::exists(exportPath));
+    click("start_auto_cal");
+    finish();
+    click("irc_export");
+    QFile csv(exportPath);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.front(), QStringLiteral("channel,kind,frequency_hz,level_db"));
+    EXPECT_EQ(lines.filter(QStringLiteral(",measured,")).size(), 4 * 121);
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^5,"))).isEmpty());
+    EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^1,correction,"))).isEmpty());
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("room.png"))).isNull());
+    EXPECT_EQ(dismisser.texts.back(), en("${irc_export_ok}"));
+}
+
+// Renders of a finished run in both languages (build/test-output/AutoCalWnd_*.png), every text
+// fitting its control.
+TEST_F(AutoCalibration, FinishedRunRendersInBothLanguages) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    const QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);
+    QDir().mkpath(out);
+    for (const char* language : {"en", "cn_zh"}) {
+        test::LanguageScope inLanguage(QString::fromLatin1(language));
+        ui::retranslate(wnd.get());
+        wnd->adjustSize();
+        const QImage image = wnd->grab().toImage();
+        EXPECT_TRUE(image.save(QStringLiteral("%1/AutoCalWnd_%2.png").arg(out, language)));
+        const QStringList problems = test::textFitProblems(wnd.get());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+        // The graph shows the corrections and measurements in their colours.
+        const QImage graph = wnd->graph()->grab().toImage();
+        int coloured = 0;
+        for (int y = 0; y < graph.height(); y += 2) {
+            for (int x = 0; x < graph.width(); x += 2) {
+                const QColor c = graph.pixelColor(x, y);
+                coloured += std::max({c.red(), c.green(), c.blue()}) > 150;
+            }
+        }
+        EXPECT_GT(coloured, 200) << language;
+    }
+}
+
+TEST_F(AutoCalibration, MainWindowMinimisedOnlyWhileTheWindowIsUp) {
+    window->show();
+    bool minimisedDuring = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<CAutoCalWnd*>(top);
+            if (d != nullptr && d->isVisible()) {
+                minimisedDuring = window->isMinimized();
+                poll.stop();
+                qobject_cast<QAbstractButton*>(d->control(QStringLiteral("closebtn")))->click();
+            }
+        }
+    });
+    poll.start(10);
+    // No unit: closing discards nothing there is, gives 0 and reads nothing back.
+    EXPECT_EQ(window->advanceMenu().openAutoCalibration(), 0);
+    EXPECT_TRUE(minimisedDuring);
+    EXPECT_FALSE(window->isMinimized());
+}
+
+}  // namespace
+}  // namespace oberin

@@ -1,0 +1,189 @@
+// The noise threshold window against the simulated unit, opened from a connected main window:
+// the inputs' noise levels shown and refreshed as the unit's noise drifts, the threshold typed
+// and stepped, sent, held by the unit and read back at the next connection.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/device_unit_link.h"
+#include "app/main_wnd.h"
+#include "app/qt_message_sink.h"
+#include "device/dsp_device.h"
+#include "dialogs/noise_threshold_wnd.h"
+#include "manager/equalizer_manager.h"
+#include "sim/sim_transport.h"
+#include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
+#include "tests/support/fake_clock.h"
+#include "tests/support/gui_events.h"
+#include "ui/arrow_edit.h"
+#include "ui/language_manager.h"
+
+namespace oberin {
+namespace {
+
+using test::waitFor;
+
+class NoiseThreshold : public ::testing::Test, protected test::SimulatedWindow {
+protected:
+    ~NoiseThreshold() override {
+        scope.reset();
+        wnd.reset();
+    }
+
+    // Opens the window as the menu item does, without its modal loop.
+    void open(bool connected = true) {
+        scope.reset();
+        wnd = std::make_unique<CNoiseThresholdWnd>(window.get(), live(), link.device(), connected);
+        scope = std::make_unique<ReceiverScope>(&sink, TargetWindow::Auxiliary, wnd.get());
+        wnd->show();
+    }
+    void close(int result) {
+        wnd->done(result);
+        scope.reset();
+        wnd.reset();
+    }
+
+    QString text(const QString& name) const {
+        auto* label = qobject_cast<QLabel*>(wnd->control(name));
+        return label ? label->text() : QString();
+    }
+    int bar(int i) const {
+        return qobject_cast<QProgressBar*>(wnd->control(QStringLiteral("progress_%1").arg(i)))
+            ->value();
+    }
+    ui::UIArrowEdit* edit() const {
+        return qobject_cast<ui::UIArrowEdit*>(wnd->control(QStringLiteral("value_edt")));
+    }
+    void type(const QString& value) {
+        edit()->setText(value);
+        emit edit()->returnPressed();
+    }
+    int unitThreshold() const { return unit->state().settings.scenes[0].inputThreshold; }
+    // Waits until the worker has sent what the window queued.
+    bool unitHolds(int db) {
+        return waitFor([&] { return unitThreshold() == db; });
+    }
+
+    std::unique_ptr<CNoiseThresholdWnd> wnd;
+    std::unique_ptr<ReceiverScope> scope;
+};
+
+TEST_F(NoiseThreshold, LevelsShownAndRefreshed) {
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(live().currentSource, 5);  // high-level analogue: four inputs
+    open();
+    EXPECT_TRUE(wnd->polling());
+    EXPECT_EQ(wnd->channelCount(), 4);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(wnd->control(QStringLiteral("in_%1").arg(i))->isVisible(), i < 4) << i;
+        EXPECT_EQ(wnd->control(QStringLiteral("prg_group_%1").arg(i))->isVisible(), i < 4) << i;
+        EXPECT_EQ(bar(i), -100) << i;
+    }
+
+    wnd->poll();
+    ASSERT_TRUE(waitFor([&] { return bar(0) != -100; }));
+    QStringList first;
+    for (int i = 0; i < 4; ++i) {
+        first << text(QStringLiteral("noise_%1").arg(i));
+        // The unit's floor lies around -66 dB; the label and the bar show the same level.
+        const double shown = first.back().toDouble();
+        EXPECT_TRUE(first.back().startsWith(QLatin1Char(' '))) << first.back().toStdString();
+        EXPECT_GT(shown, -75.0) << i;
+        EXPECT_LT(shown, -55.0) << i;
+        EXPECT_NEAR(bar(i), shown, 0.51) << i;
+    }
+    // Inputs the source does not have are never filled.
+    EXPECT_EQ(bar(4), -100);
+
+    // Seconds later the noise has drifted and the next poll shows it.
+    unitClock.advance(std::chrono::seconds(6));
+    wnd->poll();
+    ASSERT_TRUE(waitFor([&] { return text(QStringLiteral("noise_0")) != first[0]; }));
+    EXPECT_NE(text(QStringLiteral("noise_1")), first[1]);
+
+    // Closed, the window asks no more.
+    wnd->done(1);
+    EXPECT_FALSE(wnd->polling());
+    EXPECT_EQ(wnd->result(), 1);
+}
+
+TEST_F(NoiseThreshold, ThresholdTypedSteppedSentAndReadBack) {
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(live().inputThreshold, -40);
+    open();
+    EXPECT_EQ(edit()->text(), QStringLiteral("-40dBu"));
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int sent;
+    };
+    for (const Case& c :
+         {Case{"-50", "-50dBu", -50}, Case{"-100", "Off", -61}, Case{"-20", "-40dBu", -40},
+          Case{"-45dBu", "-45dBu", -45}, Case{"Off", "Off", -61}, Case{"noise", "-40dBu", -40},
+          Case{"-61", "Off", -61}}) {
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit()->text(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(live().inputThreshold, c.sent) << c.typed;
+        EXPECT_TRUE(unitHolds(c.sent)) << c.typed;
+    }
+
+    // From off one step up is -60; at the top a step stays at -40 and is sent again.
+    emit edit()->stepUp();
+    EXPECT_EQ(edit()->text(), QStringLiteral("-60dBu"));
+    EXPECT_TRUE(unitHolds(-60));
+    emit edit()->stepDown();
+    EXPECT_EQ(edit()->text(), QStringLiteral("Off"));
+    type(QStringLiteral("-41"));
+    emit edit()->stepUp();
+    EXPECT_TRUE(unitHolds(-40));
+    const auto writes = [&] {
+        int n = 0;
+        for (const auto& f : unit->receivedFrames()) {
+            n += f.frame.subcmd == dsp_item::kInputThreshold && f.frame.optype == kOpWrite;
+        }
+        return n;
+    };
+    const int before = writes();
+    emit edit()->stepUp();
+    EXPECT_EQ(edit()->text(), QStringLiteral("-40dBu"));
+    EXPECT_TRUE(waitFor([&] { return writes() == before + 1; }));
+
+    // Cancel keeps what was sent; the next connection reads the unit's threshold back, and the
+    // window opens on it.
+    type(QStringLiteral("-52"));
+    ASSERT_TRUE(unitHolds(-52));
+    close(0);
+    window->connection().disconnectUnit();
+    live().inputThreshold = -40;
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(live().inputThreshold, -52);
+    open();
+    EXPECT_EQ(edit()->text(), QStringLiteral("-52dBu"));
+}
+
+TEST_F(NoiseThreshold, RowsFollowTheSourceAndADisconnectedWindowNeverPolls) {
+    struct Case {
+        int source;
+        int rows;
+    };
+    for (const Case& c : {Case{2, 2}, Case{5, 4}, Case{0, 0}, Case{6, 0}}) {
+        live().currentSource = c.source;
+        open(false);
+        EXPECT_FALSE(wnd->polling());
+        EXPECT_EQ(wnd->channelCount(), c.rows) << c.source;
+        for (int i = 0; i < 6; ++i) {
+            EXPECT_EQ(wnd->control(QStringLiteral("in_%1").arg(i))->isVisible(), i < c.rows)
+                << c.source << " " << i;
+        }
+        close(0);
+    }
+}
+
+}  // namespace
+}  // namespace oberin
