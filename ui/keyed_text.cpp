@@ -1,6 +1,7 @@
 #include "ui/keyed_text.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMetaProperty>
 #include <QVariant>
 #include <QWidget>
@@ -15,6 +16,7 @@ constexpr const char* kShownText = "skinShown";
 constexpr const char* kRawTip = "skinToolTip";
 constexpr const char* kRawTitle = "skinWindowTitle";
 constexpr const char* kRawItems = "skinItems";
+constexpr const char* kRawPlaceholder = "skinPlaceholder";
 
 // The property that carries a control's visible text.
 const char* textProperty(const QWidget* w) {
@@ -58,6 +60,11 @@ void captureOne(QWidget* w) {
         w->setProperty(kRawTitle, w->windowTitle());
         w->setWindowTitle(LanguageManager::instance().resolve(w->windowTitle()));
     }
+    if (auto* edit = qobject_cast<QLineEdit*>(w);
+        edit != nullptr && hasKey(edit->placeholderText())) {
+        edit->setProperty(kRawPlaceholder, edit->placeholderText());
+        edit->setPlaceholderText(LanguageManager::instance().resolve(edit->placeholderText()));
+    }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i) {
@@ -82,6 +89,12 @@ void retranslateOne(QWidget* w) {
     const QVariant title = w->property(kRawTitle);
     if (title.isValid()) {
         w->setWindowTitle(LanguageManager::instance().resolve(title.toString()));
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const QVariant placeholder = edit->property(kRawPlaceholder);
+        if (placeholder.isValid()) {
+            edit->setPlaceholderText(LanguageManager::instance().resolve(placeholder.toString()));
+        }
     }
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
         const QStringList items = combo->property(kRawItems).toStringList();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
@@ -188,6 +190,22 @@ TEST(KeyedText, ComboItemsAreResolvedAndHiddenRowsApplied) {
     test::LanguageScope chinese(QStringLiteral("cn_zh"));
     retranslate(panel.get());
     EXPECT_EQ(unit->itemText(2), QStringLiteral("英寸"));
+}
+
+TEST(KeyedText, PlaceholderTextsAreResolvedAndFollowTheLanguage) {
+    std::unique_ptr<QWidget> dialog(Skin::instance().load(QStringLiteral("XML_UPDATE_FW")));
+    ASSERT_NE(dialog, nullptr);
+    const auto edits = dialog->findChildren<QLineEdit*>();
+    const auto withPlaceholder = std::find_if(
+        edits.begin(), edits.end(), [](QLineEdit* e) { return !e->placeholderText().isEmpty(); });
+    ASSERT_NE(withPlaceholder, edits.end());
+    QLineEdit* edit = *withPlaceholder;
+    const QString english = edit->placeholderText();
+    EXPECT_FALSE(english.contains(QLatin1String("${"))) << english.toStdString();
+    test::LanguageScope chinese(QStringLiteral("cn_zh"));
+    retranslate(dialog.get());
+    EXPECT_NE(edit->placeholderText(), english);
+    EXPECT_FALSE(edit->placeholderText().contains(QLatin1String("${")));
 }
 
 TEST(Skin, IndexNamesTheLayoutsAndUnknownNamesBuildNothing) {
