@@ -54,6 +54,8 @@ public:
     // Where decoded reports go; nullptr drops them. Once this returns, the previous sink is no
     // longer used by any thread and may be destroyed.
     void setMessageSink(MessageSink* sink);
+    // The time the device waits by, for the threads that work the unit through it.
+    Clock& clock() { return clock_; }
 
     // --- Link ---
     // Opens the unit (vendor 0483, product 5750), logs its descriptor strings and makes it

@@ -67,20 +67,9 @@ void CUpdateFwWnd::BeginUpdate() {
     running_.store(true);
     const std::filesystem::path path(path_.toStdU16String());
     thread_ = std::thread([this, path] {
-        if (device_.UpgradeStart(path) != UpgradeStartResult::Ready) {
-            running_.store(false);
-            postWindowMessage(this, msg::kUpgradeLoadFailed);
-            return;
-        }
-        std::uint8_t step = 0;
-        // The transfer always runs to its end (finished or failed), so the device is never left
-        // with a block in flight and its payload held.
-        while ((step = device_.UpgradeStep()) <= 100) {
-            postWindowMessage(this, msg::kUpgradeProgress, step);
-        }
+        const int ended = transferImage(device_, path, this);
         running_.store(false);
-        postWindowMessage(this,
-                          step == kUpgradeFailed ? msg::kUpgradeFailed : msg::kUpgradeFinished);
+        postWindowMessage(this, ended);
     });
 }
 

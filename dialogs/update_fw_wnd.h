@@ -4,20 +4,13 @@
 #include <atomic>
 #include <thread>
 
+#include "dialogs/upgrade_transfer.h"
 #include "ui/skin_dialog.h"
 
 namespace oberin {
 
 class DspDevice;
 class WindowMessageEvent;
-
-// The messages of an upgrade thread to its window.
-namespace msg {
-inline constexpr int kUpgradeProgress = 1255;  // wparam: 0 to 100
-inline constexpr int kUpgradeFinished = 1256;
-inline constexpr int kUpgradeFailed = 1257;
-inline constexpr int kUpgradeLoadFailed = 1258;  // UpgradeStart gave no Ready
-}  // namespace msg
 
 // The manual firmware upgrade: the user picks one image file (the controller's or the DSP's),
 // and the window transfers it on a thread of its own, showing the progress and the result in

@@ -513,6 +513,25 @@ def update_fw_layout():
     dialog("update_fw", "UpdateFwWnd", body, 460, 220, title="${update_fw_title}")
 
 
+def force_update_layout():
+    def part(name, caption, bar):
+        return Widget("QWidget", None, layout=vbox(
+            label(caption, cls="groupLabel"),
+            label("", name, cls="messageText", wordWrap=True),
+            Widget("QProgressBar", bar, minimum=0, maximum=100, value=0, textVisible=False)
+            .fixed(None, 8),
+            spacing=4))
+    body = panel(None, vbox(
+        part("mcu_file", "${force_update_mcu}", "mcu_progress"),
+        part("flash_file", "${force_update_flash}", "flash_progress"),
+        check("check_box_facotry", "${force_update_factory_option}"),
+        label("", "update_tips", cls="messageText", wordWrap=True),
+        button_row(button("update_btn", "${update_begin}", cls="primaryButton").fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("force_update", "ForceUpdateWnd", body, 460, 300, title="${update_fw_title}")
+
+
 def noise_threshold_layout():
     threshold = hbox(label("${input_threshold}", cls="groupLabel"), Spacer(),
                      arrow_edit("value_edt", "-40dBu", cls="valueEdit").fixed(96, 24), spacing=8)
@@ -635,6 +654,7 @@ def main():
     noise_threshold_layout()
     auto_cal_layout()
     update_fw_layout()
+    force_update_layout()
 
 
 if __name__ == "__main__":
