@@ -6,8 +6,9 @@
 
 namespace oberin {
 
-DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated)
-    : simulated_(simulated), device_(std::move(transport)) {}
+DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated,
+                               Clock& clock)
+    : simulated_(simulated), device_(std::move(transport), clock) {}
 
 DeviceUnitLink::~DeviceUnitLink() {
     device_.setMessageSink(nullptr);

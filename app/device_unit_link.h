@@ -17,7 +17,8 @@ class SimUnit;
 class DeviceUnitLink final : public UnitLink {
 public:
     // `simulated` is the unit behind a simulated transport (owned with it), else null.
-    DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated);
+    DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::SimUnit* simulated,
+                   Clock& clock = systemClock());
     ~DeviceUnitLink() override;
 
     DspDevice& device() override { return device_; }

@@ -406,8 +406,15 @@ void CMainWnd::onUnitConnected() {
     if (!connection_.onConnected(live.modelCode)) {
         return;
     }
+    reconnectTriesLeft_ = 0;
     // The readback changed the whole model: every curve anew, the current channel everywhere.
     manager_->refreshAll();
+    if (forceWnd_) {
+        // Back from a restart of the forced update: it takes its next phase (and is not
+        // offered again meanwhile).
+        forceWnd_->Continue();
+        return;
+    }
     const IdentityReport id{0, live.modelCode, live.masterVersion, live.slaveVersion};
     if (judgeIdentity(id) == IdentityVerdict::NeedsUpgrade) {
         postWindowMessage(this, msg::kForceUpdate);
@@ -417,36 +424,10 @@ void CMainWnd::onUnitConnected() {
 void CMainWnd::onUnitDisconnected(bool lost) {
     const bool wasConnected = connection_.state() != UnitConnection::State::Disconnected;
     connection_.disconnectUnit();
-    if (lost && wasConnected) {
+    // A unit restarting after an upgrade may leave while it is read; it is awaited, not lost.
+    if (lost && wasConnected && reconnectTriesLeft_ == 0) {
         CMsgWnd::notice(this, QStringLiteral("${device_plugout}"));
     }
-}
-
-void CMainWnd::openFirmwareUpgrade() {
-    OLOG("CUpdateFwWnd\n");
-    // At most one: a second request brings the open one forward.
-    if (upgradeWnd_) {
-        upgradeWnd_->raise();
-        return;
-    }
-    auto* window = new CUpdateFwWnd(this, connection_.link().device());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    upgradeWnd_ = window;
-    setUpgradeWindowActive(true);
-    connect(window, &QDialog::finished, this, [this] { setUpgradeWindowActive(false); });
-    window->open();
-}
-
-void CMainWnd::offerFirmwareUpdate() {
-    // This build carries no firmware of its own: the user learns which version the unit needs
-    // and where it comes from, and gets the upgrade window for the files of that release.
-    const SceneProfile& live = manager_->data().live;
-    CMsgWnd::notice(
-        this, ui::formatKeyed(
-                  QStringLiteral("${firmware_update_needed}"),
-                  {QString::number(live.masterVersion), QString::number(live.slaveVersion),
-                   QString::number(kCarriedMasterVersion), QString::number(kCarriedSlaveVersion)}));
-    openFirmwareUpgrade();
 }
 
 void CMainWnd::resetFactoryDefault() {

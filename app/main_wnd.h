@@ -10,6 +10,7 @@
 #include "app/unit_connection.h"
 #include "device/clock.h"
 #include "dialogs/about_wnd.h"
+#include "dialogs/force_update_wnd.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/update_fw_wnd.h"
 #include "ui/notify_pump.h"
@@ -17,6 +18,8 @@
 #include "ui/widget_controls.h"
 
 namespace oberin {
+
+class ForcedUpdateFiles;
 
 class AdvanceMenu;
 class EqualizerManager;
@@ -97,8 +100,14 @@ public:
     // modal; plug notices are held back while it is up).
     void openFirmwareUpgrade();
     CUpdateFwWnd* upgradeWindow() const { return upgradeWnd_.data(); }
-    // A unit with firmware older than the version the application needs (message 1248).
+    // A unit with firmware older than the version the application needs (message 1248): with
+    // firmware to bring, the question and the forced update window; without, a notice of where
+    // the update comes from and the upgrade window.
     void offerFirmwareUpdate();
+    CForceUpdateWnd* forceUpdateWindow() const { return forceWnd_.data(); }
+    // After a transfer the unit restarts as a new device: it is closed, and opened and read
+    // again as soon as it is back.
+    void reconnectAfterUpgrade();
     // The option menu's factory default: asks, then sends the command behind the loading
     // window; the unit reboots.
     void resetFactoryDefault();
@@ -124,6 +133,8 @@ private:
     void closeLoading();
     void onUnitConnected();
     void onUnitDisconnected(bool lost);
+    void openForceUpdate();
+    void tryReconnect();
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;
@@ -149,6 +160,10 @@ private:
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     bool upgradeWindowActive_ = false;
     QPointer<CUpdateFwWnd> upgradeWnd_;
+    QPointer<CForceUpdateWnd> forceWnd_;
+    // The forced update's files, removed when its window closes.
+    std::unique_ptr<ForcedUpdateFiles> forcedFiles_;
+    int reconnectTriesLeft_ = 0;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
 };

@@ -93,6 +93,13 @@ void CForceUpdateWnd::Continue() {
     if (running_.load()) {
         return;
     }
+    if (failed_) {
+        // Nothing more goes to a unit whose last transfer failed; the user may start again.
+        failed_ = false;
+        setButtonsEnabled(true);
+        phase_ = Phase::Idle;
+        return;
+    }
     if (phase_ == Phase::Mcu && !flashPath_.isEmpty()) {
         BeginUpdate();
         return;
@@ -145,6 +152,7 @@ void CForceUpdateWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kUpgradeFinished:
             controls().setText("update_tips",
                                flash ? "${update_reboot_flash}" : "${update_reboot_mcu}");
+            emit transferEnded();
             break;
         case msg::kMcuTransferStarted:
             controls().setText("update_tips", "${update_start_mcu}");
@@ -154,6 +162,7 @@ void CForceUpdateWnd::onMessage(const WindowMessageEvent& m) {
             break;
         case msg::kFactoryResetSent:
             controls().setText("update_tips", "${update_factory_reboot}");
+            emit transferEnded();
             break;
         case msg::kUpgradeFailed:
         case msg::kUpgradeLoadFailed:
@@ -164,6 +173,8 @@ void CForceUpdateWnd::onMessage(const WindowMessageEvent& m) {
             // closed. Upgrading again waits for the unit to be connected once more.
             controls().setEnabled("cancel_btn", true);
             controls().setEnabled("closebtn", true);
+            failed_ = true;
+            emit transferEnded();
             break;
         default:
             break;

@@ -40,6 +40,11 @@ public:
     // Closing after the whole sequence gives 1, whichever button closed it.
     void done(int result) override;
 
+signals:
+    // A transfer or the factory reset ended, however: the unit restarts or has gone, so the
+    // application closes it and waits for it to come back.
+    void transferEnded();
+
 protected:
     bool event(QEvent* e) override;
 
@@ -54,6 +59,7 @@ private:
     QString flashPath_;
     Phase phase_ = Phase::Idle;
     bool finished_ = false;
+    bool failed_ = false;  // the last step failed; the sequence does not go on by itself
     std::atomic<bool> running_{false};
     std::thread thread_;
 };

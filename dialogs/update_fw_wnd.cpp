@@ -90,14 +90,17 @@ void CUpdateFwWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kUpgradeFinished:
             setControlsEnabled(true);
             controls().setText("update_tips", "${update_ok}");
+            emit transferEnded();
             break;
         case msg::kUpgradeFailed:
             setControlsEnabled(true);
             controls().setText("update_tips", "${update_fail}");
+            emit transferEnded();
             break;
         case msg::kUpgradeLoadFailed:
             setControlsEnabled(true);
             controls().setText("update_tips", "${load_fw_fail}");
+            emit transferEnded();
             break;
         default:
             break;

@@ -32,6 +32,11 @@ public:
     void BeginUpdate();
     bool transferRunning() const { return running_.load(); }
 
+signals:
+    // A transfer ended, however: the unit restarts or has gone, so the application closes it
+    // and waits for it to come back.
+    void transferEnded();
+
 protected:
     bool event(QEvent* e) override;
 

@@ -227,7 +227,7 @@ TEST_F(ConnectReadback, AnotherModelIsNamedAndLetGo) {
     expectDisconnected();
 }
 
-TEST_F(ConnectReadback, OldFirmwareConnectsAndAsksForTheUpgrade) {
+TEST_F(ConnectReadback, OldFirmwareConnectsAndIsAskedAboutTheUpdate) {
     const struct {
         int master;
         int slave;
@@ -240,19 +240,18 @@ TEST_F(ConnectReadback, OldFirmwareConnectsAndAsksForTheUpgrade) {
         id.slaveVersion = static_cast<std::uint8_t>(v.slave);
         unit->setIdentity(id);
         dismisser.texts.clear();
+        dismisser.answers = {0};  // the update declined
         ASSERT_TRUE(connectAndWait());
         QTest::qWait(50);
-        // The notice names the unit's version and the one it needs; the upgrade window follows.
-        const QString needed = ui::formatKeyed(QStringLiteral("${firmware_update_needed}"),
-                                               {QString::number(v.master), QString::number(v.slave),
-                                                QStringLiteral("15"), QStringLiteral("1")});
-        EXPECT_EQ(dismisser.texts, v.tooOld ? QStringList{needed} : QStringList{});
-        EXPECT_EQ(window->upgradeWindow() != nullptr, v.tooOld);
-        if (window->upgradeWindow() != nullptr) {
-            EXPECT_TRUE(window->upgradeWindow()->isVisible());
-            window->upgradeWindow()->done(0);
-            QTest::qWait(20);
-        }
+        // The simulated unit has its test images to bring: the question names the unit's
+        // version and the one it would get. (A unit taken for a real one gets a notice instead,
+        // see the forced update tests.)
+        const QString question = ui::formatKeyed(
+            QStringLiteral("${update_tips}"), {QString::number(v.master), QString::number(v.slave),
+                                               QStringLiteral("15"), QStringLiteral("1")});
+        EXPECT_EQ(dismisser.texts, v.tooOld ? QStringList{question} : QStringList{});
+        EXPECT_EQ(window->forceUpdateWindow(), nullptr);
+        EXPECT_EQ(window->upgradeWindow(), nullptr);
         EXPECT_EQ(state(), State::Connected);
         window->connection().disconnectUnit();
     }

@@ -1,0 +1,119 @@
+// The main window's part in firmware upgrades: the two upgrade windows, the forced update's
+// question and files, and the unit read again after each restart.
+#include <QDir>
+#include <QTimer>
+
+#include "app/carried_firmware.h"
+#include "app/main_wnd.h"
+#include "common/debug_log.h"
+#include "dialogs/msg_wnd.h"
+#include "manager/equalizer_manager.h"
+#include "ui/keyed_text.h"
+#include "upgrade/forced_update_files.h"
+
+namespace oberin {
+namespace {
+
+// A restarting unit is back within seconds; it is looked for this long before giving up.
+constexpr int kReconnectTries = 60;
+constexpr int kReconnectIntervalMs = 500;
+
+std::filesystem::path temporaryRoot() {
+    const QString tmp = qEnvironmentVariable("TMP");
+    return (tmp.isEmpty() ? QDir::tempPath() : tmp).toStdU16String();
+}
+
+}  // namespace
+
+void CMainWnd::openFirmwareUpgrade() {
+    OLOG("CUpdateFwWnd\n");
+    // At most one: a second request brings the open one forward.
+    if (upgradeWnd_) {
+        upgradeWnd_->raise();
+        return;
+    }
+    auto* window = new CUpdateFwWnd(this, connection_.link().device());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    upgradeWnd_ = window;
+    setUpgradeWindowActive(true);
+    connect(window, &CUpdateFwWnd::transferEnded, this, &CMainWnd::reconnectAfterUpgrade);
+    connect(window, &QDialog::finished, this, [this] { setUpgradeWindowActive(false); });
+    window->open();
+}
+
+void CMainWnd::offerFirmwareUpdate() {
+    if (forceWnd_) {
+        return;
+    }
+    const SceneProfile& live = manager_->data().live;
+    const QStringList versions{
+        QString::number(live.masterVersion), QString::number(live.slaveVersion),
+        QString::number(kCarriedMasterVersion), QString::number(kCarriedSlaveVersion)};
+    if (!CarriedFirmware::forUnit(connection_.link().simulated()).present()) {
+        // Nothing to bring: the user learns which version the unit needs and where it comes
+        // from, and gets the upgrade window for the files of that release.
+        CMsgWnd::notice(this,
+                        ui::formatKeyed(QStringLiteral("${firmware_update_needed}"), versions));
+        openFirmwareUpgrade();
+        return;
+    }
+    if (CMsgWnd::ask(this, QStringLiteral("${tips}"),
+                     ui::formatKeyed(QStringLiteral("${update_tips}"), versions)) != 1) {
+        return;
+    }
+    openForceUpdate();
+}
+
+void CMainWnd::openForceUpdate() {
+    OLOG("Start force update!\n");
+    // Asked again now: the unit may have gone while the question was open.
+    const CarriedFirmware firmware = CarriedFirmware::forUnit(connection_.link().simulated());
+    auto files = std::make_unique<ForcedUpdateFiles>(
+        ForcedUpdateFiles::prepare(temporaryRoot(), firmware.images()));
+    if (files->error() != FilePrepareError::None) {
+        CMsgWnd::ask(this, QStringLiteral("${tips}"),
+                     QStringLiteral("File prepare error. error code %1")
+                         .arg(static_cast<int>(files->error())),
+                     {QStringLiteral("${confirm}")});
+        return;
+    }
+    auto* window = new CForceUpdateWnd(this, connection_.link().device(),
+                                       QString::fromStdU16String(files->flashPath().u16string()),
+                                       QString::fromStdU16String(files->mcuPath().u16string()));
+    forcedFiles_ = std::move(files);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    forceWnd_ = window;
+    setUpgradeWindowActive(true);
+    connect(window, &CForceUpdateWnd::transferEnded, this, &CMainWnd::reconnectAfterUpgrade);
+    connect(window, &QDialog::finished, this, [this](int result) {
+        setUpgradeWindowActive(false);
+        forcedFiles_.reset();
+        if (result == 1 && connection_.state() == UnitConnection::State::Connected) {
+            // The whole sequence came to its end: everything the window shows is read anew.
+            connection_.disconnectUnit();
+            connection_.connectUnit(false);
+        }
+    });
+    window->open();
+}
+
+void CMainWnd::reconnectAfterUpgrade() {
+    connection_.disconnectUnit();
+    reconnectTriesLeft_ = kReconnectTries;
+    tryReconnect();
+}
+
+void CMainWnd::tryReconnect() {
+    // Until it is connected: a unit still away fails to open, and one caught early in its
+    // restart may fail its readback; both are tried again.
+    if (connection_.state() == UnitConnection::State::Connected || reconnectTriesLeft_ <= 0) {
+        return;
+    }
+    --reconnectTriesLeft_;
+    if (connection_.state() == UnitConnection::State::Disconnected) {
+        connection_.connectUnit(false);
+    }
+    QTimer::singleShot(kReconnectIntervalMs, this, [this] { tryReconnect(); });
+}
+
+}  // namespace oberin
