@@ -16,12 +16,14 @@
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "manager/equalizer_manager.h"
+#include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/upgrade/image_builder.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 
@@ -140,6 +142,33 @@ TEST(ForcedUpdate, ControllerDspAndFactoryResetWithTheUnitReadAgainAfterEachRest
     // The finished sequence reads the unit once more.
     EXPECT_TRUE(test::waitFor([&] { return w.connected(); }));
     EXPECT_EQ(dismisser.texts, QStringList{updateQuestion(15, 0)});
+}
+
+TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
+    ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
+    test::MessageDismisser dismisser;
+    w.window->connection().connectUnit(false);
+    ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+    test::ScratchDir images{"manual_upgrade"};
+    const auto path = images.path() / "OA_AUDIO_MCU_UPG.bin";
+    test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 4, 0, 0}));
+    w.window->openFirmwareUpgrade();
+    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    ASSERT_NE(manual, nullptr);
+    manual->setPath(QString::fromStdString(path.string()));
+    manual->BeginUpdate();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { w.unitClock.advance(1s); });
+    ticker.start(5);
+    ASSERT_TRUE(test::waitFor([&] {
+        return w.unit->state().upgrade.finishedTransfers == 1 && w.connected() &&
+               w.window->identity().slaveVersion == 4;
+    }));
+    ticker.stop();
+    EXPECT_EQ(w.window->identity().masterVersion, 16);
+    EXPECT_EQ(w.window->manager().data().live.slaveVersion, 4);
+    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
+    manual->done(0);
 }
 
 TEST(ForcedUpdate, AUnitTakenForARealOneGetsTheNoticeAndNothingIsSent) {
