@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 #include "app/device_unit_link.h"
@@ -142,6 +143,24 @@ TEST(ForcedUpdate, ControllerDspAndFactoryResetWithTheUnitReadAgainAfterEachRest
     // The finished sequence reads the unit once more.
     EXPECT_TRUE(test::waitFor([&] { return w.connected(); }));
     EXPECT_EQ(dismisser.texts, QStringList{updateQuestion(15, 0)});
+}
+
+TEST(ForcedUpdate, ATemporaryFolderThatTakesNoFilesIsReportedWithItsCode) {
+    ForcedUpdateWindow w(true, ForcedUpdateWindow::version(15, 0));
+    // "TMP" names a file, so no folder can be made in it.
+    const auto notAFolder = w.tmp.path() / "file";
+    test::writeFile(notAFolder, {1});
+    qputenv("TMP", QByteArray::fromStdString(notAFolder.string()));
+    test::MessageDismisser dismisser;  // confirms the question
+    w.window->connection().connectUnit(false);
+    ASSERT_TRUE(test::waitFor([&] { return dismisser.texts.size() == 2; }));
+    EXPECT_EQ(dismisser.texts, (QStringList{updateQuestion(15, 0),
+                                            QStringLiteral("File prepare error. error code 5")}));
+    EXPECT_EQ(w.window->forceUpdateWindow(), nullptr);
+    EXPECT_EQ(w.unit->state().upgrade.blocks, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.tmp.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
