@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QProcess>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "app/device_unit_link.h"
+#include "app/file_locations.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "app/scale_setup.h"
@@ -35,15 +37,35 @@ void centreOnScreen(QWidget& w) {
     }
 }
 
+// The usage, with where this start would keep its files.
+void printUsage(const FileLocations& places) {
+    const QByteArray config =
+        QDir(places.configDir).filePath(QStringLiteral("config.ini")).toUtf8();
+    const QByteArray logSwitch =
+        QDir(places.logSwitchDir).filePath(QStringLiteral("savelog.ini")).toUtf8();
+    const QByteArray log = QDir(places.logDir).filePath(QStringLiteral("save.log")).toUtf8();
+    std::printf(
+        "usage: oberin-dsp [--simulate]\n"
+        "  --simulate  use the built-in simulated unit instead of USB\n"
+        "files (a config.ini or savelog.ini in the working directory takes precedence):\n"
+        "  language setting: %s\n"
+        "  debug log:        %s, written when %s exists\n",
+        config.constData(), log.constData(), logSwitch.constData());
+}
+
 }  // namespace
 
 int runApplication(int argc, char** argv) {
+    // Names the user's folders, so it comes before anything looks for them.
+    QCoreApplication::setApplicationName(QStringLiteral("oberin-dsp"));
+    const QString workingDir = QDir::currentPath();
+    const FileLocations places = chooseFileLocations(workingDir);
     bool simulate = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--simulate") == 0) {
             simulate = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("usage: oberin-dsp [--simulate]\n");
+            printUsage(places);
             return 0;
         }
     }
@@ -57,16 +79,18 @@ int runApplication(int argc, char** argv) {
     // From here on SIGTERM and SIGINT wait in a pipe until the window can close (so a log that
     // exists was started under these handlers).
     TerminationSignals termination;
-    const QString workingDir = QDir::currentPath();
-    debug_log::enableFromSwitchFile(workingDir.toStdString());
+    debug_log::enableFromSwitchFile(places.logSwitchDir.toStdString(), places.logDir.toStdString());
 
     applyScreenScale(argc, argv);
     QApplication app(argc, argv);
     // The toolkit takes the C locale from the environment; numbers in controls, files and the
     // log are written and read with a decimal point whatever the user's language.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("oberin-dsp"));
     QApplication::setApplicationDisplayName(QLatin1String(CMainWnd::kTitle));
+    // The desktop matches the window to its desktop entry by this name, and the installed icon
+    // theme has the window's icon under it (a build run from its folder has none).
+    QGuiApplication::setDesktopFileName(QStringLiteral(OBERIN_APP_ID));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(OBERIN_APP_ID)));
 
     ui::setUpSkin();
     registerShellControls();
@@ -78,7 +102,7 @@ int runApplication(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        CMainWnd window(MainWndOptions{workingDir, simulate, nullptr, &sink, nullptr}, *link);
+        CMainWnd window(MainWndOptions{places.configDir, simulate, nullptr, &sink, nullptr}, *link);
         sink.setReceiver(TargetWindow::Main, &window);
         // A termination signal closes the window as the user would, which disconnects the
         // unit; quitting also ends any modal loop that is running, and a signal that came

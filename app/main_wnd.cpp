@@ -121,7 +121,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     setFixedSize(declaredSize_);
 
     ui::LanguageManager& lang = ui::LanguageManager::instance();
-    const int setting = readLanguageSetting(options_.workingDir);
+    const int setting = readLanguageSetting(options_.configDir);
     if (!lang.select(languageForSetting(setting))) {
         lang.select(QLatin1String(kLanguageEnglish));
     }
@@ -288,11 +288,11 @@ void CMainWnd::switchLanguage() {
     if (lang.current() == QLatin1String(kLanguageChinese)) {
         OLOG("change language to en\n");
         lang.select(QLatin1String(kLanguageEnglish));
-        writeLanguageSetting(options_.workingDir, 0);
+        writeLanguageSetting(options_.configDir, 0);
     } else {
         OLOG("change language to cn\n");
         lang.select(QLatin1String(kLanguageChinese));
-        writeLanguageSetting(options_.workingDir, 1);
+        writeLanguageSetting(options_.configDir, 1);
     }
     ui::retranslate(this);
     if (menu_) {

@@ -38,7 +38,7 @@ class SkinMenu;
 
 // What the main window is started with.
 struct MainWndOptions {
-    QString workingDir;      // where "config.ini" lives
+    QString configDir;       // where "config.ini" lives
     bool simulated = false;  // the option menu can unplug and plug the simulated unit
     // The clock of the window's fixed waits (the unit's settling after the readback); the
     // system clock when none is given.

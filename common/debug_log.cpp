@@ -114,12 +114,25 @@ bool enable(const std::filesystem::path& file, bool echoToStdout) {
     return s.file != nullptr;
 }
 
-bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout) {
+bool switchFileIn(const std::filesystem::path& dir) {
     std::error_code ec;
     const auto status = std::filesystem::status(dir / "savelog.ini", ec);
-    // A switch file that exists but cannot be read (access denied) still counts as present.
-    const bool present = std::filesystem::exists(status) || ec == std::errc::permission_denied;
-    return present && enable(dir / "save.log", echoToStdout);
+    return std::filesystem::exists(status) || ec == std::errc::permission_denied;
+}
+
+bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout) {
+    return enableFromSwitchFile(dir, dir, echoToStdout);
+}
+
+bool enableFromSwitchFile(const std::filesystem::path& switchDir,
+                          const std::filesystem::path& logDir, bool echoToStdout) {
+    if (!switchFileIn(switchDir)) {
+        return false;
+    }
+    // A folder that cannot be made shows as a log file that cannot be created.
+    std::error_code ec;
+    std::filesystem::create_directories(logDir, ec);
+    return enable(logDir / "save.log", echoToStdout);
 }
 
 void disable() {

@@ -14,9 +14,18 @@ namespace oberin {
 // log that mixes both kinds of line stays readable in any editor.
 namespace debug_log {
 
-// Switches the log on when the switch file ("savelog.ini") exists in `dir`, writing "save.log"
-// there. Returns whether the log is now on.
+// Whether the switch file ("savelog.ini") is in `dir`: a file that exists, or one whose test
+// fails only because access is denied.
+bool switchFileIn(const std::filesystem::path& dir);
+
+// Switches the log on when the switch file exists in `dir`, writing "save.log" there. Returns
+// whether the log is now on.
 bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout = true);
+
+// Switches the log on when the switch file exists in `switchDir`, writing "save.log" into
+// `logDir`, which is created when missing. Returns whether the log is now on.
+bool enableFromSwitchFile(const std::filesystem::path& switchDir,
+                          const std::filesystem::path& logDir, bool echoToStdout = true);
 
 // Switches the log on, writing `file` (created or truncated). Returns false when the file cannot
 // be created; the log then stays silent.

@@ -51,6 +51,33 @@ TEST_F(DebugLogTest, SwitchFileStartsAFreshLogEachTime) {
     EXPECT_EQ(readLog(), "first line\nwide \xe4\xb8\xad\xe6\x96\x87 7\n");
 }
 
+// The switch file in one folder, the log written into another that does not exist yet; the
+// switch folder itself gets no log.
+TEST_F(DebugLogTest, SwitchFileCanSendTheLogIntoAnotherFolder) {
+    const fs::path switchDir = dir_ / "config";
+    const fs::path logDir = dir_ / "state" / "deeper";
+    fs::create_directories(switchDir);
+    EXPECT_FALSE(debug_log::switchFileIn(switchDir));
+    EXPECT_FALSE(debug_log::enableFromSwitchFile(switchDir, logDir));
+    EXPECT_FALSE(fs::exists(dir_ / "state"));
+
+    std::ofstream(switchDir / "savelog.ini") << "";
+    EXPECT_TRUE(debug_log::switchFileIn(switchDir));
+    ASSERT_TRUE(debug_log::enableFromSwitchFile(switchDir, logDir, false));
+    OLOG("elsewhere\n");
+    debug_log::disable();
+    EXPECT_FALSE(fs::exists(switchDir / "save.log"));
+    std::ifstream in(logDir / "save.log", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    EXPECT_EQ(ss.str(), "elsewhere\n");
+
+    // A log folder that cannot be made (a file stands in its way) leaves the log off.
+    std::ofstream(dir_ / "blocker") << "";
+    EXPECT_FALSE(debug_log::enableFromSwitchFile(switchDir, dir_ / "blocker" / "log", false));
+    EXPECT_FALSE(debug_log::enabled());
+}
+
 TEST_F(DebugLogTest, LongMessagesAreCutToTheBuffer) {
     ASSERT_TRUE(debug_log::enable(dir_ / "save.log", false));
     const std::string longText(3000, 'x');
