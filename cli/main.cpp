@@ -46,8 +46,8 @@ void printUsage(std::FILE* to = stderr) {
                  "session:\n  oberin-dspctl --simulate restore A.wpf -- backup B.wpf\n");
     std::fprintf(to, "commands:\n");
     for (const CliCommand& c : kCommands) {
-        std::fprintf(to, "  %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
-                     static_cast<int>(c.usage.size()), c.usage.data());
+        std::fprintf(to, "  %.*s%s%.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     c.usage.empty() ? "" : " ", static_cast<int>(c.usage.size()), c.usage.data());
     }
 }
 
