@@ -1,6 +1,6 @@
 # The Debian package "oberin-dsp", made from an installed build with `cpack` in the build folder
 # (scripts/package.sh builds one from scratch). Its run-time dependencies are computed from the
-# programs by dpkg-shlibdeps; its maintainer scripts reload the udev rules.
+# programs by dpkg-shlibdeps; installing it reloads the udev rules.
 
 set(OBERIN_PACKAGE_MAINTAINER "Oberin DSP maintainers <maintainers@oberin.invalid>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -27,8 +27,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Wayland sessions without it run the tuner through XWayland; the Chinese texts need a CJK font.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-wqy-microhei | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${PROJECT_SOURCE_DIR}/packaging/postinst ${PROJECT_SOURCE_DIR}/packaging/postrm)
+# Only an installation needs udev told: it notices a removed rule by itself, and what the rule
+# gave a plugged-in unit stays until it is unplugged either way. Without a postrm, `dpkg -r`
+# leaves no trace of the package, not even its record.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 include(CPack)

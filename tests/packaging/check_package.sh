@@ -38,14 +38,16 @@ for lib in libc6 libstdc++6 libqt6widgets6 libqt6uitools6 libhidapi-hidraw0 libc
     grep -q -x -F "$lib" "$work/depends" || fail "Depends lacks $lib: $depends"
 done
 
-# The maintainer scripts reload the udev rules after installing and after removing.
+# Installing reloads the udev rules and looks at the plugged-in nodes again. Nothing runs at
+# removal, so `dpkg -r` leaves no record behind (a postrm would keep one until a purge).
 dpkg-deb --control "$deb" "$work/control" || fail "cannot read the control files"
-for script in postinst postrm; do
-    [ -x "$work/control/$script" ] || fail "no executable $script"
-    grep -q 'udevadm control --reload-rules' "$work/control/$script" ||
-        fail "$script does not reload the udev rules"
-    grep -q 'udevadm trigger' "$work/control/$script" || fail "$script does not trigger udev"
-    sh -n "$work/control/$script" || fail "$script is no valid shell script"
+postinst=$work/control/postinst
+[ -x "$postinst" ] || fail "no executable postinst"
+grep -q 'udevadm control --reload-rules' "$postinst" || fail "postinst does not reload the rules"
+grep -q 'udevadm trigger' "$postinst" || fail "postinst does not trigger udev"
+sh -n "$postinst" || fail "postinst is no valid shell script"
+for script in preinst prerm postrm; do
+    [ -e "$work/control/$script" ] && fail "the package has a $script"
 done
 
 # Exactly these files, nothing of the tests or the build tools.
