@@ -7,9 +7,10 @@
 #include <QSocketNotifier>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <span>
 
 #include "app/device_unit_link.h"
+#include "app/launch_options.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "app/scale_setup.h"
@@ -38,15 +39,18 @@ void centreOnScreen(QWidget& w) {
 }  // namespace
 
 int runApplication(int argc, char** argv) {
-    bool simulate = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) {
-            simulate = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::printf("usage: oberin-dsp [--simulate]\n");
-            return 0;
-        }
+    const LaunchOptions options =
+        parseLaunchOptions(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(1));
+    if (!options.error.empty()) {
+        std::fputs(options.error.c_str(), stderr);
+        std::fputs(kLaunchUsage, stderr);
+        return 2;
     }
+    if (options.help) {
+        std::fputs(kLaunchUsage, stdout);
+        return 0;
+    }
+    const bool simulate = options.simulate;
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "oberin-dsp: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -71,7 +75,7 @@ int runApplication(int argc, char** argv) {
     ui::setUpSkin();
     registerShellControls();
 
-    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate);
+    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate, options.simStart);
     QtMessageSink sink;
     link->device().setMessageSink(&sink);
     SingleInstance instance(SingleInstance::lockPathFor(QLatin1String(CMainWnd::kModel)));

@@ -89,16 +89,19 @@ void CUpdateFwWnd::onMessage(const WindowMessageEvent& m) {
         }
         case msg::kUpgradeFinished:
             setControlsEnabled(true);
+            failed_ = false;
             controls().setText("update_tips", "${update_ok}");
             emit transferEnded();
             break;
         case msg::kUpgradeFailed:
             setControlsEnabled(true);
+            failed_ = true;
             controls().setText("update_tips", "${update_fail}");
             emit transferEnded();
             break;
         case msg::kUpgradeLoadFailed:
             setControlsEnabled(true);
+            failed_ = true;
             controls().setText("update_tips", "${load_fw_fail}");
             emit transferEnded();
             break;

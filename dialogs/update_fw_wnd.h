@@ -31,6 +31,8 @@ public:
     // Starts the transfer of the chosen file; nothing happens without a unit.
     void BeginUpdate();
     bool transferRunning() const { return running_.load(); }
+    // The last transfer ended in "${update_fail}" or "${load_fw_fail}".
+    bool lastTransferFailed() const { return failed_; }
 
 signals:
     // A transfer ended, however: the unit restarts or has gone, so the application closes it
@@ -48,6 +50,7 @@ private:
     DspDevice& device_;
     QString path_;
     std::atomic<bool> running_{false};
+    bool failed_ = false;
     std::thread thread_;
 };
 
