@@ -8,10 +8,11 @@
 #include <QSocketNotifier>
 #include <clocale>
 #include <cstdio>
-#include <cstring>
+#include <span>
 
 #include "app/device_unit_link.h"
 #include "app/file_locations.h"
+#include "app/launch_options.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "app/scale_setup.h"
@@ -37,16 +38,14 @@ void centreOnScreen(QWidget& w) {
     }
 }
 
-// The usage, with where this start would keep its files.
-void printUsage(const FileLocations& places) {
+// Where this start keeps its files, for the usage.
+void printFileLocations(const FileLocations& places) {
     const QByteArray config =
         QDir(places.configDir).filePath(QStringLiteral("config.ini")).toUtf8();
     const QByteArray logSwitch =
         QDir(places.logSwitchDir).filePath(QStringLiteral("savelog.ini")).toUtf8();
     const QByteArray log = QDir(places.logDir).filePath(QStringLiteral("save.log")).toUtf8();
     std::printf(
-        "usage: oberin-dsp [--simulate]\n"
-        "  --simulate  use the built-in simulated unit instead of USB\n"
         "files (a config.ini or savelog.ini in the working directory takes precedence):\n"
         "  language setting: %s\n"
         "  debug log:        %s, written when %s exists\n",
@@ -58,17 +57,20 @@ void printUsage(const FileLocations& places) {
 int runApplication(int argc, char** argv) {
     // Names the user's folders, so it comes before anything looks for them.
     QCoreApplication::setApplicationName(QStringLiteral("oberin-dsp"));
-    const QString workingDir = QDir::currentPath();
-    const FileLocations places = chooseFileLocations(workingDir);
-    bool simulate = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--simulate") == 0) {
-            simulate = true;
-        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            printUsage(places);
-            return 0;
-        }
+    const FileLocations places = chooseFileLocations(QDir::currentPath());
+    const LaunchOptions options =
+        parseLaunchOptions(std::span<char* const>(argv, static_cast<std::size_t>(argc)).subspan(1));
+    if (!options.error.empty()) {
+        std::fputs(options.error.c_str(), stderr);
+        std::fputs(kLaunchUsage, stderr);
+        return 2;
     }
+    if (options.help) {
+        std::fputs(kLaunchUsage, stdout);
+        printFileLocations(places);
+        return 0;
+    }
+    const bool simulate = options.simulate;
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "oberin-dsp: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
@@ -95,7 +97,7 @@ int runApplication(int argc, char** argv) {
     ui::setUpSkin();
     registerShellControls();
 
-    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate);
+    std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate, options.simStart);
     QtMessageSink sink;
     link->device().setMessageSink(&sink);
     SingleInstance instance(SingleInstance::lockPathFor(QLatin1String(CMainWnd::kModel)));

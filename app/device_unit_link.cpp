@@ -44,10 +44,13 @@ void DeviceUnitLink::setSimulatedPresent(bool on) {
     }
 }
 
-std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate) {
+std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate, const sim::SimStart& start) {
     std::unique_ptr<HidTransport> transport = sim::selectTransport(simulate);
     auto* simulated = dynamic_cast<sim::SimTransport*>(transport.get());
     sim::SimUnit* unit = simulated != nullptr ? &simulated->unit() : nullptr;
+    if (unit != nullptr) {
+        start.applyTo(*unit);
+    }
     return std::make_unique<DeviceUnitLink>(std::move(transport), unit);
 }
 

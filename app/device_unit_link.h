@@ -5,6 +5,7 @@
 
 #include "app/unit_link.h"
 #include "device/dsp_device.h"
+#include "sim/sim_start.h"
 
 namespace oberin {
 
@@ -38,7 +39,7 @@ private:
     std::atomic<bool> refused_{false};
 };
 
-// The link the command line asks for: the simulated unit or hidapi.
-std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate);
+// The link the command line asks for: the simulated unit (started as `start` says) or hidapi.
+std::unique_ptr<DeviceUnitLink> makeDeviceUnitLink(bool simulate, const sim::SimStart& start = {});
 
 }  // namespace oberin

@@ -1,4 +1,4 @@
-// The desktop application: oberin-dsp [--simulate]
+// The desktop application: oberin-dsp [--simulate ...] (see launch_options.h)
 #include "app/app_main.h"
 
 int main(int argc, char** argv) {

@@ -314,6 +314,7 @@ void CMainWnd::showConnectionState(UnitConnection::State s) {
     }
     ui::WidgetControls& c = *controls_;
     switch (s) {
+        case UnitConnection::State::Refused:  // open for an upgrade only, not online
         case UnitConnection::State::Disconnected:
             c.setText("btnConnect", "${btn_disconnected}");
             c.setChecked("btnConnect", false, false);
@@ -360,7 +361,13 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             }
             break;
         case kMsgHandshakeRefused:
+            // A unit in an abnormal state: new firmware is the cure, so the upgrade window
+            // follows the notice (the readback keeps the unit open for it).
             CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
+            openFirmwareUpgrade();
+            break;
+        case msg::kUnitRefused:
+            connection_.onRefused();
             break;
         case msg::kDeviceRebooting:
             closeLoading();
@@ -409,6 +416,11 @@ void CMainWnd::onUnitConnected() {
     reconnectTriesLeft_ = 0;
     // The readback changed the whole model: every curve anew, the current channel everywhere.
     manager_->refreshAll();
+    if (upgradeWnd_ && !upgradeWnd_->transferRunning() && !upgradeWnd_->lastTransferFailed()) {
+        // The unit is back: the manual upgrade is done with. After a failure the window stays
+        // and keeps saying so.
+        upgradeWnd_->done(1);
+    }
     if (forceWnd_) {
         // Back from a restart of the forced update: it takes its next phase (and is not
         // offered again meanwhile).

@@ -37,7 +37,13 @@ void CMainWnd::openFirmwareUpgrade() {
     upgradeWnd_ = window;
     setUpgradeWindowActive(true);
     connect(window, &CUpdateFwWnd::transferEnded, this, &CMainWnd::reconnectAfterUpgrade);
-    connect(window, &QDialog::finished, this, [this] { setUpgradeWindowActive(false); });
+    connect(window, &QDialog::finished, this, [this] {
+        setUpgradeWindowActive(false);
+        // A unit kept open only for an upgrade is let go when none is wanted.
+        if (connection_.state() == UnitConnection::State::Refused) {
+            connection_.disconnectUnit();
+        }
+    });
     window->open();
 }
 

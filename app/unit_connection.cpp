@@ -55,7 +55,10 @@ void UnitConnection::connectUnit(bool showError) {
     if (upgradeBusy()) {
         return;
     }
-    if (state_ != State::Disconnected) {
+    if (state_ == State::Refused) {
+        // Not online, so the button offers to connect: the unit is tried anew.
+        disconnectUnit();
+    } else if (state_ != State::Disconnected) {
         disconnectUnit();
         return;
     }
@@ -93,9 +96,11 @@ void UnitConnection::readBack() {
             break;
         case ReadbackResult::HandshakeFailed:
             post(msg::kCloseLoading);
-            if (!link_.handshakeRefused()) {
-                post(msg::kConnectFailed);
+            if (link_.handshakeRefused()) {
+                post(msg::kUnitRefused);
+                break;
             }
+            post(msg::kConnectFailed);
             post(msg::kDisconnect);
             break;
         case ReadbackResult::OtherModel:
@@ -121,6 +126,18 @@ bool UnitConnection::onConnected(int modelCode) {
     setState(State::Connected);
     link_.device().EnableSend();
     return true;
+}
+
+void UnitConnection::onRefused() {
+    if (upgradeBusy() || state_ != State::Connecting) {
+        return;
+    }
+    job_.join();
+    if (!link_.isOpen()) {
+        disconnectUnit();
+        return;
+    }
+    setState(State::Refused);
 }
 
 void UnitConnection::disconnectUnit() {

@@ -15,7 +15,9 @@ namespace oberin {
 // window with sending disabled and posts its outcome to the window in order after the unit's
 // records:
 //   read:             1000 ms for the unit to settle, then 1243 (go online) and 1275;
-//   handshake failed: 1275, 1242 (unless the unit refused and said so itself), 1245;
+//   handshake failed: 1275, 1242, 1245;
+//   refused:          1275, kUnitRefused (the unit refused its handshake and said so itself;
+//                     it stays open, not online, so that new firmware can be written to it);
 //   another model:    1275, 1245 (the identity record brought the notice);
 //   unit lost:        1275, 1245 with wparam kUnitLost (disconnected with the plug-out notice).
 // A disconnect (a click while connecting, plug-out, closing) closes the unit first, so blocked
@@ -24,7 +26,8 @@ class UnitConnection : public QObject {
     Q_OBJECT
 
 public:
-    enum class State { Disconnected, Connecting, Connected };
+    // Refused: open but not online, kept only for a firmware upgrade.
+    enum class State { Disconnected, Connecting, Connected, Refused };
     // wparam of 1245 when the unit went away part-way through the readback.
     static constexpr int kUnitLost = 1;
     // Upgrade statuses during which the connection is left alone.
@@ -41,6 +44,8 @@ public:
     // 1243: online when the readback identified the unit (`modelCode` of the live profile, -1
     // for none) and the unit is still open; else disconnected. True when it went online.
     bool onConnected(int modelCode);
+    // kUnitRefused: the unit stays open for an upgrade, sending disabled.
+    void onRefused();
     void disconnectUnit();
     State state() const { return state_; }
     UnitLink& link() { return link_; }

@@ -13,6 +13,9 @@ inline constexpr int kConnectFailed = 1242;
 inline constexpr int kConnected = 1243;
 inline constexpr int kDisconnect = 1245;
 inline constexpr int kForceUpdate = 1248;
+// The readback ended at a refused handshake; the unit is kept open for an upgrade. A number of
+// the shell's own, outside the range the device and the dialogs use.
+inline constexpr int kUnitRefused = 1280;
 }  // namespace msg
 
 }  // namespace oberin

@@ -74,6 +74,10 @@ UpgradeStartResult DspDevice::UpgradeStart(const std::filesystem::path& path) {
     if (!IsOpen()) {
         return abandonUpgrade(UpgradeStartResult::UnitNotFound);
     }
+    if (!transport_->simulated() && carriesTestFirmware(load.image)) {
+        OLOG("a test image of the simulated unit is never sent to a real unit\n");
+        return abandonUpgrade(UpgradeStartResult::Invalid);
+    }
     upgradeImage_ = std::move(load.image);
     const ImageKind kind = rule->kind;
     const bool mcuPart = kind != ImageKind::DspFlash;

@@ -38,6 +38,8 @@ public:
     virtual void close() = 0;
     // The text of the last failure (hid_error), UTF-8.
     virtual std::string lastError() const = 0;
+    // The simulated unit rather than hardware: only it may be sent its own test firmware.
+    virtual bool simulated() const { return false; }
 };
 
 }  // namespace oberin

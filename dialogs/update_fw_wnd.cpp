@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
@@ -28,6 +31,10 @@ CUpdateFwWnd::CUpdateFwWnd(QWidget* owner, DspDevice& device)
              [this](const Notification&) { chooseFile(); })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("update_btn")},
              [this](const Notification&) { BeginUpdate(); });
+    if (auto* edit = qobject_cast<QLineEdit*>(controls().widget("file_path_edt"))) {
+        edit->installEventFilter(this);
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { path_ = text; });
+    }
 }
 
 CUpdateFwWnd::~CUpdateFwWnd() {
@@ -41,10 +48,12 @@ void CUpdateFwWnd::joinThread() {
 }
 
 void CUpdateFwWnd::chooseFile() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QString(), QDir::currentPath(),
-        QStringLiteral("OA_AUDIO_MCU_UPG.bin,OA_AUDIO_FLASH_UPG.bin "
-                       "(OA_AUDIO_MCU_UPG.bin OA_AUDIO_FLASH_UPG.bin)"));
+    const QString path = chooser_
+                             ? chooser_()
+                             : QFileDialog::getOpenFileName(
+                                   this, QString(), QDir::currentPath(),
+                                   QStringLiteral("OA_AUDIO_MCU_UPG.bin,OA_AUDIO_FLASH_UPG.bin "
+                                                  "(OA_AUDIO_MCU_UPG.bin OA_AUDIO_FLASH_UPG.bin)"));
     if (!path.isEmpty()) {
         OLOG("Upg_GetOpenFileName %s ok\n", path.toLocal8Bit().constData());
         setPath(path);
@@ -89,22 +98,40 @@ void CUpdateFwWnd::onMessage(const WindowMessageEvent& m) {
         }
         case msg::kUpgradeFinished:
             setControlsEnabled(true);
+            failed_ = false;
             controls().setText("update_tips", "${update_ok}");
             emit transferEnded();
             break;
         case msg::kUpgradeFailed:
             setControlsEnabled(true);
+            failed_ = true;
             controls().setText("update_tips", "${update_fail}");
             emit transferEnded();
             break;
         case msg::kUpgradeLoadFailed:
             setControlsEnabled(true);
+            failed_ = true;
             controls().setText("update_tips", "${load_fw_fail}");
             emit transferEnded();
             break;
         default:
             break;
     }
+}
+
+bool CUpdateFwWnd::eventFilter(QObject* watched, QEvent* e) {
+    // Only the user's own move into the empty field asks for a file; the focus the window gives
+    // it on opening does not.
+    if (e->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        const auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (edit != nullptr && edit->text().isEmpty() && !running_.load() &&
+            (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+             reason == Qt::BacktabFocusReason)) {
+            QTimer::singleShot(0, this, [this] { chooseFile(); });
+        }
+    }
+    return SkinDialog::eventFilter(watched, e);
 }
 
 bool CUpdateFwWnd::event(QEvent* e) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "dialogs/upgrade_transfer.h"
@@ -24,13 +25,19 @@ public:
     // Waits for a transfer in progress: it ends by itself, at the latest when the unit is closed.
     ~CUpdateFwWnd() override;
 
-    // The open-file dialog listing only the two image names; the chosen path is shown.
+    // The open-file dialog listing only the two image names; the chosen path is shown. It also
+    // opens when the user clicks or tabs into the empty path field.
     void chooseFile();
-    // The path the transfer takes, as chosen in the file dialog.
+    // Stands in for the open-file dialog (tests): returns the chosen path, empty for cancel.
+    void setFileChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
+    // The path the transfer takes: chosen in the file dialog, or typed into the path field.
     void setPath(const QString& path);
+    const QString& path() const { return path_; }
     // Starts the transfer of the chosen file; nothing happens without a unit.
     void BeginUpdate();
     bool transferRunning() const { return running_.load(); }
+    // The last transfer ended in "${update_fail}" or "${load_fw_fail}".
+    bool lastTransferFailed() const { return failed_; }
 
 signals:
     // A transfer ended, however: the unit restarts or has gone, so the application closes it
@@ -39,6 +46,7 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void onMessage(const WindowMessageEvent& m);
@@ -47,7 +55,9 @@ private:
 
     DspDevice& device_;
     QString path_;
+    std::function<QString()> chooser_;
     std::atomic<bool> running_{false};
+    bool failed_ = false;
     std::thread thread_;
 };
 

@@ -18,4 +18,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 fi
 echo "Options > Firmware upgrade: pick build/sim-firmware/OA_AUDIO_MCU_UPG.bin or" \
      "OA_AUDIO_FLASH_UPG.bin (test images of the simulated unit, v16.0)." >&2
-exec build/bin/oberin-dsp --simulate
+echo "With --simulate-firmware 15.0 (e.g. scripts/demo.sh --simulate-firmware 15.0) the unit" \
+     "starts on old firmware and is offered the forced update." >&2
+exec build/bin/oberin-dsp --simulate "$@"

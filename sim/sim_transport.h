@@ -23,6 +23,7 @@ public:
     int read(std::span<std::uint8_t> buffer, int timeoutMs) override;
     void close() override { open_ = false; }
     std::string lastError() const override;
+    bool simulated() const override { return true; }
 
     SimUnit& unit() { return *unit_; }
 

@@ -16,7 +16,7 @@ namespace oberin::sim {
 // length, big-endian, so the unit knows how much to expect; a payload that begins with the mark
 // carries the firmware version in its next four bytes (MCU: master, slave; DSP flash: the four
 // flash version bytes; bootloader: its version in the first).
-inline constexpr std::array<std::uint8_t, 4> kSimFirmwareMark{'O', 'S', 'F', 'W'};
+inline constexpr std::array<std::uint8_t, 4> kSimFirmwareMark = kTestFirmwareMark;
 
 // How the unit behaves in its upgrade mode, and the faults it can be told to show.
 struct SimUpgradeOptions {

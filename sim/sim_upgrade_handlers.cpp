@@ -41,8 +41,9 @@ void enter(SimState& s, const SimFrame& f, SimReplies& out) {
     s.upgrade.bootloaderMode = f.subcmd == system_item::kMcu2UpgradeEnter;
     ackReady(f, out);
     // The controller's upgrade mode is a device of its own on the bus; the bootloader's
-    // upgrade runs inside the application and stays.
-    if (!s.upgrade.bootloaderMode) {
+    // upgrade runs inside the application and stays, and a unit that refuses its handshake
+    // is not running its application, so it is in that mode already.
+    if (!s.upgrade.bootloaderMode && !s.identity.refuseHandshake) {
         s.bus.leave = o.neverReturns ? std::nullopt : std::optional(o.reenumerationDelay);
     }
 }
@@ -189,6 +190,8 @@ void install(SimState& s) {
         case ImageKind::Mcu:
             s.identity.masterVersion = (*version)[0];
             s.identity.slaveVersion = (*version)[1];
+            // Sound controller firmware cures a unit that refused its handshake.
+            s.identity.refuseHandshake = false;
             break;
         case ImageKind::DspFlash:
             s.identity.flashVersion = *version;

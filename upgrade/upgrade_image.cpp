@@ -268,4 +268,13 @@ const ImageKindRule* recognizeImageKind(const std::filesystem::path& path) {
     return nullptr;
 }
 
+bool carriesTestFirmware(const UpgradeImage& image) {
+    const auto marked = [](const std::optional<ImagePart>& part) {
+        return part && part->payload.size() >= kTestFirmwareMark.size() &&
+               std::equal(kTestFirmwareMark.begin(), kTestFirmwareMark.end(),
+                          part->payload.begin());
+    };
+    return marked(image.mcu) || marked(image.flash);
+}
+
 }  // namespace oberin

@@ -34,6 +34,9 @@ inline constexpr std::size_t kMaxMergedImageSize = 0x200000;
 inline constexpr std::uint8_t kMcuImageTag = 1;  // MCU application and bootloader images
 inline constexpr std::uint8_t kDspImageTag = 2;
 inline constexpr std::uint8_t kMergedHeadMark = 0x73;
+// The payloads of the simulated unit's own test images open with this mark. Such an image
+// passes every check, so the mark is what keeps it from a real unit.
+inline constexpr std::array<std::uint8_t, 4> kTestFirmwareMark{'O', 'S', 'F', 'W'};
 
 // One checked image part, holding its own copy of the bytes that are transferred.
 struct ImagePart {
@@ -52,6 +55,9 @@ struct UpgradeImage {
     std::optional<ImagePart> mcu;
     std::optional<ImagePart> flash;
 };
+
+// True when a part of `image` is a test image of the simulated unit.
+bool carriesTestFirmware(const UpgradeImage& image);
 
 struct ImageLoad {
     ImageLoadResult result = ImageLoadResult::Invalid;

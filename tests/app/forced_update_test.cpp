@@ -187,7 +187,74 @@ TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
     EXPECT_EQ(w.window->identity().masterVersion, 16);
     EXPECT_EQ(w.window->manager().data().live.slaveVersion, 4);
     EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
+    // The unit is back: the upgrade window has done its work and is gone.
+    EXPECT_TRUE(test::waitFor([&] { return w.window->upgradeWindow() == nullptr; }));
+}
+
+TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
+    ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
+    test::MessageDismisser dismisser;
+    w.window->connection().connectUnit(false);
+    ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+    sim::SimUpgradeOptions faults;
+    faults.notReadyAtBlock = 1;
+    faults.notReadyForGood = true;
+    w.unit->setUpgradeOptions(faults);
+    test::ScratchDir images{"failed_upgrade"};
+    const auto path = images.path() / "OA_AUDIO_FLASH_UPG.bin";
+    test::writeFile(path, sim::simFirmwareImage(ImageKind::DspFlash, 500, {1, 0, 3, 0}));
+    w.window->openFirmwareUpgrade();
+    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    ASSERT_NE(manual, nullptr);
+    manual->setPath(QString::fromStdString(path.string()));
+    manual->BeginUpdate();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        w.unitClock.advance(1s);
+        w.clock.advance(1s);
+    });
+    ticker.start(5);
+    // The refused transfer still restarts the unit, which is read again.
+    ASSERT_TRUE(test::waitFor([&] {
+        return manual->lastTransferFailed() && w.unit->state().upgrade.reboots == 1 &&
+               w.connected();
+    }));
+    ticker.stop();
+    ASSERT_EQ(w.window->upgradeWindow(), manual);
+    EXPECT_TRUE(manual->isVisible());
     manual->done(0);
+}
+
+TEST(ForcedUpdate, AUnitInAnAbnormalStateIsCuredThroughTheUpgradeWindow) {
+    sim::SimIdentity abnormal = ForcedUpdateWindow::version(15, 1);
+    abnormal.refuseHandshake = true;
+    ForcedUpdateWindow w(true, abnormal);
+    test::MessageDismisser dismisser;
+    w.window->connection().connectUnit(false);
+    ASSERT_TRUE(test::waitFor([&] {
+        return w.window->upgradeWindow() != nullptr &&
+               w.window->connection().state() == UnitConnection::State::Refused;
+    }));
+    EXPECT_EQ(dismisser.texts,
+              QStringList{ui::formatKeyed(QStringLiteral("${device_status_unnormal}"), {})});
+    test::ScratchDir images{"abnormal_upgrade"};
+    const auto path = images.path() / "OA_AUDIO_MCU_UPG.bin";
+    test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {15, 2, 0, 0}));
+    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    manual->setPath(QString::fromStdString(path.string()));
+    manual->BeginUpdate();
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { w.unitClock.advance(1s); });
+    ticker.start(5);
+    ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+    ticker.stop();
+    // Not running its application, it took the image without leaving the bus first; the one
+    // restart is the one that installed it.
+    EXPECT_EQ(w.unit->state().upgrade.reboots, 1);
+    EXPECT_FALSE(manual->lastTransferFailed());
+    EXPECT_EQ(w.window->identity().slaveVersion, 2);
+    EXPECT_TRUE(test::waitFor([&] { return w.window->upgradeWindow() == nullptr; }));
+    EXPECT_EQ(dismisser.texts.size(), 1);
 }
 
 TEST(ForcedUpdate, AUnitTakenForARealOneGetsTheNoticeAndNothingIsSent) {

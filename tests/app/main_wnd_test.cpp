@@ -424,16 +424,26 @@ TEST_F(MainWndTest, UnansweredHandshakeIsReportedAndDisconnects) {
     EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }
 
-TEST_F(MainWndTest, RefusedHandshakeShowsTheUnitsReportAndDisconnects) {
+TEST_F(MainWndTest, RefusedHandshakeKeepsTheUnitOpenForTheUpgradeWindowAlone) {
     link.refuses = true;
     MessageDismisser dismisser;
     window->connection().connectUnit(false);
     // The unit's refusal arrives as its report.
     postWindowMessage(window.get(), kMsgHandshakeRefused);
-    settle([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); });
+    settle([&] { return window->upgradeWindow() != nullptr; });
     EXPECT_EQ(dismisser.texts,
-              QStringList{QStringLiteral("The unit reports an abnormal state and did not accept "
-                                         "the connection. Restart the unit and try again.")});
+              QStringList{QStringLiteral(
+                  "The unit reports an abnormal state and did not accept the connection. "
+                  "Restart it and try again, or write its firmware anew in the upgrade window "
+                  "that opens next.")});
+    settle([&] { return window->connection().state() == UnitConnection::State::Refused; });
+    // Open for new firmware, but not online: nothing is sent and the button offers to connect.
+    EXPECT_TRUE(link.isOpen());
+    EXPECT_FALSE(link.device().sendEnabled());
+    EXPECT_EQ(text("btnConnect"), QStringLiteral("Connect"));
+    // No upgrade wanted: the unit is let go.
+    window->upgradeWindow()->done(0);
+    settle([&] { return !link.isOpen(); });
     EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }
 

@@ -90,17 +90,21 @@ TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnsw
         }));
         w.connection().disconnectUnit();
 
-        // Refused behind the notice: the refusal is shown, and the unit let go.
+        // Refused behind the notice: the refusal is shown, the unit is held for the upgrade
+        // window, and let go when that closes.
         sim::SimIdentity refusing;
         refusing.refuseHandshake = true;
         unit->setIdentity(refusing);
         unit->injectAnswerFault(sim::AnswerFault::InitFirst);
         w.connection().connectUnit(true);
-        ASSERT_TRUE(waitFor([&] { return !dismisser.texts.isEmpty() && !link.isOpen(); }));
+        ASSERT_TRUE(waitFor([&] {
+            return w.upgradeWindow() != nullptr &&
+                   w.connection().state() == UnitConnection::State::Refused;
+        }));
         EXPECT_EQ(dismisser.texts,
-                  QStringList{QStringLiteral("The unit reports an abnormal state and did not "
-                                             "accept the connection. Restart the unit and try "
-                                             "again.")});
+                  QStringList{ui::formatKeyed(QStringLiteral("${device_status_unnormal}"), {})});
+        w.upgradeWindow()->done(0);
+        ASSERT_TRUE(waitFor([&] { return !link.isOpen(); }));
         EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
         EXPECT_FALSE(unit->state().pcConnected);
         sink.setReceiver(TargetWindow::Main, nullptr);

@@ -4,9 +4,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 #include "app/app_config.h"
 #include "app/hid_plug_monitor.h"
+#include "app/launch_options.h"
 #include "app/scale_setup.h"
 #include "app/screen_scale.h"
 #include "app/single_instance.h"
@@ -136,6 +139,47 @@ TEST(SingleInstance, ASecondInstanceIsRefusedAndAStaleLockRecovered) {
     EXPECT_TRUE(third.acquire());
     for (int fd : {ready[0], ready[1], release[0], release[1]}) {
         close(fd);
+    }
+}
+
+TEST(LaunchOptions, SimulatedUnitsForTheUpgradePathsAndMistakesInTheLine) {
+    using Version = std::optional<std::array<std::uint8_t, 2>>;
+    const struct {
+        std::vector<std::string> args;
+        bool simulate;
+        Version firmware;
+        bool abnormal;
+        bool error;
+    } cases[] = {
+        {{}, false, std::nullopt, false, false},
+        {{"--simulate"}, true, std::nullopt, false, false},
+        {{"--simulate-firmware", "15.0"}, true, Version{{15, 0}}, false, false},
+        {{"-platform", "offscreen", "--simulate-abnormal"}, true, std::nullopt, true, false},
+        {{"--simulate-firmware", "255.255", "--simulate-abnormal"},
+         true,
+         Version{{255, 255}},
+         true,
+         false},
+        {{"--simulate-firmware"}, false, std::nullopt, false, true},
+        {{"--simulate-firmware", "15"}, false, std::nullopt, false, true},
+        {{"--simulate-firmware", "15.0.1"}, false, std::nullopt, false, true},
+        {{"--simulate-firmware", "256.0"}, false, std::nullopt, false, true},
+        {{"--simulate-firmware", "-1.0"}, false, std::nullopt, false, true},
+        {{"--simulate-firmware", ".1"}, false, std::nullopt, false, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& a : c.args) {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        const LaunchOptions o = parseLaunchOptions(argv);
+        const std::string line = c.args.empty() ? std::string("(none)") : c.args.back();
+        EXPECT_EQ(!o.error.empty(), c.error) << line;
+        if (!c.error) {
+            EXPECT_EQ(o.simulate, c.simulate) << line;
+            EXPECT_EQ(o.simStart.firmware, c.firmware) << line;
+            EXPECT_EQ(o.simStart.abnormal, c.abnormal) << line;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QTest>
 #include <filesystem>
@@ -118,6 +119,35 @@ TEST_F(UpdateFwWndTest, WithoutAUnitNothingHappens) {
     EXPECT_FALSE(w.transferRunning());
     EXPECT_TRUE(tips(w).isEmpty());
     EXPECT_TRUE(enabled(w, "update_btn"));
+}
+
+TEST_F(UpdateFwWndTest, ClickingIntoTheEmptyPathAsksForAFileAndATypedPathIsTaken) {
+    CUpdateFwWnd w(nullptr, device);
+    int asked = 0;
+    w.setFileChooser([&] {
+        ++asked;
+        return QStringLiteral("/images/OA_AUDIO_MCU_UPG.bin");
+    });
+    w.show();
+    auto* edit = qobject_cast<QLineEdit*>(w.control(QStringLiteral("file_path_edt")));
+    ASSERT_NE(edit, nullptr);
+    // The focus the window gives on opening asks for nothing.
+    edit->setFocus(Qt::ActiveWindowFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 0);
+    edit->clearFocus();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE(asked, 1);
+    EXPECT_EQ(edit->text(), QStringLiteral("/images/OA_AUDIO_MCU_UPG.bin"));
+    EXPECT_EQ(w.path(), edit->text());
+    // A field that holds a path is left to be edited.
+    edit->clearFocus();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked, 1);
+    edit->clear();
+    QTest::keyClicks(edit, "/typed/OA_AUDIO_FLASH_UPG.bin");
+    EXPECT_EQ(w.path(), QStringLiteral("/typed/OA_AUDIO_FLASH_UPG.bin"));
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 #!/bin/sh
-# The manual page of oberin-dspctl names the same commands and long options as its usage text.
-#   man_page_matches_help.sh OBERIN_DSPCTL PAGE.1.gz
+# A program's manual page names the same commands and long options as its usage text, and
+# the version it was built as.
+#   man_page_matches_help.sh PROGRAM PAGE.1.gz VERSION
 tool=$1
 page=$2
+version=$3
+name=$(basename "$tool")
 fail() {
     echo "FAIL: $*"
     exit 1
 }
 
-usage=$("$tool" --help) || fail "oberin-dspctl --help failed"
+usage=$("$tool" --help) || fail "$name --help failed"
 man=$(gzip -dc "$page") || fail "cannot read $page"
 # The page as text: troff's escaped minus and font changes dropped.
 text=$(printf '%s\n' "$man" | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g')
@@ -21,7 +24,9 @@ page_commands=$(printf '%s\n' "$text" | awk '
     /^\.SH / { inside = ($2 == "COMMANDS") }
     inside && tagged && /^\.B/ { print $2 }
     { tagged = ($0 == ".TP") }' | sort)
-[ -n "$usage_commands" ] || fail "no commands found in the usage text"
+# A program without commands has no COMMANDS section either (both lists are empty).
+printf '%s\n' "$usage" | grep -q '^commands:$' && [ -z "$usage_commands" ] &&
+    fail "no commands found in the usage text"
 [ "$usage_commands" = "$page_commands" ] ||
     fail "commands differ: usage has [$(echo $usage_commands)], the page [$(echo $page_commands)]"
 
@@ -33,8 +38,7 @@ page_options=$(printf '%s\n' "$text" | options)
 [ "$usage_options" = "$page_options" ] ||
     fail "options differ: usage has [$(echo $usage_options)], the page [$(echo $page_options)]"
 
-# The page belongs to this version of the tool.
-version=$("$tool" version | sed 's/^oberin-dspctl //')
+# The page belongs to this version.
 printf '%s\n' "$man" | grep -q "^\.TH .* \"oberin-dsp $version\"" ||
     fail "the page's title does not name version $version"
 echo "commands: $(echo $usage_commands); options: $(echo $usage_options)"

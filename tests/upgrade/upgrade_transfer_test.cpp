@@ -15,6 +15,7 @@
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/scripted_transport.h"
 #include "tests/upgrade/image_builder.h"
 
 namespace oberin {
@@ -335,6 +336,27 @@ TEST_F(UpgradeTransferTest, ImagesThatMayNotTravelAreRefusedBeforeAnythingIsSent
               UpgradeStartResult::UnitNotFound);
     EXPECT_FALSE(device_.upgradePayloadLoaded());
     EXPECT_EQ(device_.upgradeState(), UpgradeState::Idle);
+}
+
+TEST(TestFirmware, TravelsOnlyToTheSimulatedUnit) {
+    FakeClock clock;
+    auto log = std::make_shared<testing_support::ScriptedTransport::Log>();
+    DspDevice device(std::make_unique<testing_support::ScriptedTransport>(log, clock), clock);
+    ASSERT_EQ(device.OpenHIDDevice(), DspResult::Ok);
+    test::ScratchDir dir{"test_firmware"};
+    const auto path = dir.path() / "OA_AUDIO_MCU_UPG.bin";
+
+    // The simulated unit's own image passes every check, and still nothing of it is sent.
+    test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 0, 0, 0}));
+    EXPECT_EQ(device.UpgradeStart(path), UpgradeStartResult::Invalid);
+    EXPECT_EQ(log->writeCount(), 0U);
+    EXPECT_FALSE(device.upgradePayloadLoaded());
+    EXPECT_EQ(device.upgradeState(), UpgradeState::Idle);
+
+    // An image without the mark goes on to the unit (which does not answer here).
+    test::writeFile(path, test::singleImage({.payloadSize = 1000}));
+    EXPECT_EQ(device.UpgradeStart(path), UpgradeStartResult::NotAcknowledged);
+    EXPECT_GT(log->writeCount(), 0U);
 }
 
 TEST(SimReenumeration, AHandleFromBeforeTheUnitLeftStaysDeadAfterItIsBack) {
