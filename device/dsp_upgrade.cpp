@@ -8,6 +8,7 @@
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/report_dump.h"
+#include "upgrade/image_checksum.h"
 
 namespace oberin {
 namespace {
@@ -35,12 +36,6 @@ constexpr UpgradeCommands commandsFor(ImageKind kind) {
     }
     return {system_item::kMcuUpgradeEnter, kGroupSystem, system_item::kMcuUpgradeStart,
             system_item::kMcuUpgradeData, system_item::kMcuUpgradeFinish};
-}
-
-void putBigEndian32(std::span<std::uint8_t, 4> out, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        out[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
-    }
 }
 
 }  // namespace
@@ -190,7 +185,7 @@ void DspDevice::sendMcuBlock() {
     const int length = mcuRemaining_ == size && size % kBlock != 0 ? size % kBlock : kBlock;
     const int offset = mcuRemaining_ - length;
     std::array<std::uint8_t, 4 + kMcuBlockBytes> block{};
-    putBigEndian32(std::span(block).first<4>(), static_cast<std::uint32_t>(offset));
+    std::ranges::copy(encodeBigEndian32(static_cast<std::uint32_t>(offset)), block.begin());
     std::copy_n(payload.begin() + offset, length, block.begin() + 4);
     upgrade_.state.store(UpgradeState::BlockSent);
     upgrade_.blockNotReady.store(false);
@@ -209,7 +204,7 @@ void DspDevice::sendFlashBlock() {
     const int length = std::min(static_cast<int>(kFlashBlockBytes), size - flashPosition_);
     const int offset = flashPosition_;
     std::array<std::uint8_t, 5 + kFlashBlockBytes> block{};
-    putBigEndian32(std::span(block).first<4>(), static_cast<std::uint32_t>(offset));
+    std::ranges::copy(encodeBigEndian32(static_cast<std::uint32_t>(offset)), block.begin());
     block[4] = static_cast<std::uint8_t>(length);
     std::copy_n(payload.begin() + offset, length, block.begin() + 5);
     debug_log::logTimeStamp();

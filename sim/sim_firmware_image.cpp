@@ -9,9 +9,8 @@ namespace oberin::sim {
 namespace {
 
 void appendBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
+    const auto bytes = encodeBigEndian32(value);
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 }  // namespace

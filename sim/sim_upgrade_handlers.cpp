@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "sim/sim_handler_support.h"
+#include "upgrade/image_checksum.h"
 
 namespace oberin::sim {
 namespace {
@@ -16,14 +17,6 @@ ImageKind kindOfStart(const SimFrame& f) {
         return ImageKind::DspFlash;
     }
     return f.subcmd == system_item::kMcu2UpgradeStart ? ImageKind::Bootloader : ImageKind::Mcu;
-}
-
-std::size_t readBigEndian(std::span<const std::uint8_t> b) {
-    std::size_t v = 0;
-    for (const std::uint8_t byte : b) {
-        v = (v << 8) | byte;
-    }
-    return v;
 }
 
 // The MCU payload travels from its end: the first block holds the last (size mod 32) bytes.
@@ -53,7 +46,7 @@ void start(SimState& s, const SimFrame& f, SimReplies& out) {
     SimUpgrade& u = s.upgrade;
     const ImageKind kind = kindOfStart(f);
     const std::size_t size =
-        f.payload.size() >= 4 ? readBigEndian(std::span(f.payload).first(4)) : 0;
+        f.payload.size() >= 4 ? readBigEndian32(std::span(f.payload).first<4>()) : 0;
     const bool fits = size > 0 && size <= kMaxSingleImageSize;
     if (u.mode != SimUpgradeMode::Entered || u.bootloaderMode != (kind == ImageKind::Bootloader) ||
         !fits) {
@@ -130,7 +123,7 @@ void mcuBlock(SimState& s, const SimFrame& f, SimReplies& out) {
     }
     bool taken = f.payload.size() == 4 + kMcuBlock && !u.covered;
     if (taken) {
-        const std::size_t offset = readBigEndian(std::span(f.payload).first(4));
+        const std::size_t offset = readBigEndian32(std::span(f.payload).first<4>());
         const std::size_t length =
             std::min(kMcuBlock, u.expectedSize - std::min(offset, u.expectedSize));
         const auto data = std::span(f.payload).subspan(4);
@@ -158,7 +151,7 @@ void flashBlock(SimState& s, const SimFrame& f, SimReplies& out) {
     }
     bool taken = false;
     if (f.payload.size() >= 5) {
-        const std::size_t offset = readBigEndian(std::span(f.payload).first(4));
+        const std::size_t offset = readBigEndian32(std::span(f.payload).first<4>());
         const std::size_t n = f.payload[4];
         taken = n > 0 && n <= kFlashBlock && f.payload.size() == 5 + n && offset == u.nextOffset &&
                 offset + n <= u.expectedSize;

@@ -14,6 +14,11 @@ std::uint32_t readBigEndian32(std::span<const std::uint8_t, 4> bytes) {
            (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
 }
 
+std::array<std::uint8_t, 4> encodeBigEndian32(std::uint32_t value) {
+    return {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+            static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)};
+}
+
 ImageChecksum imageChecksum(std::span<const std::uint8_t> image) {
     const std::size_t summed = image.size() - kImageChecksumSize;
     return {imageByteSum(image.first(summed)),

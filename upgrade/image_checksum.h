@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -15,6 +16,9 @@ std::uint32_t imageByteSum(std::span<const std::uint8_t> bytes);
 
 // The big-endian unsigned value of the four bytes at the start of `bytes` (which must hold four).
 std::uint32_t readBigEndian32(std::span<const std::uint8_t, 4> bytes);
+// The four big-endian bytes of `value`, as an image's lengths and checksums and a transfer's
+// block offsets are written.
+std::array<std::uint8_t, 4> encodeBigEndian32(std::uint32_t value);
 
 struct ImageChecksum {
     std::uint32_t computed = 0;  // what the log calls "cal ... encrypt_checksum"

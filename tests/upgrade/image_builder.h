@@ -25,8 +25,8 @@ inline std::uint8_t payloadByte(std::size_t i) {
 }
 
 inline void putBigEndian32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
+    const auto bytes = encodeBigEndian32(v);
+    out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
 inline std::vector<std::uint8_t> singleImage(const SingleImageSpec& layout) {

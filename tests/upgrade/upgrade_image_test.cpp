@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -55,6 +56,12 @@ TEST(ImageChecksum, SumsEveryByteButTheLastFourAndWraps) {
     const std::vector<std::uint8_t> wrong{1, 2, 3, 0x06, 0x00, 0x00, 0x00};
     EXPECT_FALSE(imageChecksum(wrong).matches());
     EXPECT_EQ(imageChecksum(wrong).stored, 0x06000000u);
+}
+
+TEST(ImageChecksum, BigEndianFieldsReadBackAsWritten) {
+    const auto bytes = encodeBigEndian32(0x01A2B3C4u);
+    EXPECT_EQ(bytes, (std::array<std::uint8_t, 4>{0x01, 0xA2, 0xB3, 0xC4}));
+    EXPECT_EQ(readBigEndian32(bytes), 0x01A2B3C4u);
 }
 
 // The MCU image the forced update carries is 73,757 bytes: 73,743 of them are payload.

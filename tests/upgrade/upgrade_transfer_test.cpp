@@ -101,9 +101,7 @@ protected:
                 f.subcmd == (kind == ImageKind::Bootloader ? system_item::kMcu2UpgradeData
                                                            : system_item::kMcuUpgradeData);
             if ((kind == ImageKind::DspFlash && flash) || (kind != ImageKind::DspFlash && mcu)) {
-                const std::size_t offset = (std::size_t{f.payload[0]} << 24) |
-                                           (std::size_t{f.payload[1]} << 16) |
-                                           (std::size_t{f.payload[2]} << 8) | f.payload[3];
+                const std::size_t offset = readBigEndian32(std::span(f.payload).first<4>());
                 const std::size_t skip = flash ? 5 : 4;
                 blocks.push_back(
                     {offset, {f.payload.begin() + static_cast<long>(skip), f.payload.end()}});
