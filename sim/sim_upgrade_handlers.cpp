@@ -3,25 +3,31 @@
 // that brings the new firmware up.
 #include <algorithm>
 
+#include "device/upgrade_status.h"
 #include "sim/sim_handler_support.h"
 #include "upgrade/image_checksum.h"
 
 namespace oberin::sim {
 namespace {
 
-constexpr std::size_t kMcuBlock = 32;
-constexpr std::size_t kFlashBlock = 50;
-
-ImageKind kindOfStart(const SimFrame& f) {
+// The part a start, block or finish command is for.
+ImageKind kindOf(const SimFrame& f) {
     if (f.mcmd == kGroupScene) {
         return ImageKind::DspFlash;
     }
-    return f.subcmd == system_item::kMcu2UpgradeStart ? ImageKind::Bootloader : ImageKind::Mcu;
+    switch (f.subcmd) {
+        case system_item::kMcu2UpgradeStart:
+        case system_item::kMcu2UpgradeData:
+        case system_item::kMcu2UpgradeFinish:
+            return ImageKind::Bootloader;
+        default:
+            return ImageKind::Mcu;
+    }
 }
 
 // The MCU payload travels from its end: the first block holds the last (size mod 32) bytes.
 std::size_t firstMcuOffset(std::size_t size) {
-    const std::size_t first = size % kMcuBlock == 0 ? kMcuBlock : size % kMcuBlock;
+    const std::size_t first = size % kMcuBlockBytes == 0 ? kMcuBlockBytes : size % kMcuBlockBytes;
     return size - std::min(first, size);
 }
 
@@ -44,7 +50,7 @@ void enter(SimState& s, const SimFrame& f, SimReplies& out) {
 void start(SimState& s, const SimFrame& f, SimReplies& out) {
     const SimUpgradeOptions& o = s.upgradeOptions;
     SimUpgrade& u = s.upgrade;
-    const ImageKind kind = kindOfStart(f);
+    const ImageKind kind = kindOf(f);
     const std::size_t size =
         f.payload.size() >= 4 ? readBigEndian32(std::span(f.payload).first<4>()) : 0;
     const bool fits = size > 0 && size <= kMaxSingleImageSize;
@@ -112,8 +118,7 @@ bool arrives(SimState& s) {
 // offset (4), then 32 bytes; the first block's bytes past the payload's end must be zero.
 void mcuBlock(SimState& s, const SimFrame& f, SimReplies& out) {
     SimUpgrade& u = s.upgrade;
-    const ImageKind kind =
-        f.subcmd == system_item::kMcu2UpgradeData ? ImageKind::Bootloader : ImageKind::Mcu;
+    const ImageKind kind = kindOf(f);
     if (u.mode != SimUpgradeMode::Receiving || u.kind != kind) {
         ackNotReady(f, out);
         return;
@@ -121,11 +126,11 @@ void mcuBlock(SimState& s, const SimFrame& f, SimReplies& out) {
     if (!arrives(s)) {
         return;
     }
-    bool taken = f.payload.size() == 4 + kMcuBlock && !u.covered;
+    bool taken = f.payload.size() == 4 + kMcuBlockBytes && !u.covered;
     if (taken) {
         const std::size_t offset = readBigEndian32(std::span(f.payload).first<4>());
         const std::size_t length =
-            std::min(kMcuBlock, u.expectedSize - std::min(offset, u.expectedSize));
+            std::min(kMcuBlockBytes, u.expectedSize - std::min(offset, u.expectedSize));
         const auto data = std::span(f.payload).subspan(4);
         taken = offset == u.nextOffset &&
                 std::all_of(data.begin() + static_cast<long>(length), data.end(),
@@ -133,7 +138,7 @@ void mcuBlock(SimState& s, const SimFrame& f, SimReplies& out) {
         if (taken) {
             std::copy_n(data.begin(), length, u.received.begin() + static_cast<long>(offset));
             u.covered = offset == 0;
-            u.nextOffset = offset >= kMcuBlock ? offset - kMcuBlock : 0;
+            u.nextOffset = offset >= kMcuBlockBytes ? offset - kMcuBlockBytes : 0;
         }
     }
     answerBlock(s, f, out, taken);
@@ -153,8 +158,8 @@ void flashBlock(SimState& s, const SimFrame& f, SimReplies& out) {
     if (f.payload.size() >= 5) {
         const std::size_t offset = readBigEndian32(std::span(f.payload).first<4>());
         const std::size_t n = f.payload[4];
-        taken = n > 0 && n <= kFlashBlock && f.payload.size() == 5 + n && offset == u.nextOffset &&
-                offset + n <= u.expectedSize;
+        taken = n > 0 && n <= kFlashBlockBytes && f.payload.size() == 5 + n &&
+                offset == u.nextOffset && offset + n <= u.expectedSize;
         if (taken) {
             std::copy_n(f.payload.begin() + 5, n, u.received.begin() + static_cast<long>(offset));
             u.nextOffset = offset + n;
@@ -199,9 +204,7 @@ void install(SimState& s) {
 
 void finish(SimState& s, const SimFrame& f, SimReplies& out) {
     SimUpgrade& u = s.upgrade;
-    const ImageKind kind = f.mcmd == kGroupScene                         ? ImageKind::DspFlash
-                           : f.subcmd == system_item::kMcu2UpgradeFinish ? ImageKind::Bootloader
-                                                                         : ImageKind::Mcu;
+    const ImageKind kind = kindOf(f);
     if (u.mode != SimUpgradeMode::Receiving || u.kind != kind) {
         ackNotReady(f, out);
         return;
