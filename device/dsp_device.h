@@ -372,6 +372,8 @@ private:
     void sendUpgradeBlock();
     void sendMcuBlock();
     void sendFlashBlock();
+    // Puts one data block in flight; false (the transfer failed) when it cannot be sent.
+    bool sendUpgradeData(std::span<const std::uint8_t> block);
     void awaitUpgradeAck();
     std::uint8_t endUpgrade();
     std::uint8_t upgradeProgress() const;

@@ -187,15 +187,9 @@ void DspDevice::sendMcuBlock() {
     std::array<std::uint8_t, 4 + kMcuBlockBytes> block{};
     std::ranges::copy(encodeBigEndian32(static_cast<std::uint32_t>(offset)), block.begin());
     std::copy_n(payload.begin() + offset, length, block.begin() + 4);
-    upgrade_.state.store(UpgradeState::BlockSent);
-    upgrade_.blockNotReady.store(false);
-    ackWaitStart_ = clock_.now();
-    const UpgradeCommands commands = commandsFor(upgrade_.kind.load());
-    if (SendCtrlCommand(commands.group, commands.dataItem, kOpWrite, block) != DspResult::Ok) {
-        upgrade_.state.store(UpgradeState::Failed);
-        return;
+    if (sendUpgradeData(block)) {
+        mcuRemaining_ = offset;
     }
-    mcuRemaining_ = offset;
 }
 
 void DspDevice::sendFlashBlock() {
@@ -210,17 +204,21 @@ void DspDevice::sendFlashBlock() {
     debug_log::logTimeStamp();
     OLOG("Total file len %ld; current read pos: %ld;  has read len %ld.\n", static_cast<long>(size),
          static_cast<long>(length), static_cast<long>(offset + length));
+    if (sendUpgradeData(std::span(block).first(5 + static_cast<std::size_t>(length)))) {
+        flashPosition_ = offset + length;
+    }
+}
+
+bool DspDevice::sendUpgradeData(std::span<const std::uint8_t> block) {
     upgrade_.state.store(UpgradeState::BlockSent);
     upgrade_.blockNotReady.store(false);
     ackWaitStart_ = clock_.now();
-    const UpgradeCommands commands = commandsFor(ImageKind::DspFlash);
-    if (SendCtrlCommand(commands.group, commands.dataItem, kOpWrite,
-                        std::span(block).first(5 + static_cast<std::size_t>(length))) !=
-        DspResult::Ok) {
+    const UpgradeCommands commands = commandsFor(upgrade_.kind.load());
+    if (SendCtrlCommand(commands.group, commands.dataItem, kOpWrite, block) != DspResult::Ok) {
         upgrade_.state.store(UpgradeState::Failed);
-        return;
+        return false;
     }
-    flashPosition_ = offset + length;
+    return true;
 }
 
 void DspDevice::awaitUpgradeAck() {

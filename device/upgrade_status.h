@@ -39,10 +39,6 @@ constexpr bool upgradeInProgress(UpgradeState s) {
     return s != UpgradeState::Idle;
 }
 
-}  // namespace oberin
-
-namespace oberin {
-
 // What UpgradeStart came to; the values are those the upgrade windows are told.
 enum class UpgradeStartResult : int {
     Ready = 0,            // the unit accepts data: call UpgradeStep until it returns above 100
