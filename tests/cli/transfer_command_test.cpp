@@ -20,6 +20,7 @@
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_capture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace oberin::cli {
 namespace {
@@ -55,15 +56,6 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 
 class TransferCommandTest : public ::testing::Test {
 protected:
-    TransferCommandTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("dspctl_transfer_" + std::string(info->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~TransferCommandTest() override { std::filesystem::remove_all(dir); }
-
     int run(const std::vector<std::string>& words) {
         const std::vector<std::string> rest(words.begin() + 1, words.end());
         return runDeviceChainOn(session, words[0], rest,
@@ -72,7 +64,7 @@ protected:
     std::string file(const std::string& name) const { return (dir / name).string(); }
     std::vector<std::string> filesInDir() const {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
             names.push_back(e.path().filename().string());
         }
         return names;
@@ -84,7 +76,7 @@ protected:
     DeviceSession session{std::make_unique<sim::SimTransport>(unit), clock};
     testing_support::FileCapture out;
     testing_support::FileCapture err;
-    std::filesystem::path dir;
+    test::ScratchDir dir{"dspctl_transfer"};
 };
 
 TEST_F(TransferCommandTest, RestoreThenBackupInOneSessionReadsTheRestoredUnitBack) {
