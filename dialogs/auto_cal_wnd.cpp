@@ -289,11 +289,7 @@ void CAutoCalWnd::closeWindow() {
     done(result);
 }
 
-bool CAutoCalWnd::event(QEvent* e) {
-    if (e->type() != WindowMessageEvent::eventType()) {
-        return SkinDialog::event(e);
-    }
-    const auto& m = static_cast<const WindowMessageEvent&>(*e);
+void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
     switch (m.message()) {
         case kMsgCalibrationReport:
             onReport(m);
@@ -307,7 +303,6 @@ bool CAutoCalWnd::event(QEvent* e) {
         default:
             break;
     }
-    return true;
 }
 
 void CAutoCalWnd::runFinished(bool succeeded) {

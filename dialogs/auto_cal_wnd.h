@@ -55,7 +55,7 @@ public:
     QString tipsText() const;
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
     void onNotify(const ui::Notification& n) override;
 
 private:

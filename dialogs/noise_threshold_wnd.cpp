@@ -123,14 +123,6 @@ void CNoiseThresholdWnd::apply(int db) {
     }
 }
 
-bool CNoiseThresholdWnd::event(QEvent* e) {
-    if (e->type() == WindowMessageEvent::eventType()) {
-        onMessage(static_cast<const WindowMessageEvent&>(*e));
-        return true;
-    }
-    return SkinDialog::event(e);
-}
-
 void CNoiseThresholdWnd::onMessage(const WindowMessageEvent& m) {
     if (m.message() != kMsgDspReport || m.wparam() != dsp_item::kInputNoise) {
         return;
