@@ -73,7 +73,7 @@ private:
     void showCorrections();
     void showMeasured();
     void setTips(const QString& keyedText);
-    bool checked(const QString& name) const;
+    bool checked(const QString& name);
 
     DspDevice& device_;
     ExportPathChooser chooser_;
