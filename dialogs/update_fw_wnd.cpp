@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "common/debug_log.h"
@@ -120,16 +121,18 @@ void CUpdateFwWnd::onMessage(const WindowMessageEvent& m) {
 }
 
 bool CUpdateFwWnd::eventFilter(QObject* watched, QEvent* e) {
-    // Only the user's own move into the empty field asks for a file; the focus the window gives
-    // it on opening does not.
-    if (e->type() == QEvent::FocusIn) {
+    // Only the user's own move into the empty field asks for a file: a click (the field may
+    // hold the focus already, which the window gives it on opening) or a tab into it.
+    const auto* edit = qobject_cast<QLineEdit*>(watched);
+    bool asked = false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        asked = static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    } else if (e->type() == QEvent::FocusIn) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-        const auto* edit = qobject_cast<QLineEdit*>(watched);
-        if (edit != nullptr && edit->text().isEmpty() && !running_.load() &&
-            (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
-             reason == Qt::BacktabFocusReason)) {
-            QTimer::singleShot(0, this, [this] { chooseFile(); });
-        }
+        asked = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    }
+    if (asked && edit != nullptr && edit->text().isEmpty() && !running_.load()) {
+        QTimer::singleShot(0, this, [this] { chooseFile(); });
     }
     return SkinDialog::eventFilter(watched, e);
 }

@@ -89,8 +89,16 @@ std::optional<std::uint64_t> SimUnit::attach() {
 }
 
 void SimUnit::updateBus(Clock::time_point now) {
-    // Answers not read by then are lost with the handle they were sent to.
+    // Answers not yet sent by then are lost; those the host had received stay with the handle
+    // they were sent to.
     if (leaveAt_ && now >= *leaveAt_) {
+        delivered_.clear();
+        for (const PendingReport& r : pending_) {
+            if (r.readyAt <= *leaveAt_) {
+                delivered_.push_back(r);
+            }
+        }
+        deliveredGeneration_ = generation_;
         leaveAt_.reset();
         away_ = true;
         ++generation_;
@@ -257,14 +265,16 @@ int SimUnit::readInputReport(std::span<std::uint8_t> buffer, int timeoutMs, std:
             std::lock_guard lock(mutex_);
             const auto now = clock_.now();
             updateBus(now);
-            if (!reachable(handle)) {
+            std::deque<PendingReport>& source =
+                handle == deliveredGeneration_ && !delivered_.empty() ? delivered_ : pending_;
+            if (&source == &pending_ && !reachable(handle)) {
                 lastError_ = kUnpluggedError;
                 return -1;
             }
-            if (!pending_.empty() && pending_.front().readyAt <= now) {
+            if (!source.empty() && source.front().readyAt <= now) {
                 const std::size_t n = std::min(buffer.size(), kInputReportSize);
-                std::copy_n(pending_.front().bytes.begin(), n, buffer.begin());
-                pending_.pop_front();
+                std::copy_n(source.front().bytes.begin(), n, buffer.begin());
+                source.pop_front();
                 return static_cast<int>(n);
             }
             wait = deadline - now;

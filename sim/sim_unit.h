@@ -117,6 +117,10 @@ private:
     // Re-enumeration: the bus generation counts the unit's leaves; a handle of an older one is
     // stale.
     std::uint64_t generation_ = 1;
+    // The answers that had reached the host when the unit left: still readable through the
+    // handle of that generation, as a host keeps what it has buffered.
+    std::deque<PendingReport> delivered_;
+    std::uint64_t deliveredGeneration_ = 0;
     bool away_ = false;
     std::optional<Clock::time_point> leaveAt_;
     std::optional<Clock::time_point> backAt_;  // nullopt while away: never back

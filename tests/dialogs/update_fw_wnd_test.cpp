@@ -135,7 +135,7 @@ TEST_F(UpdateFwWndTest, ClickingIntoTheEmptyPathAsksForAFileAndATypedPathIsTaken
     edit->setFocus(Qt::ActiveWindowFocusReason);
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, 0);
-    edit->clearFocus();
+    // A click asks, though the field holds the focus already.
     QTest::mouseClick(edit, Qt::LeftButton);
     QTRY_COMPARE(asked, 1);
     EXPECT_EQ(edit->text(), QStringLiteral("/images/OA_AUDIO_MCU_UPG.bin"));
@@ -145,6 +145,11 @@ TEST_F(UpdateFwWndTest, ClickingIntoTheEmptyPathAsksForAFileAndATypedPathIsTaken
     QTest::mouseClick(edit, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(asked, 1);
+    // Tabbing into the emptied field asks again.
+    edit->clear();
+    edit->clearFocus();
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(asked, 2);
     edit->clear();
     QTest::keyClicks(edit, "/typed/OA_AUDIO_FLASH_UPG.bin");
     EXPECT_EQ(w.path(), QStringLiteral("/typed/OA_AUDIO_FLASH_UPG.bin"));

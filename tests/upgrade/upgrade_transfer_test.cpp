@@ -359,6 +359,22 @@ TEST(TestFirmware, TravelsOnlyToTheSimulatedUnit) {
     EXPECT_GT(log->writeCount(), 0U);
 }
 
+TEST(SimReenumeration, AnAnswerTheHostHadReceivedIsReadEvenAfterTheUnitLeft) {
+    FakeClock clock;
+    auto unit = std::make_shared<SimUnit>(clock, sim::SimTiming{1ms, 11000ms});
+    sim::SimTransport before(unit);
+    ASSERT_TRUE(before.open(kUnitVendorId, kUnitProductId));
+    const auto enter = buildOutputReport(kGroupSystem, system_item::kMcuUpgradeEnter, kOpWrite, {});
+    ASSERT_EQ(before.write(*enter), static_cast<int>(kOutputReportSize));
+    // A host slow to read: the unit is gone by then, its acknowledgement is not.
+    clock.advance(1s);
+    EXPECT_FALSE(unit->present());
+    std::array<std::uint8_t, kInputReportSize> in{};
+    ASSERT_EQ(before.read(in, 100), static_cast<int>(kInputReportSize));
+    EXPECT_EQ(in[5], kOpAck);
+    EXPECT_EQ(before.read(in, 100), -1);
+}
+
 TEST(SimReenumeration, AHandleFromBeforeTheUnitLeftStaysDeadAfterItIsBack) {
     FakeClock clock;
     auto unit = std::make_shared<SimUnit>(clock, sim::SimTiming{{}, 11000ms});
