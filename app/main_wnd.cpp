@@ -54,6 +54,11 @@ const QStringList kUnitSceneItems = {
 constexpr unsigned kConnectedTextColor = 0xFFFFFFFF;
 constexpr unsigned kDisconnectedTextColor = 0xFFFF0000;
 
+// The clock of the window's fixed waits.
+Clock& waitClock(const MainWndOptions& options) {
+    return options.clock != nullptr ? *options.clock : systemClock();
+}
+
 QString menuItemOf(const WindowMessageEvent& m) {
     const auto* name = std::any_cast<QString>(&m.payload());
     return name ? *name : QString();
@@ -62,9 +67,7 @@ QString menuItemOf(const WindowMessageEvent& m) {
 }  // namespace
 
 CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
-    : QWidget(nullptr),
-      options_(options),
-      connection_(link, this, options.clock != nullptr ? *options.clock : systemClock()) {
+    : QWidget(nullptr), options_(options), connection_(link, this, waitClock(options)) {
     setObjectName(QStringLiteral("MainWnd"));
     setWindowTitle(QLatin1String(kTitle));
     auto* layout = new QVBoxLayout(this);
@@ -100,16 +103,14 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     linkChooser_ = std::make_unique<LinkSelChooser>(this);
     manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
                                                   *linkChooser_);
+    const auto connected = [this] {
+        return connection_.state() == UnitConnection::State::Connected;
+    };
     sceneMenu_ = std::make_unique<SceneMenu>(
         SceneMenu::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
-                         options.clock != nullptr ? options.clock : &systemClock(), options.sink,
-                         [this] { return connection_.state() == UnitConnection::State::Connected; },
-                         options.fileChooser});
+                         &waitClock(options), options.sink, connected, options.fileChooser});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
-        this, manager_.get(), &link.device(), options.sink,
-        [this] { return connection_.state() == UnitConnection::State::Connected; },
-        options.clock != nullptr ? options.clock : &systemClock(),
-        [this] {
+        this, manager_.get(), &link.device(), options.sink, connected, &waitClock(options), [this] {
             connection_.disconnectUnit();
             connection_.connectUnit(false);
         }});

@@ -45,9 +45,6 @@ public:
     // Adds the items' rows to the window's menu routing.
     void addRoutes(ui::RouteTable& menuRoutes);
 
-    SceneJobRunner& scenes() { return *scenes_; }
-    ProfileFileActions& files() { return *files_; }
-
 private:
     void sceneLoaded(ReadbackResult result);
     void openSceneDialog(CSceneWnd::Mode mode);

@@ -1,6 +1,5 @@
 #include "dialogs/auto_cal_wnd.h"
 
-#include <QAbstractButton>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -165,9 +164,8 @@ void CAutoCalWnd::setUpChannels(const SceneProfile& live) {
     }
 }
 
-bool CAutoCalWnd::checked(const QString& name) const {
-    auto* box = qobject_cast<QAbstractButton*>(control(name));
-    return box != nullptr && box->isChecked();
+bool CAutoCalWnd::checked(const QString& name) {
+    return controls().checked(name.toStdString());
 }
 
 QString CAutoCalWnd::tipsText() const {
@@ -234,13 +232,8 @@ void CAutoCalWnd::stopRun() {
     device_.IRC_Ctrl(irc_control::kStop, 0, 0, Delivery::Synchronous);
     state_.stop = true;
     thread_->join();
-    controls().setEnabled(kCloseButton.toStdString(), true);
-    controls().setText(kStartButton.toStdString(), "${start_irc}");
-    if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
-        b->setSelected(false);
-    }
+    runFinished(false);
     setTips(QStringLiteral("${irc_stoped}"));
-    mIrcResultReady = 0;
 }
 
 void CAutoCalWnd::applyResult() {
@@ -289,11 +282,7 @@ void CAutoCalWnd::closeWindow() {
     done(result);
 }
 
-bool CAutoCalWnd::event(QEvent* e) {
-    if (e->type() != WindowMessageEvent::eventType()) {
-        return SkinDialog::event(e);
-    }
-    const auto& m = static_cast<const WindowMessageEvent&>(*e);
+void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
     switch (m.message()) {
         case kMsgCalibrationReport:
             onReport(m);
@@ -307,7 +296,6 @@ bool CAutoCalWnd::event(QEvent* e) {
         default:
             break;
     }
-    return true;
 }
 
 void CAutoCalWnd::runFinished(bool succeeded) {

@@ -55,7 +55,7 @@ public:
     QString tipsText() const;
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
     void onNotify(const ui::Notification& n) override;
 
 private:
@@ -73,7 +73,7 @@ private:
     void showCorrections();
     void showMeasured();
     void setTips(const QString& keyedText);
-    bool checked(const QString& name) const;
+    bool checked(const QString& name);
 
     DspDevice& device_;
     ExportPathChooser chooser_;

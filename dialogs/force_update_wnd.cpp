@@ -181,12 +181,4 @@ void CForceUpdateWnd::onMessage(const WindowMessageEvent& m) {
     }
 }
 
-bool CForceUpdateWnd::event(QEvent* e) {
-    if (e->type() == WindowMessageEvent::eventType()) {
-        onMessage(static_cast<const WindowMessageEvent&>(*e));
-        return true;
-    }
-    return SkinDialog::event(e);
-}
-
 }  // namespace oberin

@@ -46,10 +46,9 @@ signals:
     void transferEnded();
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
 
 private:
-    void onMessage(const WindowMessageEvent& m);
     void setButtonsEnabled(bool on);
     void startThread(std::function<int()> work);
     void joinThread();

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <cmath>
 
 #include "common/debug_log.h"
@@ -49,10 +48,7 @@ CNoiseThresholdWnd::CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDe
     showThreshold(live_.inputThreshold);
     channelCount_ = sourceTrimCount(live_.currentSource);
     for (int i = 0; i < kNoiseRows; ++i) {
-        if (auto* bar =
-                qobject_cast<QProgressBar*>(control(QStringLiteral("progress_%1").arg(i)))) {
-            bar->setValue(kNoNoise);
-        }
+        controls().setValue(QStringLiteral("progress_%1").arg(i).toStdString(), kNoNoise);
         const bool shown = i < channelCount_;
         controls().setVisible(QStringLiteral("in_%1").arg(i).toStdString(), shown);
         controls().setVisible(QStringLiteral("prg_group_%1").arg(i).toStdString(), shown);
@@ -123,14 +119,6 @@ void CNoiseThresholdWnd::apply(int db) {
     }
 }
 
-bool CNoiseThresholdWnd::event(QEvent* e) {
-    if (e->type() == WindowMessageEvent::eventType()) {
-        onMessage(static_cast<const WindowMessageEvent&>(*e));
-        return true;
-    }
-    return SkinDialog::event(e);
-}
-
 void CNoiseThresholdWnd::onMessage(const WindowMessageEvent& m) {
     if (m.message() != kMsgDspReport || m.wparam() != dsp_item::kInputNoise) {
         return;
@@ -150,10 +138,8 @@ void CNoiseThresholdWnd::showNoise(const NoiseReport& r) {
         const float v = r.noise[static_cast<size_t>(i)];
         controls().setText(QStringLiteral("noise_%1").arg(i).toStdString(),
                            QString::asprintf(" %.1f", double(v)).toStdString());
-        if (auto* bar =
-                qobject_cast<QProgressBar*>(control(QStringLiteral("progress_%1").arg(i)))) {
-            bar->setValue(static_cast<int>(std::lround(v)));
-        }
+        controls().setValue(QStringLiteral("progress_%1").arg(i).toStdString(),
+                            static_cast<int>(std::lround(v)));
     }
 }
 

@@ -37,7 +37,7 @@ public:
     void done(int result) override;
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
 
 private:
     void commitTyped();
@@ -47,7 +47,6 @@ private:
     int shownThreshold() const;
     QString offText() const;
     void showThreshold(int db);
-    void onMessage(const WindowMessageEvent& m);
     void showNoise(const NoiseReport& r);
 
     SceneProfile& live_;

@@ -225,12 +225,4 @@ void CSceneWnd::onMessage(const WindowMessageEvent& m) {
     }
 }
 
-bool CSceneWnd::event(QEvent* e) {
-    if (e->type() == WindowMessageEvent::eventType()) {
-        onMessage(static_cast<const WindowMessageEvent&>(*e));
-        return true;
-    }
-    return SkinDialog::event(e);
-}
-
 }  // namespace oberin

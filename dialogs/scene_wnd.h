@@ -34,7 +34,7 @@ public:
     CLoadingWnd* loadingWindow() const { return loading_.window(); }
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
 
 private:
     QLabel* valueOf(int row) const;
@@ -44,7 +44,6 @@ private:
     void load(int scene);
     void save(int scene);
     void remove(int scene);
-    void onMessage(const WindowMessageEvent& m);
 
     SceneJobs& jobs_;
     Mode mode_;

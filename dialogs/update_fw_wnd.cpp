@@ -137,12 +137,4 @@ bool CUpdateFwWnd::eventFilter(QObject* watched, QEvent* e) {
     return SkinDialog::eventFilter(watched, e);
 }
 
-bool CUpdateFwWnd::event(QEvent* e) {
-    if (e->type() == WindowMessageEvent::eventType()) {
-        onMessage(static_cast<const WindowMessageEvent&>(*e));
-        return true;
-    }
-    return SkinDialog::event(e);
-}
-
 }  // namespace oberin

@@ -45,11 +45,10 @@ signals:
     void transferEnded();
 
 protected:
-    bool event(QEvent* e) override;
+    void onMessage(const WindowMessageEvent& m) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void onMessage(const WindowMessageEvent& m);
     void setControlsEnabled(bool on);
     void joinThread();
 

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "graph/calibration_plot_geometry.h"
-#include "graph/curve_colors.h"
 #include "graph/skin_attribute.h"
 
 namespace oberin {
@@ -21,10 +20,10 @@ CCircleProgressUI::CCircleProgressUI(QWidget* parent) : QProgressBar(parent) {
 
 void CCircleProgressUI::SetAttribute(const QString& name, const QString& value) {
     if (name == QLatin1String("bkcolor")) {
-        background_ = QColor::fromRgba(parseArgb(value.toStdString()));
+        background_ = skinColor(value);
         update();
     } else if (name == QLatin1String("forecolor")) {
-        foreground_ = QColor::fromRgba(parseArgb(value.toStdString()));
+        foreground_ = skinColor(value);
         update();
     }
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <span>
 
-#include "graph/curve_colors.h"
+#include "graph/skin_attribute.h"
 
 namespace oberin {
 
@@ -64,9 +64,9 @@ bool LabelTextStyle::set(const QString& name, const QString& value) {
     } else if (name == QLatin1String("font")) {
         font = value.toInt();
     } else if (name == QLatin1String("textcolor")) {
-        textColor = QColor::fromRgba(parseArgb(value.toStdString()));
+        textColor = skinColor(value);
     } else if (name == QLatin1String("disabledtextcolor")) {
-        disabledTextColor = QColor::fromRgba(parseArgb(value.toStdString()));
+        disabledTextColor = skinColor(value);
     } else if (name == QLatin1String("textpadding")) {
         const QStringList parts = value.split(QLatin1Char(','));
         for (size_t i = 0; i < padding.size(); ++i) {

@@ -5,8 +5,23 @@
 namespace oberin {
 
 namespace {
+
 constexpr QRgb kGridColor = 0xFF444444;
+
+template <class Point>
+QPainterPath chainPath(std::span<const Point> points) {
+    if (points.empty()) {
+        return {};
+    }
+    QPainterPath path(QPointF(points[0].x, points[0].y));
+    for (size_t i = 1; i + 2 < points.size(); i += 3) {
+        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
+                     QPointF(points[i + 2].x, points[i + 2].y));
+    }
+    return path;
 }
+
+}  // namespace
 
 void drawPlotGrid(QPainter& p, const PlotRect& plot, int zeroY, std::span<const int> levelYs,
                   int lineWidth) {
@@ -33,16 +48,11 @@ void drawPlotGrid(QPainter& p, const PlotRect& plot, int zeroY, std::span<const 
 }
 
 QPainterPath bezierChain(std::span<const PlotPoint> points, size_t count) {
-    count = std::min(count, points.size());
-    if (count == 0) {
-        return {};
-    }
-    QPainterPath path(QPointF(points[0].x, points[0].y));
-    for (size_t i = 1; i + 2 < count; i += 3) {
-        path.cubicTo(QPointF(points[i].x, points[i].y), QPointF(points[i + 1].x, points[i + 1].y),
-                     QPointF(points[i + 2].x, points[i + 2].y));
-    }
-    return path;
+    return chainPath(points.first(std::min(count, points.size())));
+}
+
+QPainterPath bezierChain(std::span<const PlotPointF> points) {
+    return chainPath(points);
 }
 
 }  // namespace oberin

@@ -3,6 +3,7 @@
 #include <QPainterPath>
 #include <span>
 
+#include "graph/calibration_plot_geometry.h"
 #include "graph/eq_plot_geometry.h"
 
 class QPainter;
@@ -19,5 +20,7 @@ void drawPlotGrid(QPainter& p, const PlotRect& plot, int zeroY, std::span<const 
 // The first `count` points as a chain of cubic Bézier segments: a start point and three points
 // per segment.
 QPainterPath bezierChain(std::span<const PlotPoint> points, size_t count);
+// The same for a whole chain of points in float arithmetic.
+QPainterPath bezierChain(std::span<const PlotPointF> points);
 
 }  // namespace oberin

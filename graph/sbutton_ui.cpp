@@ -5,17 +5,12 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "graph/curve_colors.h"
 #include "graph/skin_attribute.h"
 #include "ui/skin.h"
 
 namespace oberin {
 
 namespace {
-
-QColor argb(const QString& value) {
-    return QColor::fromRgba(parseArgb(value.toStdString()));
-}
 
 void drawImage(QPainter& p, const QString& file, const QRect& dest, const QRect& source = {}) {
     if (file.isEmpty()) {
@@ -54,13 +49,13 @@ void CSButtonUI::SetAttribute(const QString& name, const QString& value) {
     } else if (name == QLatin1String("selectedstatecount")) {
         stateCount_ = value.toInt();
     } else if (name == QLatin1String("selectedbkcolor")) {
-        selectedBk_ = argb(value);
+        selectedBk_ = skinColor(value);
     } else if (name == QLatin1String("selectedtextcolor")) {
-        selectedText_ = argb(value);
+        selectedText_ = skinColor(value);
     } else if (name == QLatin1String("selectedhottextcolor")) {
-        selectedHotText_ = argb(value);
+        selectedHotText_ = skinColor(value);
     } else if (name == QLatin1String("hottextcolor")) {
-        hotText_ = argb(value);
+        hotText_ = skinColor(value);
     } else if (name == QLatin1String("selectedfont")) {
         selectedFont_ = value.toInt();
     } else {

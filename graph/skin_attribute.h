@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QDynamicPropertyChangeEvent>
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <optional>
 #include <utility>
+
+#include "graph/curve_colors.h"
 
 namespace oberin {
 
@@ -17,6 +21,11 @@ inline std::optional<std::pair<QString, QString>> dynamicAttribute(const QObject
     }
     const QByteArray name = static_cast<const QDynamicPropertyChangeEvent&>(e).propertyName();
     return std::pair{QString::fromLatin1(name), control.property(name.constData()).toString()};
+}
+
+// A colour attribute of the skin ("#AARRGGBB").
+inline QColor skinColor(const QString& value) {
+    return QColor::fromRgba(parseArgb(value.toStdString()));
 }
 
 }  // namespace oberin

@@ -109,17 +109,8 @@ void UIEqualizerAc::paintEvent(QPaintEvent*) {
         }
         const std::vector<PlotPoint> pts =
             calibrationCurvePoints(plot, zeroY, measured_.freq[k], measured_.db[k], false);
-        const std::vector<PlotPointF> chain = cardinalSplineBezier(pts);
-        if (chain.empty()) {
-            continue;
-        }
-        QPainterPath path(QPointF(chain[0].x, chain[0].y));
-        for (size_t i = 1; i + 2 < chain.size(); i += 3) {
-            path.cubicTo(QPointF(chain[i].x, chain[i].y), QPointF(chain[i + 1].x, chain[i + 1].y),
-                         QPointF(chain[i + 2].x, chain[i + 2].y));
-        }
         p.setPen(curvePen(kMeasuredColors[k]));
-        p.drawPath(path);
+        p.drawPath(bezierChain(cardinalSplineBezier(pts)));
     }
     for (int c = 0; c < eq_.count; ++c) {
         const auto k = static_cast<size_t>(c);

@@ -19,8 +19,6 @@ public:
             report_(done_, total_);
         }
     }
-    int done() const { return done_; }
-    int total() const { return total_; }
 
 private:
     const TransferProgress& report_;

@@ -200,11 +200,6 @@ DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& da
     return result;
 }
 
-int liveProfileExchanges() {
-    const auto live = std::make_unique<SceneProfile>();
-    return static_cast<int>(livePlan(*live).size());
-}
-
 int wholeUnitExchanges() {
     const auto data = std::make_unique<EqualizerData>();
     return static_cast<int>(wholePlan(*data).size());

@@ -29,8 +29,7 @@ DspResult pushLiveProfile(DspDevice& device, const SceneProfile& live,
 DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& data,
                         const TransferProgress& progress = {});
 
-// The writes each push makes.
-int liveProfileExchanges();
+// The writes a whole push makes.
 int wholeUnitExchanges();
 
 }  // namespace oberin

@@ -51,8 +51,6 @@ public:
     Requests& run(const RequestPlan& plan);
     DspDevice& device() const { return device_; }
 
-    // The link failed: nothing more was sent.
-    bool lost() const { return lost_; }
     // The sequence ended early, by the link or by the failure rule.
     bool ended() const {
         return lost_ || unanswered_ ||

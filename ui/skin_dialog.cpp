@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "ui/skin.h"
+#include "ui/window_message.h"
 
 namespace oberin::ui {
 
@@ -39,6 +40,16 @@ QWidget* SkinDialog::control(const QString& name) const {
 
 void SkinDialog::onNotify(const Notification& n) {
     routes_.dispatch(n);
+}
+
+void SkinDialog::onMessage(const WindowMessageEvent&) {}
+
+bool SkinDialog::event(QEvent* e) {
+    if (e->type() == WindowMessageEvent::eventType()) {
+        onMessage(static_cast<const WindowMessageEvent&>(*e));
+        return true;
+    }
+    return QDialog::event(e);
 }
 
 void SkinDialog::keyPressEvent(QKeyEvent* event) {

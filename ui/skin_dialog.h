@@ -9,6 +9,10 @@
 #include "ui/route_table.h"
 #include "ui/widget_controls.h"
 
+namespace oberin {
+class WindowMessageEvent;
+}
+
 namespace oberin::ui {
 
 // A modal popup built from a skin layout. The value passed to done() is the result of exec().
@@ -34,6 +38,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     virtual void onNotify(const Notification& n);
+    // A message posted to this window by a worker (postWindowMessage); none is handled here.
+    virtual void onMessage(const WindowMessageEvent& m);
+    bool event(QEvent* e) override;
 
 private:
     QWidget* content_ = nullptr;

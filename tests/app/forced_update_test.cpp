@@ -6,20 +6,18 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <iterator>
-#include <memory>
+#include <utility>
+#include <vector>
 
-#include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
 #include "manager/equalizer_manager.h"
 #include "sim/sim_firmware_image.h"
-#include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
@@ -33,45 +31,58 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct ForcedUpdateWindow {
-    explicit ForcedUpdateWindow(bool simulated, sim::SimIdentity identity)
-        : unit(std::make_shared<sim::SimUnit>(unitClock)),
-          link(std::make_unique<sim::SimTransport>(unit), simulated ? unit.get() : nullptr,
-               unitClock) {
-        unit->setIdentity(identity);
-        qputenv("TMP", QByteArray::fromStdString(tmp.path().string()));
-        ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), simulated, &clock, &sink, nullptr}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
-    }
-    ~ForcedUpdateWindow() {
-        window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
-        window.reset();
-        link.device().setMessageSink(nullptr);
-        qunsetenv("TMP");
-    }
-    bool connected() const {
-        return window->connection().state() == UnitConnection::State::Connected && !window->busy();
-    }
+// Points "TMP" at a folder of the test's own for as long as it lives.
+struct ScratchTmp {
+    ScratchTmp() { qputenv("TMP", QByteArray::fromStdString(tmp.path().string())); }
+    ~ScratchTmp() { qunsetenv("TMP"); }
     bool tmpEmpty() const { return std::filesystem::is_empty(tmp.path()); }
+
+    test::ScratchDir tmp{"forced_update_tmp"};
+};
+
+struct ForcedUpdateWindow : ScratchTmp, test::SimulatedWindow {
+    explicit ForcedUpdateWindow(bool simulated, sim::SimIdentity identity)
+        : test::SimulatedWindow({.timing = {},
+                                 .deviceOnUnitClock = true,
+                                 .simulated = simulated,
+                                 .identity = identity}) {}
     static sim::SimIdentity version(std::uint8_t master, std::uint8_t slave) {
         sim::SimIdentity id;
         id.masterVersion = master;
         id.slaveVersion = slave;
         return id;
     }
+    // Writes `image` to `path` and starts it from the open upgrade window, which it returns
+    // (null when none is open).
+    CUpdateFwWnd* beginManualUpgrade(const std::filesystem::path& path,
+                                     const std::vector<std::uint8_t>& image) {
+        test::writeFile(path, image);
+        CUpdateFwWnd* manual = window->upgradeWindow();
+        if (manual != nullptr) {
+            manual->setPath(QString::fromStdString(path.string()));
+            manual->BeginUpdate();
+        }
+        return manual;
+    }
+};
 
-    test::ScratchDir tmp{"forced_update_tmp"};
-    QTemporaryDir dir;
-    FakeClock clock;
-    FakeClock unitClock;
-    std::shared_ptr<sim::SimUnit> unit;
-    DeviceUnitLink link;
-    QtMessageSink sink;
-    std::unique_ptr<CMainWnd> window;
+// Moves the clocks on a second every few milliseconds until stopped: the unit's restarts take
+// their time only as it is advanced.
+class ClockTicker {
+public:
+    explicit ClockTicker(std::vector<FakeClock*> clocks) : clocks_(std::move(clocks)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (FakeClock* c : clocks_) {
+                c->advance(1s);
+            }
+        });
+        timer_.start(5);
+    }
+    void stop() { timer_.stop(); }
+
+private:
+    std::vector<FakeClock*> clocks_;
+    QTimer timer_;
 };
 
 QString updateQuestion(int master, int slave) {
@@ -92,8 +103,7 @@ TEST(ForcedUpdate, OnlyFirmwareBelowTheCarriedVersionIsOfferedAndDecliningLeaves
         ForcedUpdateWindow w(true, ForcedUpdateWindow::version(c.master, c.slave));
         test::MessageDismisser dismisser;
         dismisser.answers = {0};  // declined
-        w.window->connection().connectUnit(false);
-        ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+        ASSERT_TRUE(w.connect());
         if (c.offered) {
             test::waitFor([&] { return !dismisser.texts.isEmpty(); });
             EXPECT_EQ(dismisser.texts, QStringList{updateQuestion(c.master, c.slave)});
@@ -118,10 +128,7 @@ TEST(ForcedUpdate, ControllerDspAndFactoryResetWithTheUnitReadAgainAfterEachRest
     qobject_cast<QAbstractButton*>(force->control(QStringLiteral("check_box_facotry")))
         ->setChecked(true);
     qobject_cast<QAbstractButton*>(force->control(QStringLiteral("update_btn")))->click();
-    // The unit's restarts take their time only as it is advanced.
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { w.unitClock.advance(1s); });
-    ticker.start(5);
+    ClockTicker ticker({&w.unitClock});
     ASSERT_TRUE(test::waitFor([&] { return force->finishedFlag() && w.connected(); }))
         << "phase " << static_cast<int>(force->phase()) << ", shown "
         << ui::shownText(force->control(QStringLiteral("update_tips"))).toStdString()
@@ -166,19 +173,13 @@ TEST(ForcedUpdate, ATemporaryFolderThatTakesNoFilesIsReportedWithItsCode) {
 TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
     ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
     test::MessageDismisser dismisser;
-    w.window->connection().connectUnit(false);
-    ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+    ASSERT_TRUE(w.connect());
     test::ScratchDir images{"manual_upgrade"};
-    const auto path = images.path() / "OA_AUDIO_MCU_UPG.bin";
-    test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 4, 0, 0}));
     w.window->openFirmwareUpgrade();
-    CUpdateFwWnd* manual = w.window->upgradeWindow();
-    ASSERT_NE(manual, nullptr);
-    manual->setPath(QString::fromStdString(path.string()));
-    manual->BeginUpdate();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { w.unitClock.advance(1s); });
-    ticker.start(5);
+    ASSERT_NE(w.beginManualUpgrade(images / "OA_AUDIO_MCU_UPG.bin",
+                                   sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 4, 0, 0})),
+              nullptr);
+    ClockTicker ticker({&w.unitClock});
     ASSERT_TRUE(test::waitFor([&] {
         return w.unit->state().upgrade.finishedTransfers == 1 && w.connected() &&
                w.window->identity().slaveVersion == 4;
@@ -194,26 +195,18 @@ TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
 TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
     ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
     test::MessageDismisser dismisser;
-    w.window->connection().connectUnit(false);
-    ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
+    ASSERT_TRUE(w.connect());
     sim::SimUpgradeOptions faults;
     faults.notReadyAtBlock = 1;
     faults.notReadyForGood = true;
     w.unit->setUpgradeOptions(faults);
     test::ScratchDir images{"failed_upgrade"};
-    const auto path = images.path() / "OA_AUDIO_FLASH_UPG.bin";
-    test::writeFile(path, sim::simFirmwareImage(ImageKind::DspFlash, 500, {1, 0, 3, 0}));
     w.window->openFirmwareUpgrade();
-    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    CUpdateFwWnd* manual =
+        w.beginManualUpgrade(images / "OA_AUDIO_FLASH_UPG.bin",
+                             sim::simFirmwareImage(ImageKind::DspFlash, 500, {1, 0, 3, 0}));
     ASSERT_NE(manual, nullptr);
-    manual->setPath(QString::fromStdString(path.string()));
-    manual->BeginUpdate();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        w.unitClock.advance(1s);
-        w.clock.advance(1s);
-    });
-    ticker.start(5);
+    ClockTicker ticker({&w.unitClock, &w.clock});
     // The refused transfer still restarts the unit, which is read again.
     ASSERT_TRUE(test::waitFor([&] {
         return manual->lastTransferFailed() && w.unit->state().upgrade.reboots == 1 &&
@@ -238,14 +231,10 @@ TEST(ForcedUpdate, AUnitInAnAbnormalStateIsCuredThroughTheUpgradeWindow) {
     EXPECT_EQ(dismisser.texts,
               QStringList{ui::formatKeyed(QStringLiteral("${device_status_unnormal}"), {})});
     test::ScratchDir images{"abnormal_upgrade"};
-    const auto path = images.path() / "OA_AUDIO_MCU_UPG.bin";
-    test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {15, 2, 0, 0}));
-    CUpdateFwWnd* manual = w.window->upgradeWindow();
-    manual->setPath(QString::fromStdString(path.string()));
-    manual->BeginUpdate();
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { w.unitClock.advance(1s); });
-    ticker.start(5);
+    CUpdateFwWnd* manual =
+        w.beginManualUpgrade(images / "OA_AUDIO_MCU_UPG.bin",
+                             sim::simFirmwareImage(ImageKind::Mcu, 1000, {15, 2, 0, 0}));
+    ClockTicker ticker({&w.unitClock});
     ASSERT_TRUE(test::waitFor([&] { return w.connected(); }));
     ticker.stop();
     // Not running its application, it took the image without leaving the bus first; the one

@@ -8,29 +8,23 @@
 #include <QApplication>
 #include <QFile>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <deque>
 #include <memory>
 #include <string>
 
-#include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/profile_file_chooser.h"
-#include "app/qt_message_sink.h"
 #include "app/window_message.h"
-#include "device/dsp_device.h"
 #include "dialogs/scene_wnd.h"
 #include "manager/equalizer_manager.h"
 #include "model/profile_file.h"
 #include "model/scene_name.h"
-#include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
-#include "tests/support/fake_clock.h"
+#include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/name_typer.h"
 #include "tests/support/whole_unit_profiles.h"
-#include "ui/language_manager.h"
 
 namespace oberin {
 namespace {
@@ -58,32 +52,17 @@ private:
     }
 };
 
-class ScenesAndFiles : public ::testing::Test {
+// Held ahead of the window, which keeps asking it until it is gone.
+struct QueuedChooserHolder {
+    QueuedFileChooser chooser;
+};
+
+class ScenesAndFiles : public ::testing::Test,
+                       protected QueuedChooserHolder,
+                       protected test::SimulatedWindow {
 protected:
     ScenesAndFiles()
-        : unit(std::make_shared<sim::SimUnit>(systemClock(),
-                                              sim::SimTiming{{}, std::chrono::seconds(11)})),
-          link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
-        ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), true, &clock, &sink, &chooser}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
-    }
-    ~ScenesAndFiles() override {
-        window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
-        window.reset();
-        link.device().setMessageSink(nullptr);
-    }
-
-    bool connect() {
-        window->connection().connectUnit(false);
-        return waitFor([&] {
-            return window->connection().state() == UnitConnection::State::Connected &&
-                   !window->busy();
-        });
-    }
+        : test::SimulatedWindow({.unitOnSystemClock = true, .fileChooser = &chooser}) {}
 
     // Chooses a menu item as a click in the scene menu does.
     void choose(const char* item) {
@@ -132,13 +111,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
     }
 
-    QTemporaryDir dir;
-    FakeClock clock;
-    std::shared_ptr<sim::SimUnit> unit;
-    DeviceUnitLink link;
-    QtMessageSink sink;
-    QueuedFileChooser chooser;
-    std::unique_ptr<CMainWnd> window;
     test::MessageDismisser dismisser;
     test::NameTyper typer;
     QStringList dialogRows;

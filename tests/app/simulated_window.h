@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "device/dsp_device.h"
+#include "sim/sim_state.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/fake_clock.h"
@@ -15,17 +17,35 @@
 
 namespace oberin::test {
 
-// The main window in English on the simulated unit, whose time moves only with `unitClock`,
-// with the unit's reports routed through `sink` as in the application.
+// How the window and the unit behind it are set up; the defaults suit most tests.
+struct SimulatedWindowSetup {
+    // The unit answers without a link delay.
+    sim::SimTiming timing{{}, std::chrono::seconds(11)};
+    // The unit's time passes for real instead of only with `unitClock`.
+    bool unitOnSystemClock = false;
+    // The device's own waits move with `unitClock` as well.
+    bool deviceOnUnitClock = false;
+    // False: the application takes the unit for a real one.
+    bool simulated = true;
+    sim::SimIdentity identity{};
+    ProfileFileChooser* fileChooser = nullptr;
+};
+
+// The main window in English on the simulated unit, whose time moves only with `unitClock`
+// unless the setup says otherwise, with the unit's reports routed through `sink` as in the
+// application.
 struct SimulatedWindow {
-    SimulatedWindow()
-        : unit(std::make_shared<sim::SimUnit>(unitClock,
-                                              sim::SimTiming{{}, std::chrono::seconds(11)})),
-          link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
+    explicit SimulatedWindow(const SimulatedWindowSetup& setup = {})
+        : unit(std::make_shared<sim::SimUnit>(
+              setup.unitOnSystemClock ? systemClock() : static_cast<Clock&>(unitClock),
+              setup.timing)),
+          link(std::make_unique<sim::SimTransport>(unit), setup.simulated ? unit.get() : nullptr,
+               setup.deviceOnUnitClock ? static_cast<Clock&>(unitClock) : systemClock()) {
+        unit->setIdentity(setup.identity);
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setMessageSink(&sink);
         window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), true, &clock, &sink, nullptr}, link);
+            MainWndOptions{dir.path(), setup.simulated, &clock, &sink, setup.fileChooser}, link);
         sink.setReceiver(TargetWindow::Main, window.get());
     }
     ~SimulatedWindow() {
@@ -35,13 +55,14 @@ struct SimulatedWindow {
         link.device().setMessageSink(nullptr);
     }
 
+    // Connected with the readback done.
+    bool connected() const {
+        return window->connection().state() == UnitConnection::State::Connected && !window->busy();
+    }
     // Connects and waits until the readback is done.
     bool connect() {
         window->connection().connectUnit(false);
-        return waitFor([&] {
-            return window->connection().state() == UnitConnection::State::Connected &&
-                   !window->busy();
-        });
+        return waitFor([&] { return connected(); });
     }
     SceneProfile& live() { return window->manager().data().live; }
 
