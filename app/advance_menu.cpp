@@ -1,10 +1,13 @@
 #include "app/advance_menu.h"
 
+#include "app/job_thread.h"
 #include "app/qt_message_sink.h"
 #include "common/debug_log.h"
+#include "device/dsp_device.h"
 #include "dialogs/auto_cal_wnd.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "manager/equalizer_manager.h"
+#include "manager/unit_readback.h"
 
 namespace oberin {
 
@@ -33,6 +36,7 @@ int AdvanceMenu::openAutoCalibration() {
         // window managers that minimise a window's dialogs along with it.
         CAutoCalWnd wnd(nullptr, setup_.manager->data().live, *setup_.device, *setup_.clock);
         const ReceiverScope reports(setup_.sink, TargetWindow::Calibration, &wnd);
+        follow(wnd);
         // The installer moves about the car during the run; the main window stays out of the
         // way and comes back whatever way the window ends.
         setup_.window->showMinimized();
@@ -51,6 +55,28 @@ void AdvanceMenu::calibrationClosed(int result) {
     if (setup_.reconnect) {
         setup_.reconnect();
     }
+}
+
+void AdvanceMenu::follow(CAutoCalWnd& wnd) {
+    QObject::connect(&wnd, &CAutoCalWnd::resultApplied, [this] { calibrationApplied(); });
+}
+
+void AdvanceMenu::calibrationApplied() {
+    if (setup_.jobs == nullptr) {
+        return;
+    }
+    DspDevice& device = *setup_.device;
+    // The controls are filled from the records that follow; their notifications must not echo
+    // back to the unit.
+    device.DisableSend();
+    setup_.jobs->start(
+        "Read calibrated unit", [&device] { readUnitStatus(device); },
+        [this] {
+            setup_.manager->refreshAll();
+            if (setup_.connected && setup_.connected()) {
+                setup_.device->EnableSend();
+            }
+        });
 }
 
 }  // namespace oberin

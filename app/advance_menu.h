@@ -7,9 +7,11 @@
 
 namespace oberin {
 
+class CAutoCalWnd;
 class Clock;
 class DspDevice;
 class EqualizerManager;
+class JobThread;
 class QtMessageSink;
 
 // The advanced menu's items: the room calibration and the input noise threshold windows, each
@@ -28,6 +30,8 @@ public:
         Clock* clock = nullptr;
         // Disconnects and connects again without an error notice, reading the whole unit back.
         std::function<void()> reconnect;
+        // Runs the readback of an applied calibration result.
+        JobThread* jobs = nullptr;
     };
 
     explicit AdvanceMenu(const Setup& setup) : setup_(setup) {}
@@ -41,6 +45,10 @@ public:
     int openAutoCalibration();
     // What follows the calibration window with its result.
     void calibrationClosed(int result);
+    // Lets the main window follow a calibration window: each result applied on the unit is read
+    // back at once, so that the main window shows it while the calibration window is still open.
+    void follow(CAutoCalWnd& wnd);
+    void calibrationApplied();
 
 private:
     Setup setup_;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/about_action.h"
 #include "app/advance_menu.h"
 #include "app/app_config.h"
 #include "app/focus_order.h"
@@ -110,10 +111,12 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
         SceneMenu::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
                          &waitClock(options), options.sink, connected, options.fileChooser});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
-        this, manager_.get(), &link.device(), options.sink, connected, &waitClock(options), [this] {
+        this, manager_.get(), &link.device(), options.sink, connected, &waitClock(options),
+        [this] {
             connection_.disconnectUnit();
             connection_.connectUnit(false);
-        }});
+        },
+        &jobs_});
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -206,8 +209,9 @@ void CMainWnd::buildRoutes() {
     menuRoutes_
         .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
              [this](const Notification&) {
-                 CAboutWnd about(this, identity_);
-                 about.exec();
+                 openAbout(this, identity_,
+                           AboutUnit{&connection_.link().device(), &jobs_, &manager_->data().live,
+                                     connection_.state() == UnitConnection::State::Connected});
              })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_firmware_upgrade")},
              [this](const Notification&) { openFirmwareUpgrade(); })

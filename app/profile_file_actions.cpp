@@ -1,6 +1,7 @@
 #include "app/profile_file_actions.h"
 
 #include <QMetaObject>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -21,6 +22,27 @@ namespace {
 
 std::filesystem::path toPath(const QString& s) {
     return std::filesystem::path(s.toStdU16String());
+}
+
+// The text of the whole-unit save's window: the exchanges done and planned.
+const QString kWholeSaveProgress = QStringLiteral("${whole_save_progress}");
+
+// A whole-unit save's reading: the user's cancel (GUI thread) and what the reading found (job).
+struct WholeSaveRun {
+    std::atomic<bool> cancel{false};
+    ReadbackResult result = ReadbackResult::Read;
+};
+
+// How a whole-unit load ended: the unit took the file, refused some settings (and kept the
+// others), or went away or fell silent part-way and holds part of it.
+const char* wholeLoadMessageKey(DspResult pushed) {
+    if (pushed == DspResult::Ok) {
+        return "${whole_load_done}";
+    }
+    if (pushed == DspResult::NotOpen || pushed == DspResult::NoAnswer) {
+        return "${whole_load_incomplete}";
+    }
+    return "${whole_load_refused}";
 }
 
 // The identity of the connected unit is no file's business: a loaded profile keeps it.
@@ -44,7 +66,8 @@ ProfileFileActions::ProfileFileActions(QWidget* window, EqualizerData& data, Dsp
       prompt_(prompt),
       clock_(clock),
       chooser_(chooser),
-      hooks_(std::move(hooks)) {}
+      hooks_(std::move(hooks)),
+      saving_(window) {}
 
 QString ProfileFileActions::chooseOpen(ProfileKind kind) {
     const QString path = chooser_.openPath(window_.data(), kind);
@@ -125,10 +148,11 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
     DspDevice& device = device_;
     Clock& clock = clock_;
     QPointer<ProfileFileActions> self(this);
+    auto result = std::make_shared<DspResult>(DspResult::Ok);
     jobs_.start(
         "SetWholeProfileThread",
-        [&device, &clock, snapshot, self] {
-            pushWholeUnit(device, clock, *snapshot);
+        [&device, &clock, snapshot, self, result] {
+            *result = pushWholeUnit(device, clock, *snapshot);
             // The window shows the pushed profile while the unit stores it.
             QMetaObject::invokeMethod(
                 self.data(),
@@ -140,9 +164,10 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
                 Qt::QueuedConnection);
             clock.sleepFor(kWholePushSettleTime);
         },
-        [this] {
+        [this, result] {
             resumeSending();
             postWindowMessage(window_.data(), msg::kCloseLoading);
+            prompt_.tell("${tips}", wholeLoadMessageKey(*result));
         });
 }
 
@@ -153,22 +178,49 @@ void ProfileFileActions::SaveWholeConfigToFile() {
         return;
     }
     OLOG("GetOpenFileName %s ok\n", qPrintable(path));
-    postWindowMessage(window_.data(), msg::kOpenLoading);
+    // The reading takes a while (a second per stored scene and hundreds of exchanges): its window
+    // counts them and can give up before anything is written.
+    auto run = std::make_shared<WholeSaveRun>();
+    saving_.open();
+    CLoadingWnd* saving = saving_.window();
+    saving->showProgress(kWholeSaveProgress, 0, wholeUnitReadExchanges());
+    saving->offerCancel();
+    connect(saving, &QDialog::finished, this, [run](int result) {
+        if (result == 0) {
+            run->cancel.store(true);
+        }
+    });
     device_.DisableSend();
-    auto result = std::make_shared<ReadbackResult>(ReadbackResult::Read);
     DspDevice& device = device_;
     Clock& clock = clock_;
+    QPointer<ProfileFileActions> self(this);
+    const TransferProgress progress = [self](int done, int total) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, done, total] {
+                if (self && self->saving_.window() != nullptr) {
+                    self->saving_.window()->showProgress(kWholeSaveProgress, done, total);
+                }
+            },
+            Qt::QueuedConnection);
+    };
     jobs_.start(
         "SaveWholeSceneThread",
-        [&device, &clock, result] { *result = readWholeUnit(device, clock); },
+        [&device, &clock, run, progress] {
+            run->result = readWholeUnit(device, clock, progress, nullptr, &run->cancel);
+        },
         // Runs after every record the reading brought back is in the model.
-        [this, result, path] {
+        [this, run, path] {
             if (hooks_.refreshFromProfile) {
                 hooks_.refreshFromProfile();
             }
             resumeSending();
-            postWindowMessage(window_.data(), msg::kCloseLoading);
-            if (*result != ReadbackResult::Read) {
+            saving_.close();
+            if (run->cancel.load()) {
+                OLOG("SaveWholeSceneThread cancelled, no file written\n");
+                return;
+            }
+            if (run->result != ReadbackResult::Read) {
                 // A partial read would save a file that does not match the unit.
                 prompt_.tell("${tips}", "${device_connect_fail}");
                 return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "app/profile_file_chooser.h"
+#include "dialogs/loading_wnd.h"
 #include "model/profile_file.h"
 
 namespace oberin {
@@ -16,8 +17,10 @@ class JobThread;
 class UserPrompt;
 
 // The scene menu's file items: one scene or the whole unit saved to and loaded from profile
-// files. A loaded file is pushed to the unit on the job thread behind the loading window; a
-// whole-unit save first reads every scene from the unit.
+// files. A loaded file is pushed to the unit on the job thread behind the loading window, and a
+// whole-unit load ends with a notice. A whole-unit save first reads every scene from the unit,
+// behind a loading window of its own that counts the exchanges and can cancel the reading; a
+// cancelled save writes nothing.
 //
 // A file that fails to load changes nothing: neither the model, nor the window, nor the unit.
 class ProfileFileActions : public QObject {
@@ -39,6 +42,9 @@ public:
     void LoadWholeConfigFromFile();
     void SaveWholeConfigToFile();
 
+    // The whole-unit save's window while it reads the unit (tests watch it).
+    CLoadingWnd* savingWindow() const { return saving_.window(); }
+
 private:
     QString chooseOpen(ProfileKind kind);
     void resumeSending();
@@ -52,6 +58,7 @@ private:
     Clock& clock_;
     ProfileFileChooser& chooser_;
     Hooks hooks_;
+    LoadingWindowSlot saving_;
 };
 
 }  // namespace oberin

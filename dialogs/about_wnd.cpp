@@ -1,5 +1,7 @@
 #include "dialogs/about_wnd.h"
 
+#include <utility>
+
 #include "common/build_info.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
@@ -33,6 +35,45 @@ QString CAboutWnd::embeddedFirmwareLine() {
         .arg(keyText("${inner_fw_version}"))
         .arg(kEmbeddedFirmwareMajor)
         .arg(kEmbeddedFirmwareMinor);
+}
+
+QString CAboutWnd::flashLine(const std::optional<std::array<int, 4>>& flash) {
+    if (!flash) {
+        return QStringLiteral("%1 %2").arg(keyText("${dsp_flash_version}"),
+                                           keyText("${no_answer}"));
+    }
+    // The four bytes as the command-line tool's info prints them.
+    return QStringLiteral("%1 %2").arg(
+        keyText("${dsp_flash_version}"),
+        QString::asprintf("%02d%02d%02d%02d", (*flash)[0], (*flash)[1], (*flash)[2], (*flash)[3]));
+}
+
+QString CAboutWnd::bootloaderLine(const std::optional<int>& bootloader) {
+    return QStringLiteral("%1 %2").arg(
+        keyText("${bootloader_version}"),
+        bootloader ? QStringLiteral("v%1").arg(*bootloader) : keyText("${no_answer}"));
+}
+
+void CAboutWnd::showAskingUnit() {
+    const QString asking = QStringLiteral(" \u2026");
+    for (const auto& [name, key] : {std::pair{"flash_version", "${dsp_flash_version}"},
+                                    std::pair{"boot_version", "${bootloader_version}"}}) {
+        if (QWidget* line = control(QLatin1String(name))) {
+            ui::setKeyedText(line, keyText(key) + asking);
+            line->setVisible(true);
+        }
+    }
+}
+
+void CAboutWnd::showUnitVersions(const UnitVersions& versions) {
+    for (const auto& [name, text] :
+         {std::pair{"flash_version", flashLine(versions.flash)},
+          std::pair{"boot_version", bootloaderLine(versions.bootloader)}}) {
+        if (QWidget* line = control(QLatin1String(name))) {
+            ui::setKeyedText(line, text);
+            line->setVisible(true);
+        }
+    }
 }
 
 CAboutWnd::CAboutWnd(QWidget* owner, const AboutIdentity& identity)

@@ -29,17 +29,39 @@ const QString kCloseButton = QStringLiteral("closebtn");
 const QString kTips = QStringLiteral("tips");
 constexpr int kTargetCurves = 9;
 
-// The step texts of the unit's measuring statuses 1-6 (status 0 has none). Step 4 has only ever
-// had a plain text.
-constexpr std::array<const char*, 7> kStepTexts = {
-    nullptr,
-    "${detect_speaker}",
-    "${detect_level}",
-    "${detect_location}",
-    "adjust_ch_volume",
-    "${compensate_eq}",
-    "${test_freq_response}",
+// The texts of the run's steps in the order the unit goes through them, each with the statuses
+// that report it. The unit measures the response before it computes the correction, and then
+// hands over each channel's results (statuses 7-9); a status that would take the text back to an
+// earlier step (a late report) leaves it.
+struct RunStep {
+    std::uint8_t firstStatus;
+    std::uint8_t lastStatus;
+    const char* text;
 };
+constexpr std::array<RunStep, 7> kRunSteps = {{
+    {irc_status::kSpeakerStatusTest, irc_status::kSpeakerStatusTest, "${detect_speaker}"},
+    {irc_status::kLevelTest, irc_status::kLevelTest, "${detect_level}"},
+    {irc_status::kDelayTest, irc_status::kDelayTest, "${detect_location}"},
+    {irc_status::kTrimTest, irc_status::kTrimTest, "${adjust_ch_volume}"},
+    {irc_status::kEqTest, irc_status::kEqTest, "${test_freq_response}"},
+    {irc_status::kSpeakerRtaTest, irc_status::kSpeakerRtaTest, "${compensate_eq}"},
+    {irc_status::kSpectrumReady, irc_status::kDataUpdate, "${irc_reading_results}"},
+}};
+
+// The position of a status among the run's steps, -1 for one that shows no step.
+int runStepOf(int status) {
+    for (std::size_t i = 0; i < kRunSteps.size(); ++i) {
+        if (status >= kRunSteps[i].firstStatus && status <= kRunSteps[i].lastStatus) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The close question's answers, as the message box gives them: its close button and Escape
+// give 0, which must lose nothing.
+constexpr int kAnswerApply = 1;
+constexpr int kAnswerDiscard = 2;
 
 // The texts of the failure codes reported with status 11.
 constexpr std::array<const char*, 6> kFailureTexts = {
@@ -177,6 +199,15 @@ void CAutoCalWnd::setTips(const QString& keyedText) {
     controls().setText(kTips.toStdString(), keyedText.toStdString());
 }
 
+void CAutoCalWnd::showStep(int status) {
+    const int step = runStepOf(status);
+    if (step < 0 || step < shownStep_) {
+        return;
+    }
+    shownStep_ = step;
+    setTips(QString::fromLatin1(kRunSteps[static_cast<size_t>(step)].text));
+}
+
 void CAutoCalWnd::showCorrections() {
     if (graph_ != nullptr) {
         graph_->SetEqCurves(results_.correctionFreq(), results_.correctionDb(),
@@ -217,7 +248,7 @@ void CAutoCalWnd::startOrStop() {
     } else {
         controls().setText(kStartButton.toStdString(), "${stop}");
         setTips(QStringLiteral("${start_irc_tips}"));
-        controls().setEnabled(kCloseButton.toStdString(), false);
+        shownStep_ = -1;
         if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
             b->setSelected(true);
         }
@@ -236,12 +267,19 @@ void CAutoCalWnd::stopRun() {
     setTips(QStringLiteral("${irc_stoped}"));
 }
 
+void CAutoCalWnd::applyOnUnit() {
+    device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
+                     Delivery::Synchronous);
+    mIrcResultHandled = 1;
+    // The unit's setting has changed under the main window, which must show it now rather than
+    // when this window closes.
+    emit resultApplied();
+}
+
 void CAutoCalWnd::applyResult() {
     if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
-        device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
-                         Delivery::Synchronous);
+        applyOnUnit();
         setTips(QStringLiteral("${irc_applyed}"));
-        mIrcResultHandled = 1;
     } else {
         setTips(QStringLiteral("${irc_start_tips}"));
     }
@@ -257,6 +295,11 @@ void CAutoCalWnd::cancelResult() {
     }
 }
 
+void CAutoCalWnd::reject() {
+    // Escape and the window manager's close ask the same as the close button.
+    closeWindow();
+}
+
 void CAutoCalWnd::onNotify(const Notification& n) {
     // The close button asks about an unhandled result before the window goes.
     if (n.type == ui::notify::kClick && n.senderName() == kCloseButton) {
@@ -267,13 +310,28 @@ void CAutoCalWnd::onNotify(const Notification& n) {
 }
 
 void CAutoCalWnd::closeWindow() {
+    if (state_.running) {
+        // The unit is measuring and must be stopped, not left running behind a closed window.
+        CMsgWnd::notice(this, QStringLiteral("${irc_close_running}"));
+        return;
+    }
     thread_->join();
     int result = 1;
     if (mIrcResultHandled != 1) {
-        if (mIrcResultReady == 1 && CMsgWnd::ask(this, QStringLiteral("${tips}"),
-                                                 QStringLiteral("${irc_apply_tips}")) == 1) {
-            device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
-                             Delivery::Synchronous);
+        if (mIrcResultReady == 1) {
+            const int answer =
+                CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_apply_tips}"),
+                             {QStringLiteral("${irc_apply}"), QStringLiteral("${cancel}"),
+                              QStringLiteral("${irc_discard}")});
+            if (answer == kAnswerApply) {
+                applyOnUnit();
+            } else if (answer == kAnswerDiscard) {
+                device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+                result = 0;
+            } else {
+                // Back to the window, the measured result still there to apply or discard.
+                return;
+            }
         } else {
             device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
             result = 0;
@@ -301,7 +359,6 @@ void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
 void CAutoCalWnd::runFinished(bool succeeded) {
     controls().setText(kStartButton.toStdString(), "${start_irc}");
     controls().setEnabled(kStartButton.toStdString(), true);
-    controls().setEnabled(kCloseButton.toStdString(), true);
     if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
         b->setSelected(false);
     }
@@ -335,17 +392,16 @@ void CAutoCalWnd::onReport(const WindowMessageEvent& m) {
         case irc_status::kTrimTest:
         case irc_status::kEqTest:
         case irc_status::kSpeakerRtaTest:
-            if (const char* text = kStepTexts[static_cast<size_t>(status)]) {
-                setTips(QString::fromLatin1(text));
-            }
+            showStep(status);
             state_.progress = v;
             break;
         case irc_status::kSpectrumReady:
         case irc_status::kEqReady:
+            showStep(status);
             state_.reportCh = v;
             break;
         case irc_status::kDataUpdate:
-            setTips(QStringLiteral("${test_freq_response}"));
+            showStep(status);
             state_.dataPending = true;
             break;
         case irc_status::kDone:

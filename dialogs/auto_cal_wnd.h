@@ -21,10 +21,12 @@ class WindowMessageEvent;
 
 // The room calibration window. The installer chooses the output channels, the corrections and
 // the target curve and starts the unit's run; AutoCalThread polls the unit while the window
-// shows its steps, its progress, and the measured responses and proposed corrections as they
-// arrive. A finished result is applied or discarded on the unit; closing without either asks
-// (or discards an unfinished one). The result of the window is 1 when the unit's settings may
-// have changed, so that the opener reads the whole unit back.
+// shows its steps in the order of the run, its progress, and the measured responses and proposed
+// corrections as they arrive. A finished result is applied or discarded on the unit; closing
+// without either asks (apply, discard, or back to the window with the result kept) or discards an
+// unfinished one; a running measurement must be stopped before the window closes. The result of
+// the window is 1 when the unit's settings may have changed, so that the opener reads the whole
+// unit back.
 class CAutoCalWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -54,6 +56,13 @@ public:
     UIEqualizerAc* graph() const { return graph_; }
     QString tipsText() const;
 
+    // Escape and the window manager's close button: as the close button.
+    void reject() override;
+
+signals:
+    // A result was applied on the unit (GUI thread); its settings have changed.
+    void resultApplied();
+
 protected:
     void onMessage(const WindowMessageEvent& m) override;
     void onNotify(const ui::Notification& n) override;
@@ -63,6 +72,7 @@ private:
     void setUpChannels(const SceneProfile& live);
     void startOrStop();
     void stopRun();
+    void applyOnUnit();
     void applyResult();
     void cancelResult();
     void closeWindow();
@@ -73,6 +83,8 @@ private:
     void showCorrections();
     void showMeasured();
     void setTips(const QString& keyedText);
+    // Shows the text of the run's step that `status` belongs to, never going back a step.
+    void showStep(int status);
     bool checked(const QString& name);
 
     DspDevice& device_;
@@ -84,6 +96,8 @@ private:
     int mIrcEqMode = 0;
     int mIrcResultReady = 0;
     std::uint8_t mIrcResultHandled = 0;
+    // The run's step whose text is shown, -1 before the first.
+    int shownStep_ = -1;
     // The channels of the last run that was started, for the export.
     std::uint16_t runChannels_ = 0;
     std::array<std::uint8_t, CalibrationResults::kChannels> mChSelected{};

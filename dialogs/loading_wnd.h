@@ -13,6 +13,12 @@ class CLoadingWnd : public ui::SkinDialog {
 
 public:
     explicit CLoadingWnd(QWidget* owner);
+
+    // Shows how far the job has come: `keyedText` with `done` and `total` filled into its two
+    // "%d", and the bar at `done` of `total`.
+    void showProgress(const QString& keyedText, int done, int total);
+    // Shows "cancel_btn", for a job that can stop part-way; its click closes the window with 0.
+    void offerCancel();
 };
 
 // The one loading window a window keeps while its job runs: open() shows a fresh one modal over

@@ -34,7 +34,8 @@ CNoiseThresholdWnd::CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDe
                                        bool connected)
     : SkinDialog(QStringLiteral("XML_NOISE_THRESHOLD"), QStringLiteral("NoiseThresholdWnd"), owner),
       live_(live),
-      device_(device) {
+      device_(device),
+      opened_(live.inputThreshold) {
     routes()
         .add({ui::notify::kReturn, ui::notify::kKillFocus}, NameMatch::Is, {kValueEdit},
              [this](const Notification&) { commitTyped(); })
@@ -64,6 +65,13 @@ void CNoiseThresholdWnd::done(int result) {
     // Closed any way: nothing more is asked of the unit.
     stopped_ = true;
     timer_.stop();
+    if (result != 1 && changed_) {
+        // The unit has been playing with the tried thresholds; a cancel must leave it as found.
+        OLOG("input threshold back to %d dB\n", opened_);
+        live_.inputThreshold = opened_;
+        device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(opened_), Delivery::Queued);
+        changed_ = false;
+    }
     SkinDialog::done(result);
 }
 
@@ -114,6 +122,7 @@ void CNoiseThresholdWnd::apply(int db) {
     showThreshold(db);
     live_.inputThreshold = db;
     device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
+    changed_ = true;
     if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
         edit->lineEdit()->setFocus();
     }

@@ -13,9 +13,11 @@ struct SceneProfile;
 class WindowMessageEvent;
 
 // The input noise threshold window: the threshold of the live setting, sent to the unit on
-// every change, beside the live noise level of each input of the current source, which the
-// window asks the unit for twice a second while it is open. The unit's noise reports reach it
-// as the auxiliary report window (the opener registers it for as long as it runs).
+// every change so that its effect is heard at once, beside the live noise level of each input of
+// the current source, which the window asks the unit for twice a second while it is open. Only
+// OK keeps a changed threshold: closed any other way, the window puts the threshold it opened
+// with back on the unit and in the model. The unit's noise reports reach it as the auxiliary
+// report window (the opener registers it for as long as it runs).
 class CNoiseThresholdWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -51,6 +53,9 @@ private:
 
     SceneProfile& live_;
     DspDevice& device_;
+    // The threshold the window opened with, and whether another one was sent since.
+    int opened_ = 0;
+    bool changed_ = false;
     int channelCount_ = 0;
     bool stopped_ = false;
     QTimer timer_;

@@ -7,15 +7,19 @@
 namespace oberin {
 
 ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProgress& progress,
-                             DspResult* failure) {
+                             DspResult* failure, const std::atomic<bool>* cancel) {
     ProgressCount count(progress, wholeUnitReadExchanges());
     Requests req(device, Requests::OnFailure::StopAtFailure, &count);
+    req.stopWhen(cancel);
     ReadbackResult result = ReadbackResult::Read;
     for (int n = 1; n <= kStoredScenes && !req.ended(); ++n) {
         result = readStoredScene(req, clock, n);
     }
     if (!req.ended()) {
         req([](DspDevice& d) { return d.ReadScene(0, 0); });
+    } else if (req.cancelled()) {
+        // A stored scene may be open for reading: the live setting is made current again.
+        device.ReadScene(0, 0);
     }
     if (!req.ended()) {
         result = readUnitStatus(req);

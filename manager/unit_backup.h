@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "device/clock.h"
 #include "device/dsp_device.h"
 #include "manager/transfer_progress.h"
@@ -13,9 +15,12 @@ namespace oberin {
 // readback. Unlike the connect readback, a request the unit leaves unanswered or refuses ends
 // the reading (Lost), since a backup that misses values is no backup; `failure`, when given,
 // then says what happened (NotOpen: the link was lost; NoAnswer: the unit stopped answering;
-// UnitRefused: it refused a request).
+// UnitRefused: it refused a request). Once `cancel` is set the reading ends before its next
+// exchange (Lost), and the unit is left with its live setting current, as a finished backup
+// leaves it.
 ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProgress& progress = {},
-                             DspResult* failure = nullptr);
+                             DspResult* failure = nullptr,
+                             const std::atomic<bool>* cancel = nullptr);
 
 // The exchanges it makes when every one is answered.
 int wholeUnitReadExchanges();

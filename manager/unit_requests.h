@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -50,10 +51,13 @@ public:
     }
     Requests& run(const RequestPlan& plan);
     DspDevice& device() const { return device_; }
+    // Ends the sequence before its next exchange once `flag` is set (the user gave up waiting).
+    void stopWhen(const std::atomic<bool>* flag) { cancel_ = flag; }
+    bool cancelled() const { return cancel_ != nullptr && cancel_->load(); }
 
-    // The sequence ended early, by the link or by the failure rule.
+    // The sequence ended early, by the link, by the failure rule or by a cancel.
     bool ended() const {
-        return lost_ || unanswered_ ||
+        return lost_ || unanswered_ || cancelled() ||
                (onFailure_ == OnFailure::StopAtFailure && !succeeded(first_));
     }
     // Ok when every exchange made was answered; NotOpen when the link failed; NoAnswer when the
@@ -66,6 +70,7 @@ private:
     DspDevice& device_;
     OnFailure onFailure_;
     ProgressCount* progress_;
+    const std::atomic<bool>* cancel_ = nullptr;
     bool lost_ = false;
     bool unanswered_ = false;
     DspResult first_ = DspResult::Ok;

@@ -453,13 +453,16 @@ def about_layout():
     body = panel(None, vbox(
         label("Oberin Audio DSP", "company_title", cls="aboutTitle"),
         label("", "fw_version", cls="aboutLine"),
+        # The unit's DSP flash and bootloader versions, shown while a unit is connected.
+        label("", "flash_version", cls="aboutLine").set("visible", False),
+        label("", "boot_version", cls="aboutLine").set("visible", False),
         label("", "soft_version", cls="aboutLine"),
         label("", "inner_fw_version", cls="aboutLine").set("visible", False),
         button_row(button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
                    button("cancel_btn", "${cancel}", cls="dialogButton")
                    .set("visible", False).fixed(None, 30)),
         margins=(24, 16, 24, 16), spacing=8), cls="dialogBody")
-    dialog("about", "AboutWnd", body, 400, 230, title_name="about_title", title="${about}")
+    dialog("about", "AboutWnd", body, 400, 270, title_name="about_title", title="${about}")
 
 
 def scene_layout():

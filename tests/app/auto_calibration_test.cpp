@@ -1,6 +1,7 @@
 // The calibration window against the simulated unit, its poller in stepped time: a run to the
-// end with the unit's steps, progress and curves, applied (the unit's live setting takes the
-// correction and the main window shows it after reading the unit back) or discarded; a stop in
+// end with the unit's steps in order, progress and curves, applied (the unit's live setting takes
+// the correction and the main window shows it at once) or discarded, the close question's
+// cancel keeping the result; a window that will not close mid-run and says why; a stop in
 // mid-run; each failure the unit reports; the choices a run is started with; a unit pulled out
 // during a run; and the main window minimised only while the window is up.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <deque>
 #include <memory>
 
 #include "app/advance_menu.h"
@@ -25,6 +27,7 @@
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "dialogs/auto_cal_wnd.h"
+#include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_ac.h"
 #include "manager/equalizer_manager.h"
 #include "sim/sim_calibration.h"
@@ -49,6 +52,51 @@ QString en(const char* key) {
     return ui::LanguageManager::instance().resolve(QString::fromLatin1(key));
 }
 
+// The brightest grey level a control is drawn with.
+int brightest(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    int most = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            most = std::max(most, qGray(image.pixel(x, y)));
+        }
+    }
+    return most;
+}
+
+// Answers each message window that shows up by clicking the next of `clicks`, as a user would,
+// and keeps the captions of the buttons it offered ("Apply|Cancel|Discard").
+class ButtonAnswerer {
+public:
+    explicit ButtonAnswerer(std::deque<QString> clicks) : clicks_(std::move(clicks)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* msg = qobject_cast<CMsgWnd*>(top);
+                if (msg == nullptr || !msg->isVisible() || clicks_.empty()) {
+                    continue;
+                }
+                QStringList offered;
+                for (const char* name : {"confirm_btn", "cancel_btn", "third_btn"}) {
+                    auto* b = qobject_cast<QAbstractButton*>(msg->control(QLatin1String(name)));
+                    if (b != nullptr && b->isVisible()) {
+                        offered << b->text();
+                    }
+                }
+                captions << offered.join(QLatin1Char('|'));
+                const QString name = clicks_.front();
+                clicks_.pop_front();
+                qobject_cast<QAbstractButton*>(msg->control(name))->click();
+            }
+        });
+        timer_.start(10);
+    }
+    QStringList captions;
+
+private:
+    std::deque<QString> clicks_;
+    QTimer timer_;
+};
+
 class AutoCalibration : public ::testing::Test, protected test::SimulatedWindow {
 protected:
     ~AutoCalibration() override {
@@ -63,6 +111,7 @@ protected:
                                             link.device(), pollClock,
                                             [this](QWidget*) { return exportPath; });
         scope = std::make_unique<ReceiverScope>(&sink, TargetWindow::Calibration, wnd.get());
+        window->advanceMenu().follow(*wnd);
         wnd->show();
     }
 
@@ -126,14 +175,28 @@ TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
         EXPECT_EQ(box->isChecked(), c < 4) << c;
         EXPECT_EQ(box->isEnabled(), c < 4) << c;
         EXPECT_EQ(box->toolTip(), c < 4 ? QString() : en("${irc_subwoof_not_test}")) << c;
+        // And they look it: their labels are drawn dimmed.
+        if (c >= 4) {
+            EXPECT_LT(brightest(box), brightest(button("ch_checkbox_0")) * 6 / 10) << c;
+        }
     }
 
     click("start_auto_cal");
     EXPECT_TRUE(wnd->running());
-    EXPECT_FALSE(button("closebtn")->isEnabled());
     EXPECT_EQ(button("start_auto_cal")->text(), en("${stop}"));
     EXPECT_EQ(wnd->ircChannels(), 0x0F);
-    // Some measuring steps show their texts on the way.
+    // While the unit measures, the close button and the window manager's close say why the
+    // window stays.
+    {
+        test::MessageDismisser dismisser;
+        click("closebtn");
+        wnd->close();
+        EXPECT_EQ(dismisser.texts,
+                  (QStringList{en("${irc_close_running}"), en("${irc_close_running}")}));
+        EXPECT_TRUE(wnd->isVisible());
+        EXPECT_TRUE(wnd->running());
+    }
+    // The steps show their texts in the order the unit goes through them.
     QStringList tips;
     for (int i = 0; i < 400 && wnd->running(); ++i) {
         drive(1);
@@ -141,8 +204,20 @@ TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
             tips << wnd->tipsText();
         }
     }
-    EXPECT_TRUE(tips.contains(en("${detect_speaker}")));
-    EXPECT_TRUE(tips.contains(en("${compensate_eq}")));
+    const QStringList runOrder = {
+        en("${start_irc_tips}"),  en("${detect_speaker}"),      en("${detect_level}"),
+        en("${detect_location}"), en("${adjust_ch_volume}"),    en("${test_freq_response}"),
+        en("${compensate_eq}"),   en("${irc_reading_results}"), en("${irc_completed}")};
+    int last = -1;
+    for (const QString& shown : tips) {
+        const int at = static_cast<int>(runOrder.indexOf(shown));
+        EXPECT_GT(at, last) << shown.toStdString() << " in " << tips.join(" / ").toStdString();
+        last = at;
+    }
+    for (const char* step : {"${detect_speaker}", "${adjust_ch_volume}", "${compensate_eq}",
+                             "${irc_reading_results}"}) {
+        EXPECT_TRUE(tips.contains(en(step))) << step;
+    }
     EXPECT_EQ(wnd->tipsText(), en("${irc_completed}"));
     EXPECT_TRUE(wnd->resultReady());
     EXPECT_TRUE(button("closebtn")->isEnabled());
@@ -175,29 +250,42 @@ TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
     EXPECT_TRUE(wnd->graph()->eqVisible(0));
     EXPECT_FALSE(wnd->graph()->eqVisible(4));
 
+    // The main window's model, its band boxes and its graph hold channel 0's correction.
+    const auto expectMainWindowShowsTheResult = [&](const char* when) {
+        const SceneProfile& live = window->manager().data().live;
+        auto* graph = qobject_cast<UIEqualizer*>(window->control(QStringLiteral("equalizer")));
+        ASSERT_NE(graph, nullptr);
+        for (int b : {0, 3, 10}) {
+            const EqBand& applied = wnd->results().band(0, b);
+            EXPECT_EQ(live.bands[0][static_cast<size_t>(b)].freq, applied.freq) << when << b;
+            EXPECT_NEAR(live.bands[0][static_cast<size_t>(b)].gain, applied.gain, 0.06)
+                << when << b;
+            EXPECT_NEAR(graph->band(b).gain, applied.gain, 0.06) << when << b;
+        }
+        EXPECT_EQ(window->controls().text("eq_gain_0"),
+                  QString::asprintf("%.1f", double(wnd->results().band(0, 0).gain)).toStdString())
+            << when;
+    };
+
     const auto before = liveOutput(0);
     click("irc_save_data");
     EXPECT_EQ(wnd->tipsText(), en("${irc_applyed}"));
     EXPECT_NE(liveOutput(0).bands, before.bands);
     EXPECT_EQ(liveOutput(0).eqBypass, 0);
+    // The main window shows the applied result while the calibration window is still up.
+    ASSERT_TRUE(waitFor([&] { return !window->busy(); }));
+    expectMainWindowShowsTheResult("applied");
+    EXPECT_TRUE(wnd->isVisible());
     click("closebtn");
     EXPECT_EQ(wnd->result(), 1);
 
-    // The main window reads the unit back and shows the correction.
+    // Closed, the main window reads the whole unit back and still shows the correction.
     scope.reset();
     window->advanceMenu().calibrationClosed(wnd->result());
     ASSERT_TRUE(waitFor([&] {
         return window->connection().state() == UnitConnection::State::Connected && !window->busy();
     }));
-    const SceneProfile& live = window->manager().data().live;
-    for (int b : {0, 3, 10}) {
-        EXPECT_EQ(live.bands[0][static_cast<size_t>(b)].freq, wnd->results().band(0, b).freq) << b;
-        EXPECT_NEAR(live.bands[0][static_cast<size_t>(b)].gain, wnd->results().band(0, b).gain,
-                    0.06)
-            << b;
-    }
-    EXPECT_EQ(window->controls().text("eq_gain_0"),
-              QString::asprintf("%.1f", double(wnd->results().band(0, 0).gain)).toStdString());
+    expectMainWindowShowsTheResult("read back");
 }
 
 TEST_F(AutoCalibration, DiscardedOrUnansweredResultLeavesTheUnit) {
@@ -215,19 +303,56 @@ TEST_F(AutoCalibration, DiscardedOrUnansweredResultLeavesTheUnit) {
     EXPECT_EQ(wnd->tipsText(), en("${irc_start_tips}"));
     EXPECT_EQ(unit->state().settings.scenes[0], before);
 
-    // A new run closed without a choice asks; "no" discards it and the window gives 0, so the
-    // unit is not read back.
+    // A new run closed without a choice asks: apply, cancel or discard. Cancel goes back to the
+    // window with the result kept, to be applied or discarded still; discard drops it and the
+    // window gives 0, so the unit is not read back.
     click("start_auto_cal");
     finish();
     ASSERT_TRUE(wnd->resultReady());
-    test::MessageDismisser dismisser;
-    dismisser.answers = {0};
-    click("closebtn");
-    EXPECT_EQ(dismisser.texts, QStringList{en("${irc_apply_tips}")});
+    const std::size_t controlsBefore = frames(dsp_item::kIrcControl, kOpWrite).size();
+    {
+        ButtonAnswerer answerer({QStringLiteral("cancel_btn")});
+        click("closebtn");
+        EXPECT_EQ(answerer.captions, QStringList{en("${irc_apply}") + "|" + en("${cancel}") + "|" +
+                                                 en("${irc_discard}")});
+    }
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_EQ(wnd->result(), 0);
+    EXPECT_TRUE(wnd->resultReady());
+    EXPECT_FALSE(wnd->resultHandled());
+    EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).size(), controlsBefore);
+    EXPECT_TRUE(unit->state().settings.calibration.active);
+    {
+        ButtonAnswerer answerer({QStringLiteral("third_btn")});
+        click("closebtn");
+        EXPECT_EQ(answerer.captions.size(), 1);
+    }
+    EXPECT_FALSE(wnd->isVisible());
     EXPECT_EQ(wnd->result(), 0);
     EXPECT_EQ(unit->state().settings.scenes[0], before);
     EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).back(),
               (std::vector<std::uint8_t>{3, 0, 0, 0}));
+}
+
+TEST_F(AutoCalibration, CancelledQuestionThenApplyOnClose) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    const auto before = unit->state().settings.scenes[0].outputs[0].bands;
+    {
+        ButtonAnswerer answerer({QStringLiteral("cancel_btn"), QStringLiteral("confirm_btn")});
+        // Escape-like close first: back to the window; then the close button and apply.
+        wnd->close();
+        EXPECT_TRUE(wnd->isVisible());
+        click("closebtn");
+        EXPECT_EQ(answerer.captions.size(), 2);
+    }
+    EXPECT_EQ(wnd->result(), 1);
+    EXPECT_NE(unit->state().settings.scenes[0].outputs[0].bands, before);
+    EXPECT_EQ(frames(dsp_item::kIrcControl, kOpWrite).back(),
+              (std::vector<std::uint8_t>{2, 0, 0, 0}));
 }
 
 TEST_F(AutoCalibration, StopInMidRun) {

@@ -1,8 +1,10 @@
 // The noise threshold window against the simulated unit, opened from a connected main window:
 // the inputs' noise levels shown and refreshed as the unit's noise drifts, the threshold typed
-// and stepped, sent, held by the unit and read back at the next connection.
+// and stepped, sent, held by the unit and read back at the next connection; a window left
+// without OK puts the threshold it opened with back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -154,17 +156,69 @@ TEST_F(NoiseThreshold, ThresholdTypedSteppedSentAndReadBack) {
     EXPECT_EQ(edit()->text(), QStringLiteral("-40dBu"));
     EXPECT_TRUE(waitFor([&] { return writes() == before + 1; }));
 
-    // Cancel keeps what was sent; the next connection reads the unit's threshold back, and the
+    // OK keeps what was sent; the next connection reads the unit's threshold back, and the
     // window opens on it.
     type(QStringLiteral("-52"));
     ASSERT_TRUE(unitHolds(-52));
-    close(0);
+    close(1);
     window->connection().disconnectUnit();
     live().inputThreshold = -40;
     ASSERT_TRUE(connect());
     EXPECT_EQ(live().inputThreshold, -52);
     open();
     EXPECT_EQ(edit()->text(), QStringLiteral("-52dBu"));
+}
+
+TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
+    ASSERT_TRUE(connect());
+    const auto writes = [&] {
+        int n = 0;
+        for (const auto& f : unit->receivedFrames()) {
+            n += f.frame.subcmd == dsp_item::kInputThreshold && f.frame.optype == kOpWrite;
+        }
+        return n;
+    };
+    const auto click = [&](const char* name) {
+        qobject_cast<QAbstractButton*>(wnd->control(QString::fromLatin1(name)))->click();
+    };
+    for (const char* way : {"cancel_btn", "closebtn"}) {
+        // The unit holds -48 when the window opens.
+        open();
+        type(QStringLiteral("-48"));
+        click("confirm_btn");
+        ASSERT_TRUE(unitHolds(-48)) << way;
+        open();
+        // Tried live on the unit: typed, confirmed with Enter, then stepped.
+        type(QStringLiteral("-55"));
+        ASSERT_TRUE(unitHolds(-55)) << way;
+        emit edit()->stepDown();
+        ASSERT_TRUE(unitHolds(-56)) << way;
+        click(way);
+        EXPECT_EQ(wnd->result(), 0) << way;
+        EXPECT_EQ(live().inputThreshold, -48) << way;
+        EXPECT_TRUE(unitHolds(-48)) << way;
+        scope.reset();
+        wnd.reset();
+    }
+
+    // Opened and left without a change: nothing is sent.
+    open();
+    const int before = writes();
+    click("cancel_btn");
+    QTest::qWait(20);
+    EXPECT_EQ(writes(), before);
+    scope.reset();
+    wnd.reset();
+
+    // OK keeps the last one tried.
+    open();
+    type(QStringLiteral("-44"));
+    click("confirm_btn");
+    EXPECT_EQ(wnd->result(), 1);
+    EXPECT_EQ(live().inputThreshold, -44);
+    EXPECT_TRUE(unitHolds(-44));
+    QTest::qWait(20);
+    EXPECT_EQ(unitThreshold(), -44);
 }
 
 TEST_F(NoiseThreshold, RowsFollowTheSourceAndADisconnectedWindowNeverPolls) {

@@ -24,38 +24,14 @@
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/name_typer.h"
+#include "tests/support/queued_file_chooser.h"
 #include "tests/support/whole_unit_profiles.h"
 
 namespace oberin {
 namespace {
 
+using test::QueuedChooserHolder;
 using test::waitFor;
-
-// Answers the file dialogs with the paths queued; an empty queue is a cancelled dialog.
-class QueuedFileChooser final : public ProfileFileChooser {
-public:
-    std::deque<QString> paths;
-    int asked = 0;
-
-    QString openPath(QWidget*, ProfileKind) override { return next(); }
-    QString savePath(QWidget*, ProfileKind) override { return next(); }
-
-private:
-    QString next() {
-        ++asked;
-        if (paths.empty()) {
-            return {};
-        }
-        QString p = paths.front();
-        paths.pop_front();
-        return p;
-    }
-};
-
-// Held ahead of the window, which keeps asking it until it is gone.
-struct QueuedChooserHolder {
-    QueuedFileChooser chooser;
-};
 
 class ScenesAndFiles : public ::testing::Test,
                        protected QueuedChooserHolder,
@@ -158,9 +134,13 @@ TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {
 
     chooser.paths = {in};
     ASSERT_TRUE(runFileItem("scene_item_load_whole"));
-    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(QLatin1Char('|')).toStdString();
+    // The load ends by saying it is done.
+    ASSERT_TRUE(waitFor([&] { return !dismisser.texts.isEmpty(); }));
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral("The whole-unit file has been written to the unit.")});
     EXPECT_EQ(unit->state().settings.names[9], file->sceneNames[9]);
 
+    dismisser.texts.clear();
     chooser.paths = {out};
     ASSERT_TRUE(runFileItem("scene_item_save_whole"));
     EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("The file has been saved.")});

@@ -130,5 +130,28 @@ TEST(CAboutWnd, ShowsTheUnitTheApplicationAndTheCarriedFirmware) {
     EXPECT_EQ(textOf(chineseAbout, "fw_version"), QStringLiteral("KX470 未连接"));
 }
 
+TEST(CAboutWnd, UnitVersionsWhileAskedAndAsAnswered) {
+    CAboutWnd about(nullptr, AboutIdentity{34, 15, 1});
+    // Nothing of the unit's own versions until it is asked.
+    EXPECT_TRUE(about.control(QStringLiteral("flash_version"))->isHidden());
+    EXPECT_TRUE(about.control(QStringLiteral("boot_version"))->isHidden());
+    about.showAskingUnit();
+    EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP flash version \u2026"));
+    EXPECT_FALSE(about.control(QStringLiteral("boot_version"))->isHidden());
+
+    about.showUnitVersions(UnitVersions{std::array<int, 4>{1, 0, 2, 6}, 3});
+    EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP flash version 01000206"));
+    EXPECT_EQ(textOf(about, "boot_version"), QStringLiteral("Bootloader version v3"));
+    // A unit that did not answer is not given a version.
+    about.showUnitVersions(UnitVersions{});
+    EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP flash version (no answer)"));
+    EXPECT_EQ(textOf(about, "boot_version"), QStringLiteral("Bootloader version (no answer)"));
+
+    test::LanguageScope chinese(QStringLiteral("cn_zh"));
+    about.showUnitVersions(UnitVersions{std::array<int, 4>{1, 0, 2, 6}, std::nullopt});
+    EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP 闪存版本 01000206"));
+    EXPECT_EQ(textOf(about, "boot_version"), QStringLiteral("引导程序版本 （无应答）"));
+}
+
 }  // namespace
 }  // namespace oberin
