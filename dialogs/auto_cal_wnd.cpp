@@ -271,15 +271,15 @@ void CAutoCalWnd::applyOnUnit() {
     device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
                      Delivery::Synchronous);
     mIrcResultHandled = 1;
-    // The unit's setting has changed under the main window, which must show it now rather than
-    // when this window closes.
-    emit resultApplied();
 }
 
 void CAutoCalWnd::applyResult() {
     if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
         applyOnUnit();
         setTips(QStringLiteral("${irc_applyed}"));
+        // The unit's setting has changed under the main window, which must show it now rather
+        // than when this window closes (a close after an apply reads the unit back anyway).
+        emit resultApplied();
     } else {
         setTips(QStringLiteral("${irc_start_tips}"));
     }

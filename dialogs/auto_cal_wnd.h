@@ -60,7 +60,8 @@ public:
     void reject() override;
 
 signals:
-    // A result was applied on the unit (GUI thread); its settings have changed.
+    // A result was applied on the unit with the window staying open (GUI thread); the unit's
+    // settings have changed.
     void resultApplied();
 
 protected:

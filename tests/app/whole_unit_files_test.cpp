@@ -18,13 +18,13 @@
 
 #include "app/main_wnd.h"
 #include "app/window_message.h"
-#include "device/protocol.h"
 #include "dialogs/loading_wnd.h"
 #include "manager/unit_backup.h"
 #include "model/profile_file.h"
 #include "sim/sim_unit.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/live_recall_frame.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/queued_file_chooser.h"
 
@@ -143,13 +143,7 @@ TEST_F(WholeUnitSave, ACancelWritesNothing) {
         EXPECT_LT(unit->frameCount() - framesBefore,
                   static_cast<std::uint64_t>(wholeUnitReadExchanges() / 2));
         // The unit is left with its live setting current.
-        const auto frames = unit->receivedFrames();
-        ASSERT_FALSE(frames.empty());
-        EXPECT_EQ(frames.back().frame.mcmd, kGroupScene);
-        EXPECT_EQ(frames.back().frame.subcmd, scene_item::kRead);
-        EXPECT_EQ(std::vector<std::uint8_t>(frames.back().frame.payload.begin(),
-                                            frames.back().frame.payload.end()),
-                  (std::vector<std::uint8_t>{0, 0}));
+        EXPECT_TRUE(test::lastFrameRecallsTheLiveSetting(*unit));
         EXPECT_TRUE(dismisser.texts.isEmpty())
             << dismisser.texts.join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(link.device().sendEnabled());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "manager/unit_push.h"
 #include "model/profile_file.h"
 #include "tests/sim/sim_session.h"
+#include "tests/support/live_recall_frame.h"
 #include "tests/support/whole_unit_profiles.h"
 
 namespace oberin {
@@ -164,6 +166,32 @@ TEST(WholeUnitTransferFailure, ARefusalEndsABackupButNotARestore) {
         EXPECT_EQ(result, DspResult::UnitRefused);
         EXPECT_EQ(run.frames, t == Transfer::Push ? static_cast<std::uint64_t>(run.total)
                                                   : static_cast<std::uint64_t>(at + 1));
+    }
+}
+
+// A backup the user cancels ends before its next exchange, wherever it was, and leaves the
+// unit with its live setting current (a stored scene may have been open for reading).
+TEST(WholeUnitBackupCancel, EndsBeforeTheNextExchangeWithTheLiveSettingCurrent) {
+    for (const int at : {1, storedSceneExchanges() + 3, wholeUnitReadExchanges() - 2}) {
+        SCOPED_TRACE(at);
+        sim::SimSession session;
+        std::atomic<bool> cancel{false};
+        int last = 0;
+        const std::uint64_t before = session.unit->frameCount();
+        const ReadbackResult result = readWholeUnit(
+            session.device, session.clock,
+            [&](int done, int) {
+                last = done;
+                if (done == at) {
+                    cancel.store(true);
+                }
+            },
+            nullptr, &cancel);
+        EXPECT_EQ(result, ReadbackResult::Lost);
+        EXPECT_EQ(last, at);
+        // The exchanges up to the cancel, then the recall of the live setting.
+        EXPECT_EQ(session.unit->frameCount() - before, static_cast<std::uint64_t>(at + 1));
+        EXPECT_TRUE(test::lastFrameRecallsTheLiveSetting(*session.unit));
     }
 }
 
