@@ -1,5 +1,8 @@
 #include "app/advance_menu.h"
 
+#include <QPointer>
+#include <utility>
+
 #include "app/job_thread.h"
 #include "app/qt_message_sink.h"
 #include "common/debug_log.h"
@@ -58,11 +61,21 @@ void AdvanceMenu::calibrationClosed(int result) {
 }
 
 void AdvanceMenu::follow(CAutoCalWnd& wnd) {
-    QObject::connect(&wnd, &CAutoCalWnd::resultApplied, [this] { calibrationApplied(); });
+    QPointer<CAutoCalWnd> target(&wnd);
+    QObject::connect(&wnd, &CAutoCalWnd::resultApplied, [this, target] {
+        calibrationApplied([target] {
+            if (target) {
+                target->resultShown();
+            }
+        });
+    });
 }
 
-void AdvanceMenu::calibrationApplied() {
+void AdvanceMenu::calibrationApplied(std::function<void()> shown) {
     if (setup_.jobs == nullptr) {
+        if (shown) {
+            shown();
+        }
         return;
     }
     DspDevice& device = *setup_.device;
@@ -71,10 +84,13 @@ void AdvanceMenu::calibrationApplied() {
     device.DisableSend();
     setup_.jobs->start(
         "Read calibrated unit", [&device] { readUnitStatus(device); },
-        [this] {
+        [this, shown = std::move(shown)] {
             setup_.manager->refreshAll();
             if (setup_.connected && setup_.connected()) {
                 setup_.device->EnableSend();
+            }
+            if (shown) {
+                shown();
             }
         });
 }

@@ -48,7 +48,8 @@ public:
     // Lets the main window follow a calibration window: each result applied on the unit is read
     // back at once, so that the main window shows it while the calibration window is still open.
     void follow(CAutoCalWnd& wnd);
-    void calibrationApplied();
+    // Reads the unit's live setting back into the model and the controls, then calls `shown`.
+    void calibrationApplied(std::function<void()> shown);
 
 private:
     Setup setup_;

@@ -341,6 +341,10 @@ void CMainWnd::showConnectionState(UnitConnection::State s) {
     }
 }
 
+bool CMainWnd::busy() const {
+    return jobs_.running() || loading_ != nullptr || (sceneMenu_ && sceneMenu_->fileWindowOpen());
+}
+
 void CMainWnd::closeLoading() {
     if (loading_) {
         loading_->done(1);

@@ -78,7 +78,7 @@ public:
     ui::SkinMenu* currentMenu() const { return menu_.get(); }
     CLoadingWnd* loadingWindow() const { return loading_; }
     // A background job of the window runs, or its loading window is still up.
-    bool busy() const { return jobs_.running() || loading_ != nullptr; }
+    bool busy() const;
     // The routing of control notifications and of menu commands (by item name); the editing
     // routes of the equalizer manager are added here.
     ui::RouteTable& routes() { return routes_; }

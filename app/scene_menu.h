@@ -44,6 +44,8 @@ public:
 
     // Adds the items' rows to the window's menu routing.
     void addRoutes(ui::RouteTable& menuRoutes);
+    // A file item's own window is up: its job is not over until the window is closed.
+    bool fileWindowOpen() const { return files_->savingWindow() != nullptr; }
 
 private:
     void sceneLoaded(ReadbackResult result);

@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QProgressBar>
 #include <QSaveFile>
 
@@ -276,13 +277,22 @@ void CAutoCalWnd::applyOnUnit() {
 void CAutoCalWnd::applyResult() {
     if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
         applyOnUnit();
-        setTips(QStringLiteral("${irc_applyed}"));
         // The unit's setting has changed under the main window, which must show it now rather
-        // than when this window closes (a close after an apply reads the unit back anyway).
-        emit resultApplied();
+        // than when this window closes (a close after an apply reads the unit back anyway). The
+        // apply is done once the main window shows it.
+        if (isSignalConnected(QMetaMethod::fromSignal(&CAutoCalWnd::resultApplied))) {
+            setTips(QStringLiteral("${irc_applying}"));
+            emit resultApplied();
+        } else {
+            resultShown();
+        }
     } else {
         setTips(QStringLiteral("${irc_start_tips}"));
     }
+}
+
+void CAutoCalWnd::resultShown() {
+    setTips(QStringLiteral("${irc_applyed}"));
 }
 
 void CAutoCalWnd::cancelResult() {

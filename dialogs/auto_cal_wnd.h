@@ -58,10 +58,12 @@ public:
 
     // Escape and the window manager's close button: as the close button.
     void reject() override;
+    // The main window shows the result applied from this window.
+    void resultShown();
 
 signals:
     // A result was applied on the unit with the window staying open (GUI thread); the unit's
-    // settings have changed.
+    // settings have changed. The receiver reads them back and then calls resultShown().
     void resultApplied();
 
 protected:

@@ -9,6 +9,7 @@
 #include "app/main_wnd.h"
 #include "app/window_message.h"
 #include "dialogs/about_wnd.h"
+#include "manager/equalizer_manager.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "ui/keyed_text.h"

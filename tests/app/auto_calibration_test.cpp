@@ -52,9 +52,10 @@ QString en(const char* key) {
     return ui::LanguageManager::instance().resolve(QString::fromLatin1(key));
 }
 
-// The brightest grey level a control is drawn with.
+// The brightest grey level a control is drawn with, on the window's own background.
 int brightest(QWidget* w) {
-    const QImage image = w->grab().toImage();
+    QWidget* top = w->window();
+    const QImage image = top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
     int most = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -269,12 +270,13 @@ TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
 
     const auto before = liveOutput(0);
     click("irc_save_data");
-    EXPECT_EQ(wnd->tipsText(), en("${irc_applyed}"));
     EXPECT_NE(liveOutput(0).bands, before.bands);
     EXPECT_EQ(liveOutput(0).eqBypass, 0);
-    // The main window shows the applied result while the calibration window is still up.
-    ASSERT_TRUE(waitFor([&] { return !window->busy(); }));
+    // Once the window says the result is applied, the main window shows it, while the
+    // calibration window is still up.
+    ASSERT_TRUE(waitFor([&] { return wnd->tipsText() == en("${irc_applyed}"); }));
     expectMainWindowShowsTheResult("applied");
+    EXPECT_TRUE(link.device().sendEnabled());
     EXPECT_TRUE(wnd->isVisible());
     click("closebtn");
     EXPECT_EQ(wnd->result(), 1);

@@ -19,6 +19,7 @@
 #include "app/main_wnd.h"
 #include "app/window_message.h"
 #include "dialogs/loading_wnd.h"
+#include "manager/equalizer_manager.h"
 #include "manager/unit_backup.h"
 #include "model/profile_file.h"
 #include "sim/sim_unit.h"
@@ -54,7 +55,7 @@ protected:
         QObject::connect(&watch, &QTimer::timeout, [this] {
             for (QWidget* top : QApplication::topLevelWidgets()) {
                 auto* w = qobject_cast<CLoadingWnd*>(top);
-                if (w == nullptr || !w->isVisible()) {
+                if (!saving || w == nullptr || !w->isVisible()) {
                     continue;
                 }
                 auto* bar =
@@ -75,6 +76,7 @@ protected:
     // Saves the whole unit into `path` from the scene menu and waits until the job is over.
     bool save(const QString& path) {
         chooser.paths = {path};
+        saving = true;
         const int before = chooser.asked;
         postWindowMessage(window.get(), msg::kMenuCommand, 0,
                           QStringLiteral("scene_item_save_whole"));
@@ -90,6 +92,8 @@ protected:
     QTemporaryDir files;
     QTimer watch;
     std::vector<Shown> seen;
+    // The watcher looks at loading windows only once a save was chosen (not at the connection's).
+    bool saving = false;
     // The exchange at which the watcher clicks cancel; 0 for none.
     int cancelAt = 0;
     test::MessageDismisser dismisser;
