@@ -172,7 +172,9 @@ TEST(WholeUnitTransferFailure, ARefusalEndsABackupButNotARestore) {
 // A backup the user cancels ends before its next exchange, wherever it was, and leaves the
 // unit with its live setting current (a stored scene may have been open for reading).
 TEST(WholeUnitBackupCancel, EndsBeforeTheNextExchangeWithTheLiveSettingCurrent) {
-    for (const int at : {1, storedSceneExchanges() + 3, wholeUnitReadExchanges() - 2}) {
+    // In the first scene, in the second, and just before the last scene's reading ends.
+    for (const int at :
+         {1, storedSceneExchanges() + 3, kStoredScenes * storedSceneExchanges() - 1}) {
         SCOPED_TRACE(at);
         sim::SimSession session;
         std::atomic<bool> cancel{false};
