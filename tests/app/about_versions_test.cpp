@@ -12,6 +12,7 @@
 #include "manager/equalizer_manager.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {
@@ -25,6 +26,8 @@ struct AboutLines {
     QString flash;
     QString bootloader;
     bool unitLinesShown = false;
+    // Texts that do not fit their controls.
+    QStringList clipped;
 };
 
 class AboutVersions : public ::testing::Test, protected test::SimulatedWindow {
@@ -55,6 +58,7 @@ protected:
                 lines.unitLinesShown =
                     !about->control(QStringLiteral("flash_version"))->isHidden() &&
                     !about->control(QStringLiteral("boot_version"))->isHidden();
+                lines.clipped = test::textFitProblems(about);
                 read = true;
                 about->done(1);
             }
@@ -73,6 +77,7 @@ TEST_F(AboutVersions, ShowsWhatTheConnectedUnitTells) {
     EXPECT_EQ(lines.flash, QStringLiteral("DSP flash version 02100007"));
     EXPECT_EQ(lines.bootloader, QStringLiteral("Bootloader version v4"));
     EXPECT_TRUE(lines.unitLinesShown);
+    EXPECT_TRUE(lines.clipped.isEmpty()) << lines.clipped.join(QLatin1Char('\n')).toStdString();
     // Nothing is left running behind the closed window.
     EXPECT_TRUE(waitFor([&] { return !window->busy(); }));
 }
