@@ -122,7 +122,8 @@ void CNoiseThresholdWnd::apply(int db) {
     showThreshold(db);
     live_.inputThreshold = db;
     device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
-    changed_ = true;
+    // Back at the opening threshold (or re-sent by a focus change), there is nothing to undo.
+    changed_ = db != opened_;
     if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
         edit->lineEdit()->setFocus();
     }

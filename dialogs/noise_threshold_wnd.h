@@ -53,7 +53,7 @@ private:
 
     SceneProfile& live_;
     DspDevice& device_;
-    // The threshold the window opened with, and whether another one was sent since.
+    // The threshold the window opened with, and whether the unit was last sent another one.
     int opened_ = 0;
     bool changed_ = false;
     int channelCount_ = 0;
