@@ -51,7 +51,7 @@ QString CAboutWnd::flashLine(const std::optional<std::array<int, 4>>& flash) {
 QString CAboutWnd::bootloaderLine(const std::optional<int>& bootloader) {
     return QStringLiteral("%1 %2").arg(
         keyText("${bootloader_version}"),
-        bootloader ? QStringLiteral("v%1").arg(*bootloader) : keyText("${no_answer}"));
+        bootloader ? QString::number(*bootloader) : keyText("${no_answer}"));
 }
 
 void CAboutWnd::showAskingUnit() {

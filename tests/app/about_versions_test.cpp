@@ -75,7 +75,7 @@ TEST_F(AboutVersions, ShowsWhatTheConnectedUnitTells) {
     const AboutLines lines = openAbout(true);
     EXPECT_EQ(lines.firmware, QStringLiteral("KX470 firmware v15.1"));
     EXPECT_EQ(lines.flash, QStringLiteral("DSP flash version 02100007"));
-    EXPECT_EQ(lines.bootloader, QStringLiteral("Bootloader version v4"));
+    EXPECT_EQ(lines.bootloader, QStringLiteral("Bootloader version 4"));
     EXPECT_TRUE(lines.unitLinesShown);
     EXPECT_TRUE(lines.clipped.isEmpty()) << lines.clipped.join(QLatin1Char('\n')).toStdString();
     // Nothing is left running behind the closed window.

@@ -141,7 +141,7 @@ TEST(CAboutWnd, UnitVersionsWhileAskedAndAsAnswered) {
 
     about.showUnitVersions(UnitVersions{std::array<int, 4>{1, 0, 2, 6}, 3});
     EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP flash version 01000206"));
-    EXPECT_EQ(textOf(about, "boot_version"), QStringLiteral("Bootloader version v3"));
+    EXPECT_EQ(textOf(about, "boot_version"), QStringLiteral("Bootloader version 3"));
     // A unit that did not answer is not given a version.
     about.showUnitVersions(UnitVersions{});
     EXPECT_EQ(textOf(about, "flash_version"), QStringLiteral("DSP flash version (no answer)"));
