@@ -148,6 +148,36 @@ TEST_F(ScenesAndFiles, ASceneIsSavedUnderANameLoadedBackAndDeleted) {
     EXPECT_EQ(dialogRows.value(2), QString());
 }
 
+// Deleting a scene on the unit asks first, naming it; "No" leaves the slot on the unit, in the
+// model and in the dialog, and only "Yes" erases it.
+TEST_F(ScenesAndFiles, DeletingASceneAsksFirstNamingIt) {
+    unit->updateState([](sim::SimState& s) {
+        s.settings.names[4] = makeSceneName(u"Club");
+        s.settings.scenes[5].outputs[1].gainDb = -12;
+    });
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(window->manager().data().sceneNames[4], makeSceneName(u"Club"));
+    const auto frames = unit->frameCount();
+
+    dismisser.answers = {0};
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 4));
+    ASSERT_EQ(dismisser.texts.size(), 1);
+    EXPECT_EQ(dismisser.texts[0],
+              QStringLiteral(R"(Delete scene 5 "Club" from the unit? This cannot be undone.)"));
+    EXPECT_EQ(unit->frameCount(), frames);
+    EXPECT_EQ(unit->state().settings.names[4], makeSceneName(u"Club"));
+    EXPECT_EQ(unit->state().settings.scenes[5].outputs[1].gainDb, -12);
+    EXPECT_EQ(window->manager().data().sceneNames[4], makeSceneName(u"Club"));
+    EXPECT_EQ(dialogRows.value(4), QStringLiteral("Club"));
+
+    dismisser.texts.clear();
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 4));
+    EXPECT_EQ(dismisser.texts.size(), 1);
+    EXPECT_TRUE(sceneNameEmpty(unit->state().settings.names[4]));
+    EXPECT_TRUE(sceneNameEmpty(window->manager().data().sceneNames[4]));
+    EXPECT_EQ(dialogRows.value(4), QString());
+}
+
 TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {
     ASSERT_TRUE(connect());
     const auto file = test::Generator(11).wholeUnit();
