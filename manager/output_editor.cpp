@@ -228,11 +228,17 @@ void OutputEditor::refreshLinkLock() {
     }
 }
 
-void OutputEditor::rebuildPartnersFromTypes() {
+void OutputEditor::refreshPartners() {
     SceneProfile& live = ctx_.live();
     if (live.linkMode == 1) {
         live.lockMode = 1;
-        live.linkOutputs = mirrorPartners(live.outputs);
+        // The pairs the user chose stay as they are: two channels of mirror types that were
+        // left unlinked must not become linked.
+        live.linkOutputs = mutualPartners(live.linkOutputs);
+        if (std::all_of(live.linkOutputs.begin(), live.linkOutputs.end(),
+                        [](int32_t p) { return p < 0; })) {
+            live.linkOutputs = mirrorPartners(live.outputs);
+        }
     } else {
         live.linkOutputs.fill(-1);
     }

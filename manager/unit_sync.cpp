@@ -171,7 +171,7 @@ void UnitSync::refreshFromProfile() {
     routing_.showSource();
     routing_.refresh();
     outputs_.refreshAssignments();
-    outputs_.rebuildPartnersFromTypes();
+    outputs_.refreshPartners();
     // Re-selecting shows the current channel's crossover and bands.
     reselectChannel_(ctx_.currentChannel);
     graph_.updateAll(-1);

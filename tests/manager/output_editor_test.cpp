@@ -392,18 +392,33 @@ TEST_F(OutputEditorTest, ThreePairsGoOutInOneLinkCommand) {
               (Frames{"CH_Link_Ctrl 0 1 3 1 0 3 2 4 5", "CH_Lock_Ctrl 0 1"}));
 }
 
-TEST_F(OutputEditorTest, PartnersAreRebuiltFromTheTypesWhileLinked) {
+// While linked, the pairs the profile holds stay as they are, even where other channels hold
+// mirror types; only a profile that holds no pair (one that carries the link state alone) gets
+// its partners from the types.
+TEST_F(OutputEditorTest, HeldPartnersStayAndOnlyAProfileWithoutThemTakesTheTypes) {
+    setOutputs({6, 12, 7, 1, 23, 22});
     live().linkMode = 1;
+    live().lockMode = 1;
+    live().linkOutputs = {1, 0, 3, 2, -1, -1};
+    outputs().refreshPartners();
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+
+    // A partner that does not name its channel back pairs nothing.
+    live().linkOutputs = {1, 0, 4, -1, -1, -1};
+    outputs().refreshPartners();
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, -1, -1, -1, -1}));
+
     live().lockMode = 0;
+    live().linkOutputs.fill(-1);
     setOutputs({6, 2, 12, 0, 23, 22});
-    outputs().rebuildPartnersFromTypes();
+    outputs().refreshPartners();
     EXPECT_EQ(live().linkOutputs, (ChannelInts{2, -1, 0, -1, 5, 4}));
     EXPECT_EQ(live().lockMode, 1);
     EXPECT_TRUE(f.controls.checked("btn_lock_output"));
     EXPECT_TRUE(outputButtonsEnabled(false));
 
     live().linkMode = 0;
-    outputs().rebuildPartnersFromTypes();
+    outputs().refreshPartners();
     EXPECT_EQ(live().linkOutputs, (ChannelInts{-1, -1, -1, -1, -1, -1}));
     EXPECT_FALSE(f.controls.checked("btn_link_output"));
     EXPECT_TRUE(f.controls.checked("btn_lock_output"));  // the lock stays as it was
