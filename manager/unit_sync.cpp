@@ -154,6 +154,8 @@ void UnitSync::applyLive(const DeviceMessage& m) {
         {dsp_item::kEqBypass,
          [](UnitSync& s, const DeviceMessage& r) {
              if (const auto* v = ofChannel<ChannelValueReport>(r, s.ctx_.currentChannel)) {
+                 // The band boxes are dimmed or editable with the flag.
+                 s.bands_.refresh();
                  s.bands_.showBypassButton(v->value == 0);
              }
          }},

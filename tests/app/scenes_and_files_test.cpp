@@ -246,5 +246,51 @@ TEST_F(ScenesAndFiles, ASceneFileGoesToTheUnitAndABrokenOneChangesNothing) {
     EXPECT_FLOAT_EQ(reread->channels[1].delay, 2.521f);
 }
 
+// A scene file saved through the window and loaded back through it gives the live model and
+// the unit exactly what they held when it was saved: its links above all (two of three mirror
+// pairs linked stay two), the lock and every other value.
+TEST_F(ScenesAndFiles, ASceneFileSavedAndLoadedThroughTheWindowGivesBackEveryValue) {
+    ASSERT_TRUE(connect());
+    auto scene = std::make_unique<SceneProfile>(test::Generator(21).wholeUnit()->live);
+    scene->outputs = kDefaultOutputs;  // three pairs of mirror types
+    scene->linkMode = 1;
+    scene->lockMode = 1;
+    scene->linkOutputs = {1, 0, 3, 2, -1, -1};
+    const QString first = dir.filePath(QStringLiteral("first.spf"));
+    ASSERT_EQ(writeSceneFile(*scene, first.toStdString()), ProfileResult::SaveOk);
+    chooser.paths = {first};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+    EXPECT_EQ(unit->state().settings.scenes[0].link.state, 1);
+    const auto modelSaved = std::make_unique<SceneProfile>(live());
+    const sim::SimScene unitSaved = unit->state().settings.scenes[0];
+
+    const QString saved = dir.filePath(QStringLiteral("saved.spf"));
+    chooser.paths = {saved};
+    ASSERT_TRUE(runFileItem("scene_item_save_file"));
+
+    // Something else in between, so that every value has to come from the file.
+    auto other = std::make_unique<SceneProfile>(test::Generator(22).wholeUnit()->live);
+    other->linkMode = 0;
+    other->lockMode = 0;
+    other->linkOutputs.fill(-1);
+    const QString between = dir.filePath(QStringLiteral("between.spf"));
+    ASSERT_EQ(writeSceneFile(*other, between.toStdString()), ProfileResult::SaveOk);
+    chooser.paths = {between};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    ASSERT_FALSE(unit->state().settings.scenes[0] == unitSaved);
+
+    chooser.paths = {saved};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+    EXPECT_EQ(live().linkMode, 1);
+    EXPECT_EQ(live().lockMode, 1);
+    EXPECT_TRUE(live() == *modelSaved);
+    EXPECT_TRUE(unit->state().settings.scenes[0].link == unitSaved.link);
+    EXPECT_TRUE(unit->state().settings.scenes[0] == unitSaved);
+    EXPECT_TRUE(window->controls().checked("btn_link_output"));
+    EXPECT_TRUE(window->controls().checked("btn_lock_output"));
+}
+
 }  // namespace
 }  // namespace oberin
