@@ -10,7 +10,10 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"

@@ -213,12 +213,17 @@ std::map<std::string, std::map<int, int>> countLines(const std::string& log) {
     return seen;
 }
 
+// Every line 0 to count - 1 of `tag` once; says which are missing or doubled.
 void expectAllOnce(const std::map<int, int>& seen, int count, const char* tag) {
-    EXPECT_EQ(seen.size(), static_cast<std::size_t>(count)) << tag;
+    std::string wrong;
     for (int i = 0; i < count; ++i) {
         const auto it = seen.find(i);
-        EXPECT_TRUE(it != seen.end() && it->second == 1) << tag << " line " << i;
+        if (it == seen.end() || it->second != 1) {
+            wrong += " " + std::to_string(i);
+        }
     }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(count)) << tag;
+    EXPECT_TRUE(wrong.empty()) << tag << " lines missing or doubled:" << wrong;
 }
 
 // A program started while this one writes its log into the same file (the tool's --log naming

@@ -495,8 +495,11 @@ TEST_F(OutputEditorTest, BypassKeepsTheGainsAndRestoreBringsThemBack) {
     EXPECT_EQ(f.prompt.asked.back().second, "${bypass_all_eq_tips}");
     EXPECT_EQ(channel(0).bypass, 1);
     EXPECT_EQ(live().bandsOf(0)[5].gain, 3.0f);
-    EXPECT_EQ(f.controls.value("eq_slider_5"), 0);
-    EXPECT_FALSE(f.controls.checked("pt_enable_5"));
+    // Shown as kept, dimmed.
+    EXPECT_EQ(f.controls.value("eq_slider_5"), 30);
+    EXPECT_EQ(f.controls.text("eq_gain_5"), "3.0");
+    EXPECT_FALSE(f.controls.enabled("eq_slider_5"));
+    EXPECT_FALSE(f.controls.enabled("eq_gain_5"));
     EXPECT_EQ(f.controls.text("btn_bypass"), "${restore_eq}");
     EXPECT_EQ(f.sent(), Frames{"PEQ_Bypass_Ctrl ch0 1"});
     EXPECT_NEAR(f.level(0, f.pointNear(63.0)), 0.0, 1e-6);
@@ -505,6 +508,8 @@ TEST_F(OutputEditorTest, BypassKeepsTheGainsAndRestoreBringsThemBack) {
     EXPECT_EQ(f.prompt.asked.back().second, "${restore_all_eq_tips}");
     EXPECT_EQ(channel(0).bypass, 0);
     EXPECT_EQ(f.controls.value("eq_slider_5"), 30);
+    EXPECT_TRUE(f.controls.enabled("eq_slider_5"));
+    EXPECT_TRUE(f.controls.enabled("eq_gain_5"));
     EXPECT_EQ(f.controls.text("btn_bypass"), "${bypass_eq}");
     EXPECT_EQ(f.sent(), Frames{"PEQ_Bypass_Ctrl ch0 0"});
     EXPECT_GT(f.level(0, f.pointNear(63.0)), 2.5);
