@@ -245,9 +245,17 @@ TEST_F(BandEditingWindow, BypassKeepsTheBandsAndRestoreBringsThemBack) {
     shownAndDimmed(17, "4.5", true);
     EXPECT_EQ(text(QStringLiteral("btn_bypass")), QStringLiteral("Restore EQ"));
 
+    // The window is active again; the user clicks into a kept band's box (dimmed, it takes no
+    // focus), then on Restore, which moves the focus out of it.
+    auto* box5 = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_5")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(box5->lineEdit(), Qt::LeftButton);
     frames = unit->frameCount();
     QTest::mouseClick(bypass, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return watcher.asked == 2 && unitBypass() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return watcher.asked == 2; }))
+        << "Restore asked nothing; band 5 on the unit: " << unitGain(5) << " dB";
+    ASSERT_TRUE(waitFor([&] { return unitBypass() == 0; }));
     EXPECT_EQ(framesWhenAsked, frames);
     EXPECT_NEAR(gainsWhenAsked[0], -3.0f, 0.01f);
     EXPECT_NEAR(gainsWhenAsked[1], 4.5f, 0.01f);
