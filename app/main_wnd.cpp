@@ -378,10 +378,17 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kUnitRefused:
             connection_.onRefused();
             break;
-        case msg::kDeviceRebooting:
+        case msg::kDeviceRebooting: {
             closeLoading();
+            // Everything the window shows is gone from the unit: it is let go at once, shows a
+            // fresh profile, and is read again once it is back from its restart.
+            connection_.disconnectUnit();
+            manager_->data().live.reset();
+            manager_->refreshAll();
             CMsgWnd::notice(this, QStringLiteral("${device_reboot}"));
+            reconnectAfterRestart();
             break;
+        }
         case msg::kConnectFailed:
             CMsgWnd::notice(this, QStringLiteral("${device_connect_fail}"));
             break;

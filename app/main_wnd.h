@@ -105,11 +105,12 @@ public:
     // the update comes from and the upgrade window.
     void offerFirmwareUpdate();
     CForceUpdateWnd* forceUpdateWindow() const { return forceWnd_.data(); }
-    // After a transfer the unit restarts as a new device: it is closed, and opened and read
-    // again as soon as it is back.
-    void reconnectAfterUpgrade();
+    // After a transfer or a factory default the unit restarts as a new device: it is closed,
+    // and opened and read again as soon as it is back.
+    void reconnectAfterRestart();
     // The option menu's factory default: asks, then sends the command behind the loading
-    // window; the unit reboots.
+    // window; the unit reboots, and the window shows its factory settings once it has read the
+    // unit again.
     void resetFactoryDefault();
     // Closes the window so that the entry routine starts the program again (a new scale).
     void requestRestart();

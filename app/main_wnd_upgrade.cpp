@@ -36,7 +36,7 @@ void CMainWnd::openFirmwareUpgrade() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     upgradeWnd_ = window;
     setUpgradeWindowActive(true);
-    connect(window, &CUpdateFwWnd::transferEnded, this, &CMainWnd::reconnectAfterUpgrade);
+    connect(window, &CUpdateFwWnd::transferEnded, this, &CMainWnd::reconnectAfterRestart);
     connect(window, &QDialog::finished, this, [this] {
         setUpgradeWindowActive(false);
         // A unit kept open only for an upgrade is let go when none is wanted.
@@ -90,7 +90,7 @@ void CMainWnd::openForceUpdate() {
     window->setAttribute(Qt::WA_DeleteOnClose);
     forceWnd_ = window;
     setUpgradeWindowActive(true);
-    connect(window, &CForceUpdateWnd::transferEnded, this, &CMainWnd::reconnectAfterUpgrade);
+    connect(window, &CForceUpdateWnd::transferEnded, this, &CMainWnd::reconnectAfterRestart);
     connect(window, &QDialog::finished, this, [this](int result) {
         setUpgradeWindowActive(false);
         forcedFiles_.reset();
@@ -103,7 +103,7 @@ void CMainWnd::openForceUpdate() {
     window->open();
 }
 
-void CMainWnd::reconnectAfterUpgrade() {
+void CMainWnd::reconnectAfterRestart() {
     connection_.disconnectUnit();
     reconnectTriesLeft_ = kReconnectTries;
     tryReconnect();

@@ -89,8 +89,10 @@ int main(int argc, char** argv) {
                     return 1;
                 }
             } else {
-                // The tool prints its results on standard output, so the log goes to the file only.
-                oberin::debug_log::enableFromSwitchFile(std::filesystem::current_path(), false);
+                // The tool prints its results on standard output, so the log goes to the file only;
+                // its own file, so a tuner running in the same folder keeps its "save.log".
+                const auto here = std::filesystem::current_path();
+                oberin::debug_log::enableFromSwitchFile(here, here, "oberin-dspctl.log", false);
             }
             const int rc = c.run(options, args);
             if (rc == 2) {

@@ -2,13 +2,18 @@
 
 #include "common/utf8.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cwchar>
-#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace oberin::debug_log {
 namespace {
@@ -20,13 +25,70 @@ constexpr std::size_t kBufferUnits = 1024;
 constexpr int kMessagesPerFlush = 11;
 constexpr std::chrono::milliseconds kLatestFlushDelay{50};
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
+// The open log file. Every process that writes a log holds a shared lock on it for as long as
+// the file is open; only a process that finds no other holder may empty it, so a program started
+// beside another never wipes the lines the other is still writing.
+class LogFile {
+public:
+    LogFile() = default;
+    explicit LogFile(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) {
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && ::ftruncate(fd_, 0) != 0) {
+            close();
+            return;
+        }
+        // Turns the exclusive lock into a shared one, or waits out another process's brief
+        // exclusive hold while it empties the file.
+        ::flock(fd_, LOCK_SH);
+    }
+    ~LogFile() { close(); }
+    LogFile(LogFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    LogFile& operator=(LogFile&& other) noexcept {
+        if (this != &other) {
+            close();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    explicit operator bool() const { return fd_ >= 0; }
+
+    // One write for the whole text where the system allows, so the lines of two processes
+    // appending to one file never cut into each other.
+    void write(const std::string& text) const {
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n <= 0) {
+                return;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    void close() {
+        if (fd_ >= 0) {
+            ::close(fd_);  // releases the lock as well
+            fd_ = -1;
+        }
+    }
+    int fd_ = -1;
 };
 
 struct LogState {
     std::mutex mutex;
-    std::unique_ptr<std::FILE, FileCloser> file;
+    LogFile file;
+    // Whole lines written since the last flush.
+    std::string pending;
     bool echo = true;
     int counter = 0;
     // The flusher: started when the log is first switched on, ended with the process.
@@ -50,11 +112,12 @@ struct LogState {
     // Under the lock.
     void flush() {
         if (file) {
-            std::fflush(file.get());
+            file.write(pending);
             if (echo) {
                 std::fflush(stdout);
             }
         }
+        pending.clear();
         counter = 0;
         unflushed = false;
     }
@@ -88,7 +151,7 @@ void emit(const std::string& text) {
     if (s.echo) {
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
-    std::fwrite(text.data(), 1, text.size(), s.file.get());
+    s.pending += text;
     if (++s.counter >= kMessagesPerFlush) {
         s.flush();
     } else if (!s.unflushed) {
@@ -101,17 +164,19 @@ void emit(const std::string& text) {
 }  // namespace
 
 bool enable(const std::filesystem::path& file, bool echoToStdout) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(file.c_str(), "wb"));
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.file = std::move(f);
+    s.flush();
+    // Closed first: this process's own hold on the same file must not keep it from starting afresh.
+    s.file = LogFile();
+    s.file = LogFile(file);
     s.echo = echoToStdout;
     s.counter = 0;
     s.unflushed = false;
     if (s.file && !s.flusher.joinable()) {
         s.flusher = std::thread([&s] { s.runFlusher(); });
     }
-    return s.file != nullptr;
+    return static_cast<bool>(s.file);
 }
 
 bool switchFileIn(const std::filesystem::path& dir) {
@@ -126,25 +191,32 @@ bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout) {
 
 bool enableFromSwitchFile(const std::filesystem::path& switchDir,
                           const std::filesystem::path& logDir, bool echoToStdout) {
+    return enableFromSwitchFile(switchDir, logDir, "save.log", echoToStdout);
+}
+
+bool enableFromSwitchFile(const std::filesystem::path& switchDir,
+                          const std::filesystem::path& logDir, const std::string& fileName,
+                          bool echoToStdout) {
     if (!switchFileIn(switchDir)) {
         return false;
     }
     // A folder that cannot be made shows as a log file that cannot be created.
     std::error_code ec;
     std::filesystem::create_directories(logDir, ec);
-    return enable(logDir / "save.log", echoToStdout);
+    return enable(logDir / fileName, echoToStdout);
 }
 
 void disable() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.file.reset();
+    s.flush();
+    s.file = LogFile();
 }
 
 bool enabled() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return s.file != nullptr;
+    return static_cast<bool>(s.file);
 }
 
 void logA(const char* format, ...) {

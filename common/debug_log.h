@@ -27,8 +27,15 @@ bool enableFromSwitchFile(const std::filesystem::path& dir, bool echoToStdout = 
 bool enableFromSwitchFile(const std::filesystem::path& switchDir,
                           const std::filesystem::path& logDir, bool echoToStdout = true);
 
-// Switches the log on, writing `file` (created or truncated). Returns false when the file cannot
-// be created; the log then stays silent.
+// As above, writing `fileName` instead of "save.log": each program keeps its own log, so one
+// started in the other's folder neither mixes its lines in nor starts the other's log afresh.
+bool enableFromSwitchFile(const std::filesystem::path& switchDir,
+                          const std::filesystem::path& logDir, const std::string& fileName,
+                          bool echoToStdout);
+
+// Switches the log on, appending to `file`, which is created when missing. The file starts empty
+// unless another process has it open for its own log at that moment; lines are only ever added
+// at its end, each whole. Returns false when the file cannot be created; the log then stays silent.
 bool enable(const std::filesystem::path& file, bool echoToStdout = true);
 
 // Closes the file and makes every further call silent.

@@ -147,15 +147,19 @@ void CSceneWnd::chooseSelected() {
     }
 }
 
-void CSceneWnd::load(int scene) {
-    OLOG("LoadSence\n");
+QString CSceneWnd::sceneQuestion(const QString& namedKey, const QString& emptyKey,
+                                 int scene) const {
     const SceneName& slot = jobs_.sceneNames()[static_cast<std::size_t>(scene - 1)];
     const QString number = QString::number(scene);
-    const QString question =
-        sceneNameEmpty(slot)
-            ? ui::formatKeyed(QStringLiteral("${load_scene_tips2}"), {number})
-            : ui::formatKeyed(QStringLiteral("${load_scene_tips1}"), {number, nameText(slot)});
-    if (CMsgWnd::ask(this, kTips, question) != 1) {
+    return sceneNameEmpty(slot) ? ui::formatKeyed(emptyKey, {number})
+                                : ui::formatKeyed(namedKey, {number, nameText(slot)});
+}
+
+void CSceneWnd::load(int scene) {
+    OLOG("LoadSence\n");
+    if (CMsgWnd::ask(this, kTips,
+                     sceneQuestion(QStringLiteral("${load_scene_tips1}"),
+                                   QStringLiteral("${load_scene_tips2}"), scene)) != 1) {
         return;
     }
     loading_.open();
@@ -197,8 +201,14 @@ void CSceneWnd::save(int scene) {
     jobs_.saveScene(scene, name, this);
 }
 
+// A deleted scene cannot be had back, so the user confirms it by number and name first.
 void CSceneWnd::remove(int scene) {
     OLOG("DeleteSence\n");
+    if (CMsgWnd::ask(this, kTips,
+                     sceneQuestion(QStringLiteral("${delete_scene_tips1}"),
+                                   QStringLiteral("${delete_scene_tips2}"), scene)) != 1) {
+        return;
+    }
     loading_.open();
     jobs_.sceneNames()[static_cast<std::size_t>(scene - 1)] = SceneName{};
     fillList();

@@ -41,6 +41,9 @@ private:
     void fillList();
     void setRowText(int row, const QString& text);
     void chooseSelected();
+    // The question about `scene` by number and name (`namedKey`), or by number alone when the
+    // slot is empty (`emptyKey`).
+    QString sceneQuestion(const QString& namedKey, const QString& emptyKey, int scene) const;
     void load(int scene);
     void save(int scene);
     void remove(int scene);

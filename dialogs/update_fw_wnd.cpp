@@ -34,7 +34,10 @@ CUpdateFwWnd::CUpdateFwWnd(QWidget* owner, DspDevice& device)
              [this](const Notification&) { BeginUpdate(); });
     if (auto* edit = qobject_cast<QLineEdit*>(controls().widget("file_path_edt"))) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) { path_ = text; });
+        connect(edit, &QLineEdit::textEdited, this, [this](const QString& text) {
+            path_ = text;
+            clearResult();
+        });
     }
 }
 
@@ -64,10 +67,24 @@ void CUpdateFwWnd::chooseFile() {
 void CUpdateFwWnd::setPath(const QString& path) {
     path_ = path;
     controls().setText("file_path_edt", path.toStdString());
+    clearResult();
+}
+
+void CUpdateFwWnd::clearResult() {
+    // What the last attempt said belongs to the file it was made with.
+    controls().setText("update_tips", "");
+    controls().setValue("progress", 0);
 }
 
 void CUpdateFwWnd::BeginUpdate() {
     if (!device_.IsOpen() || running_.load()) {
+        return;
+    }
+    // Without a file there is nothing to transfer: the unit is not touched, and so neither
+    // restarts nor is read again.
+    if (path_.trimmed().isEmpty()) {
+        OLOG("CUpdateFwWnd::BeginUpdate no file\n");
+        controls().setText("update_tips", "${update_no_file}");
         return;
     }
     joinThread();

@@ -30,10 +30,12 @@ public:
     void chooseFile();
     // Stands in for the open-file dialog (tests): returns the chosen path, empty for cancel.
     void setFileChooser(std::function<QString()> chooser) { chooser_ = std::move(chooser); }
-    // The path the transfer takes: chosen in the file dialog, or typed into the path field.
+    // The path the transfer takes: chosen in the file dialog, or typed into the path field. A new
+    // path clears what the window said about the last one.
     void setPath(const QString& path);
     const QString& path() const { return path_; }
-    // Starts the transfer of the chosen file; nothing happens without a unit.
+    // Starts the transfer of the chosen file; nothing happens without a unit, and without a file
+    // the window only says so.
     void BeginUpdate();
     bool transferRunning() const { return running_.load(); }
     // The last transfer ended in "${update_fail}" or "${load_fw_fail}".
@@ -50,6 +52,7 @@ protected:
 
 private:
     void setControlsEnabled(bool on);
+    void clearResult();
     void joinThread();
 
     DspDevice& device_;

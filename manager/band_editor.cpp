@@ -125,8 +125,9 @@ void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
     ctx_.device.PEQ_Bypass_Ctrl(scene(), kSource, c, c, value, Delivery::Queued);
 }
 
-// Editing a bypassed channel starts from a flat EQ: the gains it kept are dropped, on the unit
-// too, so the edit is the only band that sounds once the bypass is lifted.
+// Dragging a band of a bypassed channel in the graph (which draws it flat) starts from a flat
+// EQ: the gains it kept are dropped, on the unit too, so the edit is the only band that sounds
+// once the bypass is lifted.
 bool BandEditor::releaseBypass(int channel) {
     const ChannelSettings& ch = ctx_.live().channels[channel];
     if (ch.bypass != 1) {
@@ -196,23 +197,40 @@ void BandEditor::showBypassButton(bool active) {
     ctx_.controls.setText(bc::kBypassButton, active ? bc::kBypassText : bc::kRestoreText);
 }
 
+// A channel bypassed with gains shows the gains it keeps, dimmed: the unit keeps them too and
+// plays them again once the EQ is restored. Its boxes take no edit until then.
 bool BandEditor::showBand(int band) {
     ControlAccess& c = ctx_.controls;
-    const ChannelSettings& ch = ctx_.channel();
+    const bool editable = !bypassed();
     const EqBand& b = bandsOf(ctx_.currentChannel)[band];
-    c.setEnabled(bc::freq(band), parametric_);
-    c.setEnabled(bc::q(band), parametric_);
-    c.setEnabled(bc::gain(band), true);
-    c.setEnabled(bc::slider(band), true);
-    c.setEnabled(bc::enable(band), true);
+    c.setEnabled(bc::freq(band), parametric_ && editable);
+    c.setEnabled(bc::q(band), parametric_ && editable);
+    c.setEnabled(bc::gain(band), editable);
+    c.setEnabled(bc::slider(band), editable);
+    c.setEnabled(bc::enable(band), editable);
     c.setText(bc::freq(band), std::to_string(b.freq));
     c.setText(bc::q(band), controlText("%.2f", static_cast<double>(b.q)));
-    const float gain = GraphRefresh::shownBand(ch, b).gain;
+    const float gain = playedGain(b);
     c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
     c.setValue(bc::slider(band), tenths(gain));
-    const bool active = std::fabs(gain) > kZeroGain;
-    c.setChecked(bc::enable(band), active, false);
-    return active;
+    const bool set = std::fabs(gain) > kZeroGain;
+    c.setChecked(bc::enable(band), set, false);
+    return set && ctx_.channel().bypass != 1;
+}
+
+bool BandEditor::anyBandPlays() const {
+    const auto bands = ctx_.live().bandsOf(ctx_.currentChannel);
+    const int count = std::clamp(ctx_.channel().eqSize, 0, kEqBands);
+    return std::any_of(bands.begin(), bands.begin() + count,
+                       [](const EqBand& b) { return std::fabs(playedGain(b)) > kZeroGain; });
+}
+
+bool BandEditor::bypassed() const {
+    return ctx_.channel().bypass == 1 && anyBandPlays();
+}
+
+bool BandEditor::eqSounds() const {
+    return ctx_.channel().bypass != 1 && anyBandPlays();
 }
 
 void BandEditor::refresh() {
@@ -253,6 +271,12 @@ void BandEditor::SetChEqEdit(int band) {
         return;
     }
     OLOG("SetChEqEdit band=%d\n", band);
+    if (bypassed()) {
+        // Only a box losing the focus as the channel was bypassed gets here; it shows the kept
+        // band again.
+        refreshBand(band);
+        return;
+    }
     ControlAccess& c = ctx_.controls;
     const EqBand& stored = bandsOf(ctx_.currentChannel)[band];
 
@@ -275,7 +299,6 @@ void BandEditor::SetChEqEdit(int band) {
     if (!inUse(band)) {
         return;
     }
-    releaseBypass();
     const Values v{freq, q, gain};
     if (unchanged(stored, v)) {
         return;
@@ -287,7 +310,7 @@ void BandEditor::SetChEqEdit(int band) {
 }
 
 void BandEditor::SetEqSliderValue(int band) {
-    if (!isBand(band)) {
+    if (!isBand(band) || bypassed()) {
         return;
     }
     ControlAccess& c = ctx_.controls;
@@ -311,7 +334,6 @@ void BandEditor::SetEqSliderValue(int band) {
     if (!inUse(band)) {
         return;
     }
-    releaseBypass();
     store(band, Values{freq, q, gain});
     updateFlatFlag(band, gain);
     graph_.UpdateEqualizer(band);
@@ -319,7 +341,7 @@ void BandEditor::SetEqSliderValue(int band) {
 }
 
 void BandEditor::SetEqFreqUp(int band, bool up) {
-    if (!isBand(band)) {
+    if (!isBand(band) || bypassed()) {
         return;
     }
     OLOG("SetEqFreqUp index(%d) up(%d)\n", band, up ? 1 : 0);
@@ -332,7 +354,7 @@ void BandEditor::SetEqFreqUp(int band, bool up) {
 }
 
 void BandEditor::SetEqQUp(int band, bool up) {
-    if (!isBand(band)) {
+    if (!isBand(band) || bypassed()) {
         return;
     }
     OLOG("SetEqQUp index(%d) up(%d)\n", band, up ? 1 : 0);
@@ -351,7 +373,7 @@ void BandEditor::SetEqQUp(int band, bool up) {
 }
 
 void BandEditor::SetEqGainUp(int band, bool up) {
-    if (!isBand(band)) {
+    if (!isBand(band) || bypassed()) {
         return;
     }
     OLOG("SetEqGainUp index(%d) up(%d)\n", band, up ? 1 : 0);
@@ -368,7 +390,7 @@ void BandEditor::SetEqGainUp(int band, bool up) {
 }
 
 void BandEditor::OnEqEnable(int band) {
-    if (!isBand(band)) {
+    if (!isBand(band) || bypassed()) {
         return;
     }
     OLOG("OnEqEnable mEqIndex %d\n", band);

@@ -28,6 +28,12 @@ public:
     void refresh();
     // Shows one band of the current channel (a band beyond its band count is left alone).
     void refreshBand(int band);
+    // The current channel's EQ is bypassed with gains kept behind it that would play: its boxes
+    // show the kept bands, dimmed, and take no edit until the EQ is restored. (A flat EQ is
+    // bypassed as well; its boxes stay open.)
+    bool bypassed() const;
+    // The current channel's EQ plays some gain: not bypassed, and some enabled band not flat.
+    bool eqSounds() const;
     // The bypass button's text: "${bypass_eq}" while the EQ is active, else "${restore_eq}".
     void showBypassButton(bool active);
     // Shows the mode on its button and in the graph; the frequency and Q boxes follow at the
@@ -64,6 +70,8 @@ private:
     std::span<EqBand, kEqBands> bandsOf(int channel) { return ctx_.live().bandsOf(channel); }
     int partner() const;
     bool inUse(int band);
+    // Some enabled band of the current channel has a gain.
+    bool anyBandPlays() const;
     // The band's slider range, within what the unit's encoding carries.
     std::pair<float, float> gainLimits(int band) const;
     std::uint8_t scene() const;

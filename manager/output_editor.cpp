@@ -228,11 +228,17 @@ void OutputEditor::refreshLinkLock() {
     }
 }
 
-void OutputEditor::rebuildPartnersFromTypes() {
+void OutputEditor::refreshPartners() {
     SceneProfile& live = ctx_.live();
     if (live.linkMode == 1) {
         live.lockMode = 1;
-        live.linkOutputs = mirrorPartners(live.outputs);
+        // The pairs the user chose stay as they are: two channels of mirror types that were
+        // left unlinked must not become linked.
+        live.linkOutputs = mutualPartners(live.linkOutputs);
+        if (std::all_of(live.linkOutputs.begin(), live.linkOutputs.end(),
+                        [](int32_t p) { return p < 0; })) {
+            live.linkOutputs = mirrorPartners(live.outputs);
+        }
     } else {
         live.linkOutputs.fill(-1);
     }
@@ -356,12 +362,9 @@ void OutputEditor::SetOutputBypass() {
     const int channel = ctx_.currentChannel;
     ChannelSettings& ch = ctx_.channel();
     const int count = std::clamp(ch.eqSize, 0, kEqBands);
-    int shown = 0;
-    for (int b = 0; b < count; ++b) {
-        shown += std::abs(ctx_.controls.value(bc::slider(b)));
-    }
+    // Asked of the model, not of the sliders: a bypassed channel's sliders show the kept gains.
     const bool stored = !isEqFlat(ctx_.live().bandsOf(channel).first(at(count)));
-    if (shown != 0) {
+    if (bands_.eqSounds()) {
         if (!prompt_.ask("${tips}", "${bypass_all_eq_tips}")) {
             return;
         }

@@ -66,10 +66,11 @@ public:
     void refreshAssignments();
     // The link and lock buttons and the output buttons' enabled states from the live profile.
     void refreshLinkLock();
-    // While linking is on, the partners from the speaker types (each channel with the first
-    // other channel holding its mirror type) and the lock with it; else no partners. Then the
-    // buttons as refreshLinkLock shows them.
-    void rebuildPartnersFromTypes();
+    // While linking is on, the lock with it and the partners the profile holds (those that name
+    // each other); a profile that holds none, as one that carries only the link state, gets them
+    // from the speaker types (each channel with the first other channel holding its mirror
+    // type). Linking off: no partners. Then the buttons as refreshLinkLock shows them.
+    void refreshPartners();
 
 private:
     void assign(int channel, int32_t type);

@@ -12,6 +12,7 @@
 #include "manager/unit_requests.h"
 #include "model/audio_constants.h"
 #include "model/input_sources.h"
+#include "model/speaker_types.h"
 
 namespace oberin {
 namespace {
@@ -44,9 +45,10 @@ std::vector<U8> linkPairs(const SceneProfile& p) {
     if (p.linkMode != 1) {
         return pairs;
     }
+    const auto partners = mutualPartners(p.linkOutputs);
     for (int a = 0; a < kOutputChannels; ++a) {
-        const int b = p.linkOutputs[static_cast<std::size_t>(a)];
-        if (b > a && b < kOutputChannels && p.linkOutputs[static_cast<std::size_t>(b)] == a) {
+        const int b = partners[static_cast<std::size_t>(a)];
+        if (b > a) {
             pairs.insert(pairs.end(), {u8(a), u8(b)});
         }
     }

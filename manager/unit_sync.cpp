@@ -154,6 +154,8 @@ void UnitSync::applyLive(const DeviceMessage& m) {
         {dsp_item::kEqBypass,
          [](UnitSync& s, const DeviceMessage& r) {
              if (const auto* v = ofChannel<ChannelValueReport>(r, s.ctx_.currentChannel)) {
+                 // The band boxes are dimmed or editable with the flag.
+                 s.bands_.refresh();
                  s.bands_.showBypassButton(v->value == 0);
              }
          }},
@@ -171,7 +173,7 @@ void UnitSync::refreshFromProfile() {
     routing_.showSource();
     routing_.refresh();
     outputs_.refreshAssignments();
-    outputs_.rebuildPartnersFromTypes();
+    outputs_.refreshPartners();
     // Re-selecting shows the current channel's crossover and bands.
     reselectChannel_(ctx_.currentChannel);
     graph_.updateAll(-1);

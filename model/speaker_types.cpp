@@ -104,4 +104,15 @@ std::array<int, kOutputChannels> mirrorPartners(std::span<const int32_t, kOutput
     return partners;
 }
 
+std::array<int, kOutputChannels> mutualPartners(
+    std::span<const int32_t, kOutputChannels> partners) {
+    std::array<int, kOutputChannels> mutual{};
+    for (int i = 0; i < kOutputChannels; ++i) {
+        const int32_t p = partners[i];
+        const bool named = p >= 0 && p < kOutputChannels && p != i && partners[p] == i;
+        mutual[i] = named ? p : -1;
+    }
+    return mutual;
+}
+
 }  // namespace oberin

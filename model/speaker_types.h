@@ -105,4 +105,7 @@ bool isTypeUsed(std::span<const int32_t, kOutputChannels> outputs, int32_t code)
 // holding the mirror.
 std::array<int, kOutputChannels> mirrorPartners(std::span<const int32_t, kOutputChannels> outputs);
 
+// The link partners in `partners` that name each other; every other entry -1.
+std::array<int, kOutputChannels> mutualPartners(std::span<const int32_t, kOutputChannels> partners);
+
 }  // namespace oberin

@@ -3,18 +3,23 @@
 // slider and the graph agree afterwards.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <array>
 #include <cmath>
+#include <functional>
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
 #include "device/value_encoding.h"
+#include "dialogs/msg_wnd.h"
 #include "graph/channel_response.h"
 #include "graph/eq_plot_geometry.h"
 #include "graph/ui_equalizer.h"
@@ -168,6 +173,98 @@ TEST_F(BandEditingWindow, DraggingTheBandPointReachesTheUnitAndRedrawsTheCurve) 
     EXPECT_FALSE(hasRowNear(rows, zeroY, 2));
     // Far from the band the curve stays on the 0 dB line.
     EXPECT_TRUE(hasRowNear(curveRows(graph, frequencyToX(plot, 200)), zeroY, 2));
+}
+
+// Answers the window's questions with yes, first noting what the unit held while the question
+// was still open.
+class QuestionWatcher {
+public:
+    explicit QuestionWatcher(std::function<void()> whileAsked)
+        : whileAsked_(std::move(whileAsked)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* msg = qobject_cast<CMsgWnd*>(top); msg != nullptr && msg->isVisible()) {
+                    ++asked;
+                    whileAsked_();
+                    msg->done(1);
+                }
+            }
+        });
+        timer_.start(10);
+    }
+    int asked = 0;
+
+private:
+    std::function<void()> whileAsked_;
+    QTimer timer_;
+};
+
+// Bypass keeps the bands (on the unit and in the window, shown dimmed, not as 0.0), and Restore
+// brings them back on both; nothing is sent before a question is answered, even with the focus
+// in a band box when the button is clicked.
+TEST_F(BandEditingWindow, BypassKeepsTheBandsAndRestoreBringsThemBack) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    const auto type = [&](int band, const char* text) {
+        auto* box =
+            qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_%1").arg(band)));
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(text));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    };
+    type(17, "4.5");
+    type(5, "-3.0");  // the focus stays in this box
+    expectAgreement(17, 4.5f);
+    expectAgreement(5, -3.0f);
+    auto* bypass = qobject_cast<QAbstractButton*>(window->control(QStringLiteral("btn_bypass")));
+    ASSERT_NE(bypass, nullptr);
+    const auto unitBypass = [&] { return unit->state().settings.scenes[0].outputs[0].eqBypass; };
+    const auto shownAndDimmed = [&](int band, const char* gain, bool dimmed) {
+        const QString name = QStringLiteral("eq_gain_%1").arg(band);
+        EXPECT_EQ(text(name), QString::fromLatin1(gain)) << band;
+        EXPECT_EQ(window->control(name)->isEnabled(), !dimmed) << band;
+        EXPECT_EQ(window->control(QStringLiteral("eq_slider_%1").arg(band))->isEnabled(), !dimmed);
+    };
+
+    std::uint64_t framesWhenAsked = 0;
+    std::array<float, 2> gainsWhenAsked{};
+    QuestionWatcher watcher([&] {
+        framesWhenAsked = unit->frameCount();
+        gainsWhenAsked = {unitGain(5), unitGain(17)};
+    });
+    std::uint64_t frames = unit->frameCount();
+    QTest::mouseClick(bypass, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return watcher.asked == 1 && unitBypass() == 1; }));
+    EXPECT_EQ(framesWhenAsked, frames);
+    EXPECT_NEAR(unitGain(5), -3.0f, 0.01f);
+    EXPECT_NEAR(unitGain(17), 4.5f, 0.01f);
+    EXPECT_EQ(window->manager().data().live.channels[0].bypass, 1);
+    EXPECT_NEAR(window->manager().data().live.bands[0][5].gain, -3.0f, 0.01f);
+    shownAndDimmed(5, "-3.0", true);
+    shownAndDimmed(17, "4.5", true);
+    EXPECT_EQ(text(QStringLiteral("btn_bypass")), QStringLiteral("Restore EQ"));
+
+    // The window is active again; the user clicks into a kept band's box (dimmed, it takes no
+    // focus), then on Restore, which moves the focus out of it.
+    auto* box5 = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_5")));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::mouseClick(box5->lineEdit(), Qt::LeftButton);
+    frames = unit->frameCount();
+    QTest::mouseClick(bypass, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return watcher.asked == 2; }))
+        << "Restore asked nothing; band 5 on the unit: " << unitGain(5) << " dB";
+    ASSERT_TRUE(waitFor([&] { return unitBypass() == 0; }));
+    EXPECT_EQ(framesWhenAsked, frames);
+    EXPECT_NEAR(gainsWhenAsked[0], -3.0f, 0.01f);
+    EXPECT_NEAR(gainsWhenAsked[1], 4.5f, 0.01f);
+    expectAgreement(5, -3.0f);
+    expectAgreement(17, 4.5f);
+    shownAndDimmed(5, "-3.0", false);
+    EXPECT_EQ(window->manager().data().live.channels[0].bypass, 0);
+    EXPECT_EQ(text(QStringLiteral("btn_bypass")), QStringLiteral("Bypass EQ"));
+    EXPECT_NEAR(curveAt(1000), 4.5, 0.05);
 }
 
 }  // namespace

@@ -332,25 +332,70 @@ TEST_F(ConnectReadback, AnUpgradeInProgressKeepsTheConnectionAsItIs) {
     EXPECT_TRUE(dismisser.texts.isEmpty());
 }
 
-TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitBehindTheLoadingWindow) {
+// After the factory default and the unit's restart the window reads the unit again and shows
+// its factory settings, exactly as a fresh unit connected for the first time shows them; the
+// question comes first, with its buttons in their order.
+TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactoryState) {
     unit->updateState(tuneUnit);
     ASSERT_TRUE(connectAndWait());
+    ASSERT_EQ(c().value("slider_main_volume"), -12);
+    ASSERT_EQ(window->manager().data().live.linkMode, 1);
     // The question is answered yes by the dismisser's first button.
     postWindowMessage(window.get(), msg::kMenuCommand, 0,
                       QStringLiteral("option_item_reset_default"));
     ASSERT_TRUE(waitFor([&] { return dismisser.texts.size() == 2; }));
     EXPECT_EQ(dismisser.texts,
               (QStringList{resolved("${factory_default_tips}"), resolved("${device_reboot}")}));
-    EXPECT_EQ(window->loadingWindow(), nullptr);
+    EXPECT_EQ(unit->state().factoryResets, 1);
     EXPECT_EQ(unit->state().settings.scenes[0].mainVolumeDb, sim::freshScene().mainVolumeDb);
+    ASSERT_TRUE(waitFor([&] { return state() == State::Connected && !window->busy(); }));
+    EXPECT_EQ(window->loadingWindow(), nullptr);
+    EXPECT_EQ(c().text("btnConnect"), "Connected");
 
-    // A unit the command does not reach is not said to reboot.
+    // The same window connected to a fresh unit for the first time.
+    auto freshUnit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
+    DeviceUnitLink freshLink(std::make_unique<sim::SimTransport>(freshUnit), freshUnit.get());
+    QtMessageSink freshSink;
+    freshLink.device().setMessageSink(&freshSink);
+    FakeClock freshClock;
+    QTemporaryDir freshDir;
+    auto fresh =
+        std::make_unique<CMainWnd>(MainWndOptions{freshDir.path(), true, &freshClock}, freshLink);
+    freshSink.setReceiver(TargetWindow::Main, fresh.get());
+    fresh->connection().connectUnit(false);
+    ASSERT_TRUE(
+        waitFor([&] { return fresh->connection().state() == State::Connected && !fresh->busy(); }));
+    const SceneProfile& got = window->manager().data().live;
+    const SceneProfile& want = fresh->manager().data().live;
+    EXPECT_EQ(got.mainVolume, want.mainVolume);
+    EXPECT_EQ(got.outputs, want.outputs);
+    EXPECT_EQ(got.linkMode, 0);
+    EXPECT_EQ(got.lockMode, 0);
+    EXPECT_EQ(got.channels, want.channels);
+    EXPECT_EQ(got.bands, want.bands);
+    EXPECT_TRUE(got == want);
+    for (const char* name : {"slider_main_volume", "slider_ch_volume_0", "slider_ch_volume_5"}) {
+        EXPECT_EQ(c().value(name), fresh->controls().value(name)) << name;
+    }
+    for (const char* name :
+         {"edit_main_volume", "hp_freq", "lp_freq", "ch_output_btn_0", "eq_gain_3", "btn_bypass"}) {
+        EXPECT_EQ(c().text(name), fresh->controls().text(name)) << name;
+    }
+    EXPECT_EQ(c().checked("btn_link_output"), false);
+    EXPECT_EQ(c().checked("main_mute"), false);
+    fresh->close();
+    freshSink.setReceiver(TargetWindow::Main, nullptr);
+    fresh.reset();
+    freshLink.device().setMessageSink(nullptr);
+
+    // A unit the command does not reach is not said to reboot, and is not awaited.
     dismisser.texts.clear();
     window->connection().disconnectUnit();
     window->resetFactoryDefault();
     ASSERT_TRUE(waitFor([&] { return dismisser.texts.size() == 2; }));
     EXPECT_EQ(dismisser.texts.last(), resolved("${device_connect_fail}"));
     EXPECT_EQ(window->loadingWindow(), nullptr);
+    EXPECT_EQ(unit->state().factoryResets, 1);
 }
 
 }  // namespace

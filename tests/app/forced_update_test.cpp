@@ -218,6 +218,42 @@ TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
     manual->done(0);
 }
 
+// "Upgrade" before any file is chosen: the window says a file is needed and nothing else
+// happens: nothing is sent, the unit stays connected and is not read again. Picking a file then
+// clears that message.
+TEST(ForcedUpdate, AnUpgradeWithoutAFileOnlySaysSo) {
+    ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
+    test::MessageDismisser dismisser;
+    ASSERT_TRUE(w.connect());
+    w.window->openFirmwareUpgrade();
+    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    ASSERT_NE(manual, nullptr);
+    const auto tips = [&] { return ui::shownText(manual->control(QStringLiteral("update_tips"))); };
+    const auto frames = w.unit->frameCount();
+
+    auto* upgrade = qobject_cast<QAbstractButton*>(manual->control(QStringLiteral("update_btn")));
+    ASSERT_NE(upgrade, nullptr);
+    QTest::mouseClick(upgrade, Qt::LeftButton);
+    EXPECT_EQ(tips(), ui::formatKeyed(QStringLiteral("${update_no_file}"), {}));
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(manual->transferRunning());
+    EXPECT_EQ(tips(), ui::formatKeyed(QStringLiteral("${update_no_file}"), {}));
+    EXPECT_EQ(w.unit->frameCount(), frames);
+    EXPECT_TRUE(w.connected());
+    EXPECT_EQ(w.unit->state().upgrade.mode, sim::SimUpgradeMode::Off);
+    EXPECT_TRUE(upgrade->isEnabled());
+
+    manual->setFileChooser([] { return QStringLiteral("/images/OA_AUDIO_MCU_UPG.bin"); });
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(manual->control(QStringLiteral("file_btn"))),
+                      Qt::LeftButton);
+    EXPECT_EQ(manual->path(), QStringLiteral("/images/OA_AUDIO_MCU_UPG.bin"));
+    EXPECT_TRUE(tips().isEmpty()) << tips().toStdString();
+    EXPECT_TRUE(dismisser.texts.isEmpty());
+    manual->done(0);
+}
+
 TEST(ForcedUpdate, AUnitInAnAbnormalStateIsCuredThroughTheUpgradeWindow) {
     sim::SimIdentity abnormal = ForcedUpdateWindow::version(15, 1);
     abnormal.refuseHandshake = true;

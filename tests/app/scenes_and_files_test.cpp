@@ -124,6 +124,36 @@ TEST_F(ScenesAndFiles, ASceneIsSavedUnderANameLoadedBackAndDeleted) {
     EXPECT_EQ(dialogRows.value(2), QString());
 }
 
+// Deleting a scene on the unit asks first, naming it; "No" leaves the slot on the unit, in the
+// model and in the dialog, and only "Yes" erases it.
+TEST_F(ScenesAndFiles, DeletingASceneAsksFirstNamingIt) {
+    unit->updateState([](sim::SimState& s) {
+        s.settings.names[4] = makeSceneName(u"Club");
+        s.settings.scenes[5].outputs[1].gainDb = -12;
+    });
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(window->manager().data().sceneNames[4], makeSceneName(u"Club"));
+    const auto frames = unit->frameCount();
+
+    dismisser.answers = {0};
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 4));
+    ASSERT_EQ(dismisser.texts.size(), 1);
+    EXPECT_EQ(dismisser.texts[0],
+              QStringLiteral(R"(Delete scene 5 "Club" from the unit? This cannot be undone.)"));
+    EXPECT_EQ(unit->frameCount(), frames);
+    EXPECT_EQ(unit->state().settings.names[4], makeSceneName(u"Club"));
+    EXPECT_EQ(unit->state().settings.scenes[5].outputs[1].gainDb, -12);
+    EXPECT_EQ(window->manager().data().sceneNames[4], makeSceneName(u"Club"));
+    EXPECT_EQ(dialogRows.value(4), QStringLiteral("Club"));
+
+    dismisser.texts.clear();
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 4));
+    EXPECT_EQ(dismisser.texts.size(), 1);
+    EXPECT_TRUE(sceneNameEmpty(unit->state().settings.names[4]));
+    EXPECT_TRUE(sceneNameEmpty(window->manager().data().sceneNames[4]));
+    EXPECT_EQ(dialogRows.value(4), QString());
+}
+
 TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {
     ASSERT_TRUE(connect());
     const auto file = test::Generator(11).wholeUnit();
@@ -194,6 +224,52 @@ TEST_F(ScenesAndFiles, ASceneFileGoesToTheUnitAndABrokenOneChangesNothing) {
     ASSERT_EQ(readSceneFile(saved.toStdString(), *reread), ProfileResult::Ok);
     EXPECT_FLOAT_EQ(reread->channels[1].gain, -17.0f);
     EXPECT_FLOAT_EQ(reread->channels[1].delay, 2.521f);
+}
+
+// A scene file saved through the window and loaded back through it gives the live model and
+// the unit exactly what they held when it was saved: its links above all (two of three mirror
+// pairs linked stay two), the lock and every other value.
+TEST_F(ScenesAndFiles, ASceneFileSavedAndLoadedThroughTheWindowGivesBackEveryValue) {
+    ASSERT_TRUE(connect());
+    auto scene = std::make_unique<SceneProfile>(test::Generator(21).wholeUnit()->live);
+    scene->outputs = kDefaultOutputs;  // three pairs of mirror types
+    scene->linkMode = 1;
+    scene->lockMode = 1;
+    scene->linkOutputs = {1, 0, 3, 2, -1, -1};
+    const QString first = dir.filePath(QStringLiteral("first.spf"));
+    ASSERT_EQ(writeSceneFile(*scene, first.toStdString()), ProfileResult::SaveOk);
+    chooser.paths = {first};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+    EXPECT_EQ(unit->state().settings.scenes[0].link.state, 1);
+    const auto modelSaved = std::make_unique<SceneProfile>(live());
+    const sim::SimScene unitSaved = unit->state().settings.scenes[0];
+
+    const QString saved = dir.filePath(QStringLiteral("saved.spf"));
+    chooser.paths = {saved};
+    ASSERT_TRUE(runFileItem("scene_item_save_file"));
+
+    // Something else in between, so that every value has to come from the file.
+    auto other = std::make_unique<SceneProfile>(test::Generator(22).wholeUnit()->live);
+    other->linkMode = 0;
+    other->lockMode = 0;
+    other->linkOutputs.fill(-1);
+    const QString between = dir.filePath(QStringLiteral("between.spf"));
+    ASSERT_EQ(writeSceneFile(*other, between.toStdString()), ProfileResult::SaveOk);
+    chooser.paths = {between};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    ASSERT_FALSE(unit->state().settings.scenes[0] == unitSaved);
+
+    chooser.paths = {saved};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+    EXPECT_EQ(live().linkMode, 1);
+    EXPECT_EQ(live().lockMode, 1);
+    EXPECT_TRUE(live() == *modelSaved);
+    EXPECT_TRUE(unit->state().settings.scenes[0].link == unitSaved.link);
+    EXPECT_TRUE(unit->state().settings.scenes[0] == unitSaved);
+    EXPECT_TRUE(window->controls().checked("btn_link_output"));
+    EXPECT_TRUE(window->controls().checked("btn_lock_output"));
 }
 
 }  // namespace

@@ -72,4 +72,13 @@ rm -f "$dir/savelog.ini" "$log"
 for line in "PC_Connect = 1" "Hand_Connect" "Get_Flash_Version" "PC_Connect = 0" "CloseHIDDevice!"; do
     grep -qxF "$line" "$log" || fail "\"$line\" is missing from the log"
 done
+
+# Switched on by "savelog.ini", the tool writes its own log and leaves the tuner's "save.log" as
+# it was.
+touch "$dir/savelog.ini"
+printf 'the tuner was here\n' >"$dir/save.log"
+(cd "$dir" && "$tool" --simulate info >/dev/null) || fail "info with savelog.ini failed"
+[ "$(cat "$dir/save.log")" = "the tuner was here" ] || fail "the tool wrote into save.log"
+grep -qxF "Hand_Connect" "$dir/oberin-dspctl.log" || fail "the tool's own log is missing"
+rm -f "$dir/savelog.ini" "$dir/save.log" "$dir/oberin-dspctl.log"
 echo "ok"

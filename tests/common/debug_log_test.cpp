@@ -1,9 +1,12 @@
 #include "common/debug_log.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -163,6 +166,90 @@ TEST_F(DebugLogTest, LinesFromManyThreadsStayWhole) {
         ++count;
     }
     EXPECT_EQ(count, 2000);
+}
+
+// Runs the log writer as a second process, appending `count` lines tagged `tag` to `file`; returns
+// its process id.
+pid_t startWriter(const fs::path& file, const std::string& tag, int count) {
+    std::string exe = OBERIN_LOG_WRITER;
+    std::string path = file.string();
+    std::string name = tag;
+    std::string n = std::to_string(count);
+    char* argv[] = {exe.data(), path.data(), name.data(), n.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        return -1;
+    }
+    return pid;
+}
+
+int waitForExit(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+void writeLines(const char* tag, int from, int to) {
+    for (int i = from; i < to; ++i) {
+        OLOG("%s line %d end\n", tag, i);
+    }
+}
+
+// Every line whole, counted by tag and number.
+std::map<std::string, std::map<int, int>> countLines(const std::string& log) {
+    std::map<std::string, std::map<int, int>> seen;
+    std::istringstream lines(log);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char tag[16] = {};
+        int i = -1;
+        char tail[8] = {};
+        EXPECT_EQ(std::sscanf(line.c_str(), "%15s line %d %7s", tag, &i, tail), 3) << line;
+        EXPECT_STREQ(tail, "end") << line;
+        ++seen[tag][i];
+    }
+    return seen;
+}
+
+// Every line 0 to count - 1 of `tag` once; says which are missing or doubled.
+void expectAllOnce(const std::map<int, int>& seen, int count, const char* tag) {
+    std::string wrong;
+    for (int i = 0; i < count; ++i) {
+        const auto it = seen.find(i);
+        if (it == seen.end() || it->second != 1) {
+            wrong += " " + std::to_string(i);
+        }
+    }
+    EXPECT_EQ(seen.size(), static_cast<std::size_t>(count)) << tag;
+    EXPECT_TRUE(wrong.empty()) << tag << " lines missing or doubled:" << wrong;
+}
+
+// A program started while this one writes its log into the same file (the tool's --log naming
+// the tuner's log) neither empties it nor overwrites it: both logs stay whole, with no gap of NUL
+// bytes where the other had written.
+TEST_F(DebugLogTest, TwoProcessesLoggingIntoOneFileKeepBothLogsWhole) {
+    const fs::path file = dir_ / "save.log";
+    ASSERT_TRUE(debug_log::enable(file, false));
+    writeLines("tuner", 0, 400);
+
+    const pid_t other = startWriter(file, "tool", 400);
+    ASSERT_GT(other, 0);
+    writeLines("tuner", 400, 800);
+    ASSERT_EQ(waitForExit(other), 0);
+    writeLines("tuner", 800, 1000);
+
+    const std::string log = readLog();
+    EXPECT_EQ(log.find('\0'), std::string::npos);
+    auto seen = countLines(log);
+    EXPECT_EQ(seen.size(), 2u);
+    expectAllOnce(seen["tuner"], 1000, "tuner");
+    expectAllOnce(seen["tool"], 400, "tool");
+
+    // With no other writer left, the next start begins afresh.
+    ASSERT_EQ(waitForExit(startWriter(file, "later", 3)), 0);
+    EXPECT_EQ(peek(file), "later line 0 end\nlater line 1 end\nlater line 2 end\n");
 }
 
 }  // namespace

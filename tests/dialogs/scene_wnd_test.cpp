@@ -224,13 +224,26 @@ TEST_F(SceneWndTest, SavedNameIsTheSlotsUtf16Bytes) {
               (SceneName{'B', 0, 'a', 0, 's', 0, 's', 0, 0x4E, 0x4F, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(SceneWndTest, DeleteAsksNothingAndClearsTheRowBeforeTheUnitAnswers) {
+// The delete asks first, by number and name (by number alone for an empty slot); "No" keeps
+// the slot, "Yes" clears the row before the unit answers.
+TEST_F(SceneWndTest, DeleteAsksByNameAndOnlyAYesClearsTheRow) {
     jobs.names[3] = named(u"Bass");
     jobs.names[4] = named(u"Vocal");
     CSceneWnd w(nullptr, jobs, Mode::Delete);
     w.show();
+    dismisser.answers = {0};
     choose(w, 3);
-    EXPECT_TRUE(dismisser.texts.isEmpty());
+    EXPECT_EQ(dismisser.texts,
+              QStringList{QStringLiteral(
+                  R"(Delete scene 4 "Bass" from the unit? This cannot be undone.)")});
+    EXPECT_TRUE(jobs.calls.empty());
+    EXPECT_EQ(jobs.names[3], named(u"Bass"));
+    EXPECT_EQ(w.rowText(3), QStringLiteral("Bass"));
+    EXPECT_EQ(w.loadingWindow(), nullptr);
+
+    dismisser.texts.clear();
+    choose(w, 3);
+    EXPECT_EQ(dismisser.texts.size(), 1);
     ASSERT_EQ(jobs.calls.size(), 1u);
     EXPECT_EQ(jobs.calls[0].job, Job::Delete);
     EXPECT_EQ(jobs.calls[0].scene, 4);
@@ -241,6 +254,12 @@ TEST_F(SceneWndTest, DeleteAsksNothingAndClearsTheRowBeforeTheUnitAnswers) {
     EXPECT_EQ(w.rowText(3), QString());
     EXPECT_EQ(w.rowText(4), QStringLiteral("Vocal"));
     EXPECT_TRUE(w.isVisible());
+
+    dismisser.texts.clear();
+    dismisser.answers = {0};
+    choose(w, 7);
+    EXPECT_EQ(dismisser.texts, QStringList{QStringLiteral("Delete scene 8 from the unit?")});
+    EXPECT_EQ(jobs.calls.size(), 1u);
 }
 
 TEST_F(SceneWndTest, ADoubleClickOnARowChoosesIt) {

@@ -146,14 +146,41 @@ TEST_F(BandEditorTest, TheLastGainBackToZeroBypassesTheFlatChannel) {
     EXPECT_EQ(unit->state().settings.scenes[0].outputs[0].eqBypass, 1);
 }
 
-TEST_F(BandEditorTest, EditingABypassedChannelStartsFromAFlatEq) {
+// A channel bypassed with gains shows them as kept, dimmed, and its boxes take no edit: a box
+// committed (as when it loses the focus to the bypass question) sends nothing and keeps them.
+TEST_F(BandEditorTest, ABypassedChannelShowsItsKeptBandsDimmedAndTakesNoBoxEdit) {
     bypassWithGains(0, {{2, 3.0f}, {7, -2.0f}});
-    // A bypassed channel shows its bands at 0 dB.
-    EXPECT_EQ(text("eq_gain_2"), "0.0");
-    EXPECT_FALSE(controls.checked("pt_enable_2"));
+    EXPECT_EQ(text("eq_gain_2"), "3.0");
+    EXPECT_EQ(controls.value("eq_slider_2"), 30);
+    EXPECT_TRUE(controls.checked("pt_enable_2"));
+    for (const char* name : {"eq_gain_2", "eq_slider_2", "pt_enable_2", "eq_gain_10"}) {
+        EXPECT_FALSE(controls.enabled(name)) << name;
+    }
+    EXPECT_EQ(text("btn_bypass"), "${restore_eq}");
+    // The graph draws what the unit plays: flat.
     EXPECT_FLOAT_EQ(view.bands[2].gain, 0.0f);
+    sent();
 
+    notify(notify::kKillFocus, "eq_gain_2", 2);
     type("eq_gain_10", "1.5", 10);
+    notify(notify::kValueChangedUp, "eq_gain_7", 7);
+    controls.setValue("eq_slider_7", 40);
+    notify(notify::kValueChanged, "eq_slider_7", 7);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FLOAT_EQ(band(0, 2).gain, 3.0f);
+    EXPECT_FLOAT_EQ(band(0, 7).gain, -2.0f);
+    EXPECT_FLOAT_EQ(band(0, 10).gain, 0.0f);
+    EXPECT_EQ(live().channels[0].bypass, 1);
+    EXPECT_EQ(text("eq_gain_10"), "0.0");
+    EXPECT_EQ(text("eq_gain_7"), "-2.0");
+}
+
+// A band dragged in the graph, which draws the bypassed channel flat, starts from a flat EQ.
+TEST_F(BandEditorTest, DraggingABypassedChannelStartsFromAFlatEq) {
+    bypassWithGains(0, {{2, 3.0f}, {7, -2.0f}});
+    sent();
+    view.dragBand(10, EqBand{1.5f, 5.8f, 200, 1});
+    notify(notify::kEqualizerEq, "equalizer", 10);
     EXPECT_EQ(sent(), (Frames{"EQ_Ctrl ch0 b2 31Hz Q5.8 0.0dB", "EQ_Ctrl ch0 b7 100Hz Q5.8 0.0dB",
                               "PEQ_Bypass_Ctrl ch0 0", "EQ_Ctrl ch0 b10 200Hz Q5.8 1.5dB"}));
     EXPECT_FLOAT_EQ(band(0, 2).gain, 0.0f);
@@ -161,11 +188,14 @@ TEST_F(BandEditorTest, EditingABypassedChannelStartsFromAFlatEq) {
     EXPECT_EQ(live().channels[0].bypass, 0);
     EXPECT_EQ(text("eq_gain_2"), "0.0");
     EXPECT_EQ(text("eq_gain_10"), "1.5");
+    EXPECT_TRUE(controls.enabled("eq_gain_2"));
 }
 
 TEST_F(BandEditorTest, AnEditThatLeavesTheBypassedChannelFlatKeepsItBypassed) {
     bypassWithGains(0, {{2, 3.0f}});
-    type("eq_q_4", "3", 4);
+    sent();
+    view.dragBand(4, EqBand{0.0f, 3.0f, 50, 1});
+    notify(notify::kEqualizerEq, "equalizer", 4);
     EXPECT_EQ(sent(), (Frames{"EQ_Ctrl ch0 b2 31Hz Q5.8 0.0dB", "EQ_Ctrl ch0 b4 50Hz Q3 0.0dB"}));
     EXPECT_EQ(live().channels[0].bypass, 1);
     EXPECT_EQ(text("btn_bypass"), "${restore_eq}");
@@ -264,7 +294,9 @@ TEST_F(BandEditorTest, QAndGainStepsStopAtTheirLimits) {
 }
 
 TEST_F(BandEditorTest, GainStepsStartFromTheShownGain) {
-    bypassWithGains(0, {{8, 5.0f}});
+    // A disabled band shows 0.0 while it keeps its gain.
+    band(0, 8) = EqBand{5.0f, kDefaultQ, 125, 0};
+    manager->refreshAll();
     notify(notify::kValueChangedUp, "eq_gain_8", 8);
     EXPECT_EQ(text("eq_gain_8"), "0.1");
     EXPECT_FLOAT_EQ(band(0, 8).gain, 0.1f);

@@ -392,18 +392,33 @@ TEST_F(OutputEditorTest, ThreePairsGoOutInOneLinkCommand) {
               (Frames{"CH_Link_Ctrl 0 1 3 1 0 3 2 4 5", "CH_Lock_Ctrl 0 1"}));
 }
 
-TEST_F(OutputEditorTest, PartnersAreRebuiltFromTheTypesWhileLinked) {
+// While linked, the pairs the profile holds stay as they are, even where other channels hold
+// mirror types; only a profile that holds no pair (one that carries the link state alone) gets
+// its partners from the types.
+TEST_F(OutputEditorTest, HeldPartnersStayAndOnlyAProfileWithoutThemTakesTheTypes) {
+    setOutputs({6, 12, 7, 1, 23, 22});
     live().linkMode = 1;
+    live().lockMode = 1;
+    live().linkOutputs = {1, 0, 3, 2, -1, -1};
+    outputs().refreshPartners();
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, -1, -1}));
+
+    // A partner that does not name its channel back pairs nothing.
+    live().linkOutputs = {1, 0, 4, -1, -1, -1};
+    outputs().refreshPartners();
+    EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, -1, -1, -1, -1}));
+
     live().lockMode = 0;
+    live().linkOutputs.fill(-1);
     setOutputs({6, 2, 12, 0, 23, 22});
-    outputs().rebuildPartnersFromTypes();
+    outputs().refreshPartners();
     EXPECT_EQ(live().linkOutputs, (ChannelInts{2, -1, 0, -1, 5, 4}));
     EXPECT_EQ(live().lockMode, 1);
     EXPECT_TRUE(f.controls.checked("btn_lock_output"));
     EXPECT_TRUE(outputButtonsEnabled(false));
 
     live().linkMode = 0;
-    outputs().rebuildPartnersFromTypes();
+    outputs().refreshPartners();
     EXPECT_EQ(live().linkOutputs, (ChannelInts{-1, -1, -1, -1, -1, -1}));
     EXPECT_FALSE(f.controls.checked("btn_link_output"));
     EXPECT_TRUE(f.controls.checked("btn_lock_output"));  // the lock stays as it was
@@ -480,8 +495,11 @@ TEST_F(OutputEditorTest, BypassKeepsTheGainsAndRestoreBringsThemBack) {
     EXPECT_EQ(f.prompt.asked.back().second, "${bypass_all_eq_tips}");
     EXPECT_EQ(channel(0).bypass, 1);
     EXPECT_EQ(live().bandsOf(0)[5].gain, 3.0f);
-    EXPECT_EQ(f.controls.value("eq_slider_5"), 0);
-    EXPECT_FALSE(f.controls.checked("pt_enable_5"));
+    // Shown as kept, dimmed.
+    EXPECT_EQ(f.controls.value("eq_slider_5"), 30);
+    EXPECT_EQ(f.controls.text("eq_gain_5"), "3.0");
+    EXPECT_FALSE(f.controls.enabled("eq_slider_5"));
+    EXPECT_FALSE(f.controls.enabled("eq_gain_5"));
     EXPECT_EQ(f.controls.text("btn_bypass"), "${restore_eq}");
     EXPECT_EQ(f.sent(), Frames{"PEQ_Bypass_Ctrl ch0 1"});
     EXPECT_NEAR(f.level(0, f.pointNear(63.0)), 0.0, 1e-6);
@@ -490,6 +508,8 @@ TEST_F(OutputEditorTest, BypassKeepsTheGainsAndRestoreBringsThemBack) {
     EXPECT_EQ(f.prompt.asked.back().second, "${restore_all_eq_tips}");
     EXPECT_EQ(channel(0).bypass, 0);
     EXPECT_EQ(f.controls.value("eq_slider_5"), 30);
+    EXPECT_TRUE(f.controls.enabled("eq_slider_5"));
+    EXPECT_TRUE(f.controls.enabled("eq_gain_5"));
     EXPECT_EQ(f.controls.text("btn_bypass"), "${bypass_eq}");
     EXPECT_EQ(f.sent(), Frames{"PEQ_Bypass_Ctrl ch0 0"});
     EXPECT_GT(f.level(0, f.pointNear(63.0)), 2.5);

@@ -195,15 +195,16 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(c.find("eq_slider_4")->value, -35);
                      EXPECT_TRUE(c.find("pt_enable_4")->checked);
                  }},
-        LiveCase{"band of a bypassed channel shows flat but keeps frequency and Q",
+        LiveCase{"band of a bypassed channel shows its kept gain, dimmed",
                  [](SceneProfile& s) { s.channels[0].bypass = 1; },
                  {dsp(dsp_item::kEq, EqBandReport{0, 0, 4, 250, 2.5f, -3.5f})},
                  [](UnitSyncTest& u, C& c) {
                      EXPECT_EQ(c.find("eq_freq_4")->text, "250");
                      EXPECT_EQ(c.find("eq_q_4")->text, "2.50");
-                     EXPECT_EQ(c.find("eq_gain_4")->text, "0.0");
-                     EXPECT_EQ(c.find("eq_slider_4")->value, 0);
-                     EXPECT_FALSE(c.find("pt_enable_4")->checked);
+                     EXPECT_EQ(c.find("eq_gain_4")->text, "-3.5");
+                     EXPECT_EQ(c.find("eq_slider_4")->value, -35);
+                     EXPECT_FALSE(c.find("eq_gain_4")->enabled);
+                     EXPECT_FALSE(c.find("eq_slider_4")->enabled);
                      EXPECT_FLOAT_EQ(u.live().bands[0][4].gain, -3.5f);
                  }},
         LiveCase{"band 31 and bands of other channels leave the boxes alone",

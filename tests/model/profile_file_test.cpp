@@ -55,6 +55,7 @@ std::unique_ptr<SceneProfile> sampleProfile(int seed) {
         ch.crossover.bpType = 2;
         ch.crossover.hp = {80 + c, 2, 5, 0};
         ch.crossover.lp = {5000 + c, 3, 0, 1};
+        ch.eqSize = c == 3 ? 24 : kEqBands;
         for (int b = 0; b < kEqBands; ++b) {
             EqBand& band = p->bandsOf(c)[b];
             band.gain = -9.5f + 0.3f * static_cast<float>(b);
@@ -68,8 +69,9 @@ std::unique_ptr<SceneProfile> sampleProfile(int seed) {
             p->inputs[s][c] = (s + c + seed) % 16;
         }
     }
-    p->outputs = {1, 7, 13, 16, 19, 24};
-    p->linkOutputs = {1, 0, -1, -1, 5, 4};
+    // Three pairs of mirror types, two of them linked.
+    p->outputs = {1, 7, 13, 16, 22, 23};
+    p->linkOutputs = {1, 0, 3, 2, -1, -1};
     p->showChEqualizer = {1, 0, 1, 0, 1, 1};
     p->currChannel = 4;
     p->linkMode = 1;
@@ -78,22 +80,51 @@ std::unique_ptr<SceneProfile> sampleProfile(int seed) {
     return p;
 }
 
-void expectSameFileFields(const SceneProfile& a, const SceneProfile& b, bool withVolumes) {
+// What reading a file written from `saved` must make of `before`: every value the file carries
+// taken from `saved` (the bands up to the channel's eqSize; the volumes and the threshold only
+// where `withVolumes`), everything else as `before` had it.
+std::unique_ptr<SceneProfile> afterReading(const SceneProfile& before, const SceneProfile& saved,
+                                           bool withVolumes) {
+    auto p = std::make_unique<SceneProfile>(before);
     if (withVolumes) {
-        EXPECT_EQ(a.mainVolume, b.mainVolume);
-        EXPECT_EQ(a.subVolume, b.subVolume);
-        EXPECT_EQ(a.mainVolumeMute, b.mainVolumeMute);
-        EXPECT_EQ(a.inputThreshold, b.inputThreshold);
+        p->mainVolume = saved.mainVolume;
+        p->subVolume = saved.subVolume;
+        p->mainVolumeMute = saved.mainVolumeMute;
+        p->inputThreshold = saved.inputThreshold;
     }
-    EXPECT_EQ(a.channels, b.channels);
-    EXPECT_EQ(a.bands, b.bands);
-    EXPECT_EQ(a.inputs, b.inputs);
-    EXPECT_EQ(a.outputs, b.outputs);
-    EXPECT_EQ(a.linkOutputs, b.linkOutputs);
-    EXPECT_EQ(a.showChEqualizer, b.showChEqualizer);
-    EXPECT_EQ(a.currChannel, b.currChannel);
-    EXPECT_EQ(a.linkMode, b.linkMode);
-    EXPECT_EQ(a.lockMode, b.lockMode);
+    p->channels = saved.channels;
+    for (int c = 0; c < kOutputChannels; ++c) {
+        for (int b = 0; b < saved.channels[c].eqSize; ++b) {
+            p->bandsOf(c)[b] = saved.bandsOf(c)[b];
+        }
+    }
+    p->inputs = saved.inputs;
+    p->outputs = saved.outputs;
+    p->linkOutputs = saved.linkOutputs;
+    p->showChEqualizer = saved.showChEqualizer;
+    p->currChannel = saved.currChannel;
+    p->linkMode = saved.linkMode;
+    p->lockMode = saved.lockMode;
+    return p;
+}
+
+// The fields one by one, to say which differs; then the whole profile, so that a field the file
+// loses or one the reading changes but should leave is caught as well.
+void expectSameProfile(const SceneProfile& expected, const SceneProfile& loaded) {
+    EXPECT_EQ(expected.mainVolume, loaded.mainVolume);
+    EXPECT_EQ(expected.subVolume, loaded.subVolume);
+    EXPECT_EQ(expected.mainVolumeMute, loaded.mainVolumeMute);
+    EXPECT_EQ(expected.inputThreshold, loaded.inputThreshold);
+    EXPECT_EQ(expected.channels, loaded.channels);
+    EXPECT_EQ(expected.bands, loaded.bands);
+    EXPECT_EQ(expected.inputs, loaded.inputs);
+    EXPECT_EQ(expected.outputs, loaded.outputs);
+    EXPECT_EQ(expected.linkOutputs, loaded.linkOutputs);
+    EXPECT_EQ(expected.showChEqualizer, loaded.showChEqualizer);
+    EXPECT_EQ(expected.currChannel, loaded.currChannel);
+    EXPECT_EQ(expected.linkMode, loaded.linkMode);
+    EXPECT_EQ(expected.lockMode, loaded.lockMode);
+    EXPECT_TRUE(expected == loaded);
 }
 
 class ProfileFileTest : public ::testing::Test {
@@ -118,8 +149,10 @@ TEST_F(ProfileFileTest, SceneFileRoundTripKeepsEveryValue) {
     ASSERT_EQ(writeSceneFile(*saved, file), ProfileResult::SaveOk);
     const auto loaded = std::make_unique<SceneProfile>();
     loaded->mixLevel[2][3][4] = 55;  // not in the file: kept
+    loaded->aux[0] = 900;
+    const auto expected = afterReading(*loaded, *saved, true);
     ASSERT_EQ(readSceneFile(file, *loaded), ProfileResult::Ok);
-    expectSameFileFields(*saved, *loaded, true);
+    expectSameProfile(*expected, *loaded);
     EXPECT_EQ(loaded->channels[0].delay, 2.521f);
     EXPECT_EQ(loaded->channels[0].gain, -12.0f);
     EXPECT_EQ(loaded->mixLevel[2][3][4], 55);
@@ -169,11 +202,17 @@ TEST_F(ProfileFileTest, WholeFileRoundTripAndKeyOrder) {
               ProfileResult::SaveOk);
     auto loaded = std::make_unique<EqualizerData>();
     loaded->storedScenes[4].inputThreshold = -11;  // scenes carry no threshold: kept
+    auto expected = std::make_unique<EqualizerData>(*loaded);
+    expected->live = *afterReading(loaded->live, saved->live, true);
+    for (int s = 0; s < kStoredScenes; ++s) {
+        expected->storedScenes[s] =
+            *afterReading(loaded->storedScenes[s], saved->storedScenes[s], false);
+    }
     ASSERT_EQ(readWholeFile(file, *loaded), ProfileResult::Ok);
-    expectSameFileFields(saved->live, loaded->live, true);
+    expectSameProfile(expected->live, loaded->live);
     for (int s = 0; s < kStoredScenes; ++s) {
         SCOPED_TRACE(s);
-        expectSameFileFields(saved->storedScenes[s], loaded->storedScenes[s], false);
+        expectSameProfile(expected->storedScenes[s], loaded->storedScenes[s]);
     }
     EXPECT_EQ(loaded->storedScenes[4].inputThreshold, -11);
     EXPECT_EQ(loaded->storedScenes[4].mainVolume, -5);
