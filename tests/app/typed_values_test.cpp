@@ -274,10 +274,12 @@ TEST_F(TypedValues, EveryFieldKeepsRejectsOrLimitsWhatIsTyped) {
             EXPECT_TRUE(sent.empty()) << sent.size() << " writes, the first of item "
                                       << int(sent.empty() ? 0 : sent.front().subcmd);
         }
-        // The next keystroke takes the mark away.
+        // The next keystroke takes the mark away (here one that is taken back at once).
         QTest::keyClick(edit(name), Qt::Key_End);
         QTest::keyClicks(edit(name), QStringLiteral(" "));
+        QTest::keyClick(edit(name), Qt::Key_Backspace);
         EXPECT_FALSE(rejected(name));
+        EXPECT_EQ(shown(name), QLatin1String(r.shown));
     }
 }
 

@@ -516,7 +516,7 @@ TEST_F(LevelEditorTest, RefreshShowsTheLiveProfile) {
     EXPECT_TRUE(h.controls.checked("ch_phase_5"));
     EXPECT_EQ(h.controls.text("ch_phase_5"), "Reversed");
     EXPECT_EQ(h.controls.value("slider_ch_delay_5"), 2250);
-    EXPECT_EQ(h.controls.text("edit_ch_delay_5"), "31");  // 2.25 ms x 13.6
+    EXPECT_EQ(h.controls.text("edit_ch_delay_5"), "30.6");  // 2.25 ms x 13.6
     EXPECT_TRUE(h.controls.checked("ch_show_5"));
     // Refreshing raises no notifications of its own.
     EXPECT_EQ(h.controls.find("ch_mute_5")->notifiedChecks, 0);
