@@ -251,13 +251,14 @@ TEST_F(TypedValues, EveryFieldKeepsRejectsOrLimitsWhatIsTyped) {
     for (const Row& r : kRows) {
         SCOPED_TRACE(::testing::PrintToString(r));
         const char* name = r.field->name;
-        type(name, QLatin1String(r.start));
+        // The other corner first, so the start value is within order.
         if (r.field == &kHighPass) {
             type("lp_freq", QStringLiteral("20000"));
         }
         if (r.field == &kLowPass) {
             type("hp_freq", QStringLiteral("80"));
         }
+        type(name, QLatin1String(r.start));
         const double before = r.field->model(live());
         const std::uint64_t mark = settle();
 
@@ -330,7 +331,7 @@ TEST_F(TypedValues, ADraggedQIsShownSentAndReadBackOnTheUnitsTenths) {
     sendMouse(graph, QEvent::MouseButtonPress, from);
     sendMouse(graph, QEvent::MouseMove, QPoint(bandX + 28, from.y()));
     EXPECT_FLOAT_EQ(graph->band(kBand).q, 2.9f);
-    EXPECT_TRUE(graph->valueText().contains(QStringLiteral("Q 2.90")))
+    EXPECT_TRUE(graph->valueText().contains(QStringLiteral("2.90 Q")))
         << graph->valueText().toStdString();
     sendMouse(graph, QEvent::MouseButtonRelease, QPoint(bandX + 28, from.y()));
 
@@ -339,7 +340,7 @@ TEST_F(TypedValues, ADraggedQIsShownSentAndReadBackOnTheUnitsTenths) {
     EXPECT_FLOAT_EQ(unitBand(unitLive()).q, 2.9f);
     EXPECT_FLOAT_EQ(modelBand(live()).q, 2.9f);
     EXPECT_EQ(shown("eq_q_17"), QStringLiteral("2.90"));
-    EXPECT_TRUE(graph->valueText().contains(QStringLiteral("Q 2.90")));
+    EXPECT_TRUE(graph->valueText().contains(QStringLiteral("2.90 Q")));
 
     readBack();
     EXPECT_FLOAT_EQ(modelBand(live()).q, 2.9f);

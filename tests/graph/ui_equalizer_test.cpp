@@ -196,7 +196,7 @@ TEST_F(EqualizerFixture, ADraggedQIsOnTheUnitsTenths) {
     move({339 + 28, 150});  // 81 / 28 = 2.89
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_FLOAT_EQ(raised[0].band.q, 2.9f);
-    EXPECT_TRUE(graph.valueText().contains(QStringLiteral("Q 2.90")))
+    EXPECT_TRUE(graph.valueText().contains(QStringLiteral("2.90 Q")))
         << graph.valueText().toStdString();
     move({339 + 27, 150});  // 3.0
     ASSERT_EQ(raised.size(), 2u);
