@@ -206,8 +206,13 @@ protected:
     // Waits until the unit has received everything the window queued so far (a read request
     // queued last comes back behind it) and gives the count of frames it received by then.
     std::uint64_t settle() {
+        const std::uint64_t before = unit->frameCount();
         link.device().Get_Input_Threshold(0, 0, Delivery::Queued);
+        // Only this request can be a threshold read received after `before`.
         const bool done = waitFor([&] {
+            if (unit->frameCount() <= before) {
+                return false;
+            }
             const auto frames = unit->receivedFrames();
             return !frames.empty() && frames.back().frame.subcmd == dsp_item::kInputThreshold &&
                    frames.back().frame.optype == kOpReadRequest;
