@@ -272,9 +272,10 @@ TEST_F(BandEditorTest, QAndGainStepsStopAtTheirLimits) {
     notify(notify::kValueChangedDown, "eq_q_6", 6);
     EXPECT_EQ(text("eq_q_6"), "0.50");
     // One step is one of the unit's tenths, so what is shown is what is sent.
+    sent();
     notify(notify::kValueChangedUp, "eq_q_6", 6);
     EXPECT_EQ(text("eq_q_6"), "0.60");
-    EXPECT_EQ(sent().back(), "EQ_Ctrl ch0 b6 80Hz Q0.6 11.9dB");
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch0 b6 80Hz Q0.6 11.9dB"});
 }
 
 TEST_F(BandEditorTest, GainStepsStartFromTheShownGain) {
