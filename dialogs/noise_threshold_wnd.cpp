@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
+#include <optional>
 
 #include "common/debug_log.h"
 #include "device/device_message.h"
@@ -94,27 +95,34 @@ void CNoiseThresholdWnd::showThreshold(int db) {
                                                    : QStringLiteral("%1dBu").arg(db).toStdString());
 }
 
-int CNoiseThresholdWnd::shownThreshold() const {
+std::optional<int> CNoiseThresholdWnd::shownThreshold() const {
     auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit));
     const QString text = edit != nullptr ? edit->text() : QString();
     if (text == offText()) {
         return kInputThresholdOff;
     }
-    return parseIntegerText(text.toStdString());
+    return readIntegerText(text.toStdString());
 }
 
 void CNoiseThresholdWnd::commitTyped() {
     if (stopped_) {
         return;
     }
-    apply(limitInputThreshold(shownThreshold()));
+    const std::optional<int> typed = shownThreshold();
+    if (!typed) {
+        showThreshold(live_.inputThreshold);
+        controls().showRejected(kValueEdit.toStdString());
+        return;
+    }
+    apply(limitInputThreshold(*typed));
 }
 
 void CNoiseThresholdWnd::step(int delta) {
     if (stopped_) {
         return;
     }
-    apply(limitInputThreshold(static_cast<int64_t>(shownThreshold()) + delta));
+    apply(limitInputThreshold(
+        static_cast<int64_t>(shownThreshold().value_or(live_.inputThreshold)) + delta));
 }
 
 void CNoiseThresholdWnd::apply(int db) {

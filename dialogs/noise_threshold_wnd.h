@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 #include "ui/skin_dialog.h"
 
@@ -46,7 +47,7 @@ private:
     void step(int delta);
     // Steps 3-6 of every change: log, show, store and send.
     void apply(int db);
-    int shownThreshold() const;
+    std::optional<int> shownThreshold() const;
     QString offText() const;
     void showThreshold(int db);
     void showNoise(const NoiseReport& r);

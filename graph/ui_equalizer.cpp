@@ -11,6 +11,7 @@
 #include "graph/curve_colors.h"
 #include "graph/plot_painting.h"
 #include "graph/skin_attribute.h"
+#include "model/unit_steps.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 
@@ -466,7 +467,8 @@ void UIEqualizer::dragBand(PlotPoint c, bool release) {
     }
     markerPoints_[k].y = c.y;
     const int freq = xToFrequency(plotRect_, c.x);
-    const float gain = yToLevel(plotRect_, zeroLineY_, c.y);
+    // The band shows what the unit will hold: its gain on the unit's tenths.
+    const float gain = gainOnUnitStep(yToLevel(plotRect_, zeroLineY_, c.y));
     if (!release) {
         OLOG("freq (%d) gain(%.2f) \n", freq, double(gain));
     }
@@ -503,7 +505,8 @@ void UIEqualizer::dragQ(PlotPoint c, bool release) {
         return;
     }
     const auto k = static_cast<size_t>(mCurrentControlIndex);
-    const float q = qFromHandleDistance(c.x - markerPoints_[k].x, scale_);
+    // The label shows the Q the unit will hold, on its tenths, while the handle moves freely.
+    const float q = qOnUnitStep(qFromHandleDistance(c.x - markerPoints_[k].x, scale_));
     if (release || std::fabs(mBands[k].q - q) >= kQMoveThreshold) {
         mBands[k].q = q;
         placeSelection();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "common/debug_log.h"
@@ -11,6 +12,7 @@
 #include "manager/edit_rules.h"
 #include "manager/graph_refresh.h"
 #include "manager/user_prompt.h"
+#include "model/unit_steps.h"
 #include "model/value_rules.h"
 
 namespace oberin {
@@ -26,8 +28,6 @@ constexpr float kZeroGain = 0.001f;
 // The Q every band takes when the mode changes, and the band of Q values taken as it.
 constexpr float kModeQLow = 5.79f;
 constexpr float kModeQHigh = 5.81f;
-constexpr float kQStep = 0.05f;
-constexpr float kGainStep = 0.1f;
 
 bool isBand(int band) {
     return band >= 0 && band < kEqBands;
@@ -39,6 +39,19 @@ int tenths(float gain) {
 
 bool isUp(const ControlEvent& e) {
     return e.type == notify::kValueChangedUp;
+}
+
+std::string qText(float q) {
+    return controlText("%.2f", static_cast<double>(q));
+}
+
+std::string gainText(float gain) {
+    return controlText("%.1f", static_cast<double>(gain));
+}
+
+// A typed Q on the unit's step; held in double first, as a typed 1e300 has no float.
+float typedQOnStep(double typed) {
+    return qOnUnitStep(static_cast<float>(std::clamp(typed, double{kMinQ}, double{kMaxQ})));
 }
 
 }  // namespace
@@ -209,9 +222,9 @@ bool BandEditor::showBand(int band) {
     c.setEnabled(bc::slider(band), editable);
     c.setEnabled(bc::enable(band), editable);
     c.setText(bc::freq(band), std::to_string(b.freq));
-    c.setText(bc::q(band), controlText("%.2f", static_cast<double>(b.q)));
+    c.setText(bc::q(band), qText(b.q));
     const float gain = playedGain(b);
-    c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
+    c.setText(bc::gain(band), gainText(gain));
     c.setValue(bc::slider(band), tenths(gain));
     const bool set = std::fabs(gain) > kZeroGain;
     c.setChecked(bc::enable(band), set, false);
@@ -279,20 +292,26 @@ void BandEditor::SetChEqEdit(int band) {
     }
     ControlAccess& c = ctx_.controls;
     const EqBand& stored = bandsOf(ctx_.currentChannel)[band];
+    const std::optional<int32_t> typedFreq = readFrequencyText(c.text(bc::freq(band)));
+    const std::optional<double> typedQ = readRealText(c.text(bc::q(band)));
+    const std::optional<double> typedGain = readRealText(c.text(bc::gain(band)));
+    if (!typedFreq || !typedQ || !typedGain) {
+        rejectText(band, !typedFreq, !typedQ, !typedGain);
+        return;
+    }
 
-    int32_t freq = parseFrequencyText(c.text(bc::freq(band)));
+    int32_t freq = *typedFreq;
     if (!isValidFrequency(freq)) {
         freq = stored.freq;
     }
     c.setText(bc::freq(band), std::to_string(freq));
-    const float q = limitQ(static_cast<float>(parseRealText(c.text(bc::q(band)))));
-    c.setText(bc::q(band), controlText("%.2f", static_cast<double>(q)));
-    const double typed = parseRealText(c.text(bc::gain(band)));
+    const float q = typedQOnStep(*typedQ);
+    c.setText(bc::q(band), qText(q));
     const auto [low, high] = gainLimits(band);
-    const float gain = std::clamp(static_cast<float>(typed), low, high);
-    if (std::fabs(gain - typed) > kZeroGain) {
-        c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
-    }
+    // Held in double first: a typed 1e300 has no float.
+    const float gain =
+        gainOnUnitStep(static_cast<float>(std::clamp(*typedGain, double{low}, double{high})));
+    c.setText(bc::gain(band), gainText(gain));
     c.setValue(bc::slider(band), tenths(gain));
     OLOG("freqValue(%d) ,qValue(%f) ,gainValue(%.1f)\n", freq, static_cast<double>(q),
          static_cast<double>(gain));
@@ -309,6 +328,23 @@ void BandEditor::SetChEqEdit(int band) {
     sendEdit(band);
 }
 
+void BandEditor::rejectText(int band, bool freq, bool q, bool gain) {
+    ControlAccess& c = ctx_.controls;
+    const EqBand& stored = bandsOf(ctx_.currentChannel)[band];
+    if (freq) {
+        c.setText(bc::freq(band), std::to_string(stored.freq));
+        c.showRejected(bc::freq(band));
+    }
+    if (q) {
+        c.setText(bc::q(band), qText(stored.q));
+        c.showRejected(bc::q(band));
+    }
+    if (gain) {
+        c.setText(bc::gain(band), gainText(playedGain(stored)));
+        c.showRejected(bc::gain(band));
+    }
+}
+
 void BandEditor::SetEqSliderValue(int band) {
     if (!isBand(band) || bypassed()) {
         return;
@@ -322,13 +358,14 @@ void BandEditor::SetEqSliderValue(int band) {
         c.setValue(bc::slider(band), tenths(gain));
     }
     // The boxes may hold text the user has not committed yet; nothing outside the limits is
-    // sent.
-    int32_t freq = parseFrequencyText(c.text(bc::freq(band)));
+    // sent, and a box that holds no number stands for the band's stored value.
+    int32_t freq = readFrequencyText(c.text(bc::freq(band))).value_or(stored.freq);
     if (!isValidFrequency(freq)) {
         freq = stored.freq;
     }
-    const float q = limitQ(static_cast<float>(parseRealText(c.text(bc::q(band)))));
-    c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(gain)));
+    const std::optional<double> typedQ = readRealText(c.text(bc::q(band)));
+    const float q = typedQ ? typedQOnStep(*typedQ) : qOnUnitStep(stored.q);
+    c.setText(bc::gain(band), gainText(gain));
     OLOG("sliderValue (%.1f) ,freqValue(%d) ,qValue(%f) @band(%d) @ channel(%d)\n",
          static_cast<double>(gain), freq, static_cast<double>(q), band, ctx_.currentChannel);
     if (!inUse(band)) {
@@ -358,17 +395,12 @@ void BandEditor::SetEqQUp(int band, bool up) {
         return;
     }
     OLOG("SetEqQUp index(%d) up(%d)\n", band, up ? 1 : 0);
-    const float q = bandsOf(ctx_.currentChannel)[band].q;
+    // One step of the unit's tenths from the step the band is on.
+    const float q = qOnUnitStep(bandsOf(ctx_.currentChannel)[band].q);
     if ((up && std::fabs(q - kMaxQ) < kSameValue) || (!up && std::fabs(q - kMinQ) < kSameValue)) {
         return;
     }
-    float next = 0.0f;
-    if (up) {
-        next = q + kSameValue > kMaxQ ? kMaxQ : q + kQStep;
-    } else {
-        next = q - kSameValue < kMinQ ? kMinQ : q - kQStep;
-    }
-    ctx_.controls.setText(bc::q(band), controlText("%.2f", static_cast<double>(next)));
+    ctx_.controls.setText(bc::q(band), qText(qOnUnitStep(up ? q + kQStep : q - kQStep)));
     SetChEqEdit(band);
 }
 
@@ -384,8 +416,9 @@ void BandEditor::SetEqGainUp(int band, bool up) {
     if ((up && gain > high - kSameValue) || (!up && gain < low + kSameValue)) {
         return;
     }
-    const float next = std::clamp(up ? gain + kGainStep : gain - kGainStep, low, high);
-    ctx_.controls.setText(bc::gain(band), controlText("%.1f", static_cast<double>(next)));
+    const float next =
+        gainOnUnitStep(std::clamp(up ? gain + kGainStep : gain - kGainStep, low, high));
+    ctx_.controls.setText(bc::gain(band), gainText(next));
     SetChEqEdit(band);
 }
 
@@ -410,7 +443,7 @@ void BandEditor::OnEqEnable(int band) {
     } else if (b.enable == 0 && std::fabs(b.gain - shown) > kZeroGain) {
         b.enable = 1;
         c.setValue(bc::slider(band), tenths(b.gain));
-        c.setText(bc::gain(band), controlText("%.1f", static_cast<double>(b.gain)));
+        c.setText(bc::gain(band), gainText(b.gain));
         sendBand(ctx_.currentChannel, band, b.gain);
         changed = true;
     }
@@ -438,17 +471,17 @@ void BandEditor::EqualizerCallback(int band) {
     }
     const EqBand& stored = bandsOf(ctx_.currentChannel)[band];
     const EqBand dragged = ctx_.view.band(band);
+    const auto [low, high] = gainLimits(band);
+    const Values v{isValidFrequency(dragged.freq) ? dragged.freq : stored.freq,
+                   qOnUnitStep(dragged.q), gainOnUnitStep(std::clamp(dragged.gain, low, high))};
     // A pure hover leaves the graph's copy as it was given. That copy shows a disabled band or
     // a bypassed channel at 0 dB, so it is compared with what was shown: hovering such a band
-    // must not enable it or lift the bypass.
+    // must not enable it or lift the bypass. A move within the unit's step sends nothing.
     const EqBand shown = GraphRefresh::shownBand(ctx_.channel(), stored);
-    if (dragged.freq == shown.freq && std::fabs(dragged.q - shown.q) < kSameValue &&
-        std::fabs(dragged.gain - shown.gain) < kSameValue) {
+    if (v.freq == shown.freq && std::fabs(v.q - shown.q) < kSameValue &&
+        std::fabs(v.gain - shown.gain) < kSameValue) {
         return;
     }
-    const auto [low, high] = gainLimits(band);
-    const Values v{isValidFrequency(dragged.freq) ? dragged.freq : stored.freq, limitQ(dragged.q),
-                   std::clamp(dragged.gain, low, high)};
     const bool released = releaseBypass();
     store(band, v);
     updateFlatFlag(band, v.gain);

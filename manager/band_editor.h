@@ -85,6 +85,9 @@ private:
     void updateFlatFlag(int band, float gain);
     void sendEdit(int band);
     bool showBand(int band);
+    // The boxes of `band` whose text held no number show the band's value again and say the
+    // text was not taken.
+    void rejectText(int band, bool freq, bool q, bool gain);
 
     EditContext& ctx_;
     GraphRefresh& graph_;

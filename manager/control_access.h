@@ -37,6 +37,10 @@ public:
     // name removes it.
     virtual void setIcon(std::string_view name, std::string_view imageFile) = 0;
 
+    // Shows for a moment that the text typed into an edit was not taken (it held no number);
+    // the caller has already put back the text of the value it keeps.
+    virtual void showRejected(std::string_view name) = 0;
+
     virtual bool enabled(std::string_view name) const = 0;
     virtual void setEnabled(std::string_view name, bool on) = 0;
     virtual bool visible(std::string_view name) const = 0;

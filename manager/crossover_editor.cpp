@@ -1,6 +1,7 @@
 #include "manager/crossover_editor.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "common/debug_log.h"
@@ -92,9 +93,15 @@ void CrossoverEditor::SetFreqDivider(int channel) {
 
 void CrossoverEditor::setFreqFromText(Side side) {
     const SideControls& c = controlsOf(side);
-    const int32_t typed = parseFrequencyText(ctx_.controls.text(c.freq));
-    OLOG("set %s freq to %d \n", c.logName, typed);
-    const int32_t hz = orderedFreq(ctx_.channel().crossover, side, typed);
+    const std::optional<int32_t> typed = readFrequencyText(ctx_.controls.text(c.freq));
+    if (!typed) {
+        // Neither the channel nor its partner hears of a text that holds no number.
+        showFreq(side, (ctx_.channel().crossover.*c.filter).fs);
+        ctx_.controls.showRejected(c.freq);
+        return;
+    }
+    OLOG("set %s freq to %d \n", c.logName, *typed);
+    const int32_t hz = orderedFreq(ctx_.channel().crossover, side, *typed);
     const int channel = ctx_.currentChannel;
     const int partner = linkPartner(ctx_.live(), channel);
     // The partner takes the corner as it is; its other filter is not checked.

@@ -4,12 +4,14 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/delay_units.h"
+#include "model/unit_steps.h"
 #include "model/value_rules.h"
 
 namespace oberin {
@@ -127,7 +129,7 @@ void LevelEditor::refreshChannel(int ch) {
     const std::string phase = controlText("ch_phase_%d", ch);
     controls.setChecked(phase, c.phase != 0, false);
     controls.setText(phase, phaseText(c.phase != 0));
-    controls.setValue(delaySlider(ch), static_cast<int>(std::lround(c.delay * 1000.0f)));
+    controls.setValue(delaySlider(ch), delayMicroseconds(c.delay));
     showDelay(ch);
     controls.setChecked(controlText("ch_show_%d", ch),
                         live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
@@ -147,9 +149,14 @@ void LevelEditor::OnMainVolumeSlider() {
 void LevelEditor::OnMainVolumeEdit() {
     ControlAccess& controls = ctx_.controls;
     const std::string text = controls.text(kMainEdit);
-    const int typed = isOffText(text) ? kOffVolumeDb : parseIntegerText(text);
+    const std::optional<int> typed = isOffText(text) ? kOffVolumeDb : readIntegerText(text);
     const int minimum = controls.minimum(kMainSlider);
-    const int volume = std::clamp(typed, minimum, controls.maximum(kMainSlider));
+    if (!typed) {
+        controls.setText(kMainEdit, volumeText(controls.value(kMainSlider), minimum));
+        controls.showRejected(kMainEdit);
+        return;
+    }
+    const int volume = std::clamp(*typed, minimum, controls.maximum(kMainSlider));
     OLOG("on main volume edit change to %d dB\n", volume);
     controls.setValue(kMainSlider, volume);
     controls.setText(kMainEdit, volumeText(volume, minimum));
@@ -200,8 +207,13 @@ void LevelEditor::OnChVolumeEdit(int channel) {
     const std::string text = controls.text(volumeEdit(channel));
     // The edit shows "${off}" at the bottom of the range; leaving it as it is keeps that level.
     const int minimum = controls.minimum(slider) / 10;
-    const int typed = isOffText(text) ? minimum : parseIntegerText(text);
-    const int db = std::clamp(typed, minimum, controls.maximum(slider) / 10);
+    const std::optional<int> typed = isOffText(text) ? minimum : readIntegerText(text);
+    if (!typed) {
+        showChannelLevel(channel, controls.value(slider));
+        controls.showRejected(volumeEdit(channel));
+        return;
+    }
+    const int db = std::clamp(*typed, minimum, controls.maximum(slider) / 10);
     controls.setValue(slider, db * 10);
     showChannelLevel(channel, db * 10);
     ChannelSettings& c = channelOf(ctx_.live(), channel);
@@ -330,20 +342,21 @@ void LevelEditor::OnChDelayEdit(int channel) {
     const std::string text = ctx_.controls.text(edit);
     ChannelSettings& c = channelOf(ctx_.live(), channel);
     // Leaving the field as it shows the stored delay changes nothing: read back in centimetres
-    // or inches, the shown whole number would move the delay by up to half a unit.
-    if (text == delayText(channel, delayMicroseconds(c.delay))) {
+    // or inches, the shown tenth would move the delay by up to half of it.
+    if (text == delayText(delayMicroseconds(c.delay))) {
         return;
     }
-    const double typed = parseRealText(text);
-    OLOG("channel %d delay edit value %.3f\n", channel, typed);
-    const DelayUnit unit = delayUnitOfIndex(ctx_.controls.selectedIndex(kUnitCombo));
-    const TypedDelay delay = delayFromTyped(typed, unit);
-    ctx_.controls.setText(edit, unit == DelayUnit::Milliseconds
-                                    ? controlText("%.3f", delay.shown)
-                                    : controlText("%d", static_cast<int>(delay.shown)));
-    c.delay = delay.ms;
-    ctx_.controls.setValue(delaySlider(channel),
-                           static_cast<int>(std::lround(static_cast<double>(delay.ms) * 1000.0)));
+    const std::optional<double> typed = readRealText(text);
+    if (!typed) {
+        showDelay(channel);
+        ctx_.controls.showRejected(edit);
+        return;
+    }
+    OLOG("channel %d delay edit value %.3f\n", channel, *typed);
+    c.delay = delayFromTyped(*typed, delayUnit());
+    const int microseconds = delayMicroseconds(c.delay);
+    ctx_.controls.setValue(delaySlider(channel), microseconds);
+    showDelay(channel, microseconds);
     sendDelay(channel);
 }
 
@@ -389,16 +402,15 @@ void LevelEditor::showDelay(int channel) {
 }
 
 void LevelEditor::showDelay(int channel, int microseconds) {
-    ctx_.controls.setText(delayEdit(channel), delayText(channel, microseconds));
+    ctx_.controls.setText(delayEdit(channel), delayText(microseconds));
 }
 
-std::string LevelEditor::delayText(int channel, int microseconds) const {
-    const DelayUnit unit = delayUnitOfIndex(ctx_.controls.selectedIndex(kUnitCombo));
-    if (unit == DelayUnit::Milliseconds) {
-        const float ms = channelOf(ctx_.live(), channel).delay;
-        return controlText("%.3f", static_cast<double>(ms));
-    }
-    return controlText("%d", delayInUnit(microseconds, unit));
+DelayUnit LevelEditor::delayUnit() const {
+    return delayUnitOfIndex(ctx_.controls.selectedIndex(kUnitCombo));
+}
+
+std::string LevelEditor::delayText(int microseconds) const {
+    return oberin::delayText(microseconds, delayUnit());
 }
 
 void LevelEditor::sendDelay(int channel) {

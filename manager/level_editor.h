@@ -8,6 +8,7 @@
 #include "manager/edit_context.h"
 #include "manager/edit_rules.h"
 #include "manager/manager_routes.h"
+#include "model/delay_units.h"
 
 namespace oberin {
 
@@ -67,11 +68,11 @@ private:
                                                       Delivery);
     void sendChannelFlag(ChannelByteWrite write, int channel, bool on);
     void sendDelay(int channel);
-    // The delay edit of `channel` in the current unit; centimetres and inches from the delay
-    // in whole microseconds.
+    // The delay edit of `channel` in the current unit, from the delay in whole microseconds.
     void showDelay(int channel);
     void showDelay(int channel, int microseconds);
-    std::string delayText(int channel, int microseconds) const;
+    DelayUnit delayUnit() const;
+    std::string delayText(int microseconds) const;
     void showChannelLevel(int channel, int sliderValue);
     // "%ddB", or the text of "${off}" at the bottom of the range.
     std::string volumeText(int db, int minimumDb) const;

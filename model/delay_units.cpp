@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "model/unit_steps.h"
 
 namespace oberin {
 namespace {
@@ -17,30 +20,25 @@ DelayUnit delayUnitOfIndex(int index) {
                                                  : DelayUnit::Milliseconds;
 }
 
-TypedDelay delayFromTyped(double typed, DelayUnit unit) {
+float delayFromTyped(double typed, DelayUnit unit) {
     if (unit == DelayUnit::Milliseconds) {
-        const double ms = std::clamp(typed, double{kMinDelayMs}, double{kMaxDelayMs});
-        return {ms, static_cast<float>(ms)};
+        return delayOnUnitStep(typed);
     }
-    const int max = maxOf(unit);
-    // Cut toward zero first, so 34.6 cm is 34 cm; a reading past the int range is held at the
-    // unit's end before it is cut.
-    const double held = std::clamp(typed, 0.0, static_cast<double>(max));
-    const int whole = static_cast<int>(held);
-    return {static_cast<double>(whole),
-            static_cast<float>(whole * double{kMaxDelayMs} / static_cast<double>(max))};
+    // Held at the unit's end before anything else, so a reading past the range stays finite.
+    const auto max = static_cast<double>(maxOf(unit));
+    const double tenths = std::round(std::clamp(typed, 0.0, max) * 10.0);
+    return delayOnUnitStep(tenths / 10.0 * double{kMaxDelayMs} / max);
 }
 
-int delayInUnit(int microseconds, DelayUnit unit) {
-    const double ms = microseconds / 1000.0;
+std::string delayText(int microseconds, DelayUnit unit) {
+    const double ms = microseconds / static_cast<double>(kDelayStepsPerMs);
+    char text[32];
     if (unit == DelayUnit::Milliseconds) {
-        return static_cast<int>(std::lround(ms));
+        std::snprintf(text, sizeof text, "%.3f", ms);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f", ms * maxOf(unit) / double{kMaxDelayMs});
     }
-    return static_cast<int>(std::lround(ms * maxOf(unit) / double{kMaxDelayMs}));
-}
-
-int delayMicroseconds(float ms) {
-    return static_cast<int>(ms * 1000.0f);
+    return text;
 }
 
 }  // namespace oberin

@@ -2,14 +2,16 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "model/audio_constants.h"
 
 namespace oberin {
 
 // The units a channel delay is shown and typed in. The model always keeps milliseconds
-// (0-15 ms); the other units map that range onto whole numbers: 519 cm and 204 inches (sound
-// covers 34.6 cm, 13.6 inches per millisecond).
+// (0-15 ms) on the unit's thousandths; the other units map that range onto 0-519 cm and
+// 0-204 inches (sound covers 34.6 cm, 13.6 inches per millisecond), shown and typed with one
+// decimal.
 enum class DelayUnit : std::uint8_t { Milliseconds = 0, Centimetres = 1, Inches = 2 };
 
 inline constexpr int kDelayUnitCount = 3;
@@ -21,19 +23,13 @@ inline constexpr std::array<int, kDelayUnitCount> kDelayUnitMax = {static_cast<i
 // The unit of a combo item; an index that names none is milliseconds.
 DelayUnit delayUnitOfIndex(int index);
 
-// A value typed in `unit`: what the field shows back and the delay it stands for. Milliseconds
-// are held within 0-15; centimetres and inches are cut to a whole number within their range.
-struct TypedDelay {
-    double shown = 0.0;
-    float ms = 0.0f;
-};
-TypedDelay delayFromTyped(double typed, DelayUnit unit);
+// The delay a value typed in `unit` stands for, held within the unit's range: centimetres and
+// inches are taken to their one decimal first, then every unit to the nearest thousandth of a
+// millisecond the unit keeps.
+float delayFromTyped(double typed, DelayUnit unit);
 
-// A delay of `microseconds` in whole centimetres or inches, rounded (milliseconds: whole
-// milliseconds, rounded).
-int delayInUnit(int microseconds, DelayUnit unit);
-
-// The whole microseconds of a delay, cut as the unit's encoding cuts them.
-int delayMicroseconds(float ms);
+// The text a delay of `microseconds` shows in `unit`: "%.3f" milliseconds, or centimetres and
+// inches with one decimal, rounded.
+std::string delayText(int microseconds, DelayUnit unit);
 
 }  // namespace oberin

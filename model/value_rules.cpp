@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "model/audio_constants.h"
 #include "model/scene_profile.h"
@@ -12,19 +14,30 @@
 namespace oberin {
 namespace {
 
-// The leading integer of a text as the usual C conversion reads it: blanks, a sign, digits.
-int32_t leadingInteger(std::string_view text) {
-    size_t i = 0;
+size_t skipBlanks(std::string_view text, size_t i = 0) {
     while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
     }
+    return i;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The leading integer of a text as the usual C conversion reads it: blanks, a sign, digits.
+std::optional<int32_t> leadingInteger(std::string_view text) {
+    size_t i = skipBlanks(text);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
+    if (i >= text.size() || !isDigit(text[i])) {
+        return std::nullopt;
+    }
     int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    for (; i < text.size() && isDigit(text[i]); ++i) {
         value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{INT_MAX} + 1);
     }
     value = negative ? -value : value;
@@ -41,43 +54,80 @@ int32_t frequencyAtStep(int step) {
 
 }  // namespace
 
-int32_t parseIntegerText(std::string_view text) {
+std::optional<int32_t> readIntegerText(std::string_view text) {
     return leadingInteger(text);
 }
 
-double parseRealText(std::string_view text) {
-    // from_chars rather than strtod: the reading must not depend on the process locale (a GUI
-    // sets it from the environment, and a decimal comma would cut "1.5" to 1).
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+std::optional<double> readRealText(std::string_view text) {
+    // The number is copied out with a decimal point and read by from_chars rather than strtod:
+    // the reading must not depend on the process locale (a GUI sets it from the environment).
+    size_t i = skipBlanks(text);
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') {
+            number += '-';
+        }
         ++i;
     }
-    if (i < text.size() && text[i] == '+') {
-        ++i;
-        if (i < text.size() && text[i] == '-') {
-            return 0.0;
+    bool digits = false;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        number += text[i];
+        digits = true;
+    }
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        number += '.';
+        for (++i; i < text.size() && isDigit(text[i]); ++i) {
+            number += text[i];
+            digits = true;
+        }
+    }
+    if (!digits) {
+        return std::nullopt;
+    }
+    // An exponent counts only with digits after it ("2e" is 2).
+    bool negativeExponent = false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t e = i + 1;
+        const bool sign = e < text.size() && (text[e] == '+' || text[e] == '-');
+        negativeExponent = sign && text[e] == '-';
+        e += sign ? 1 : 0;
+        if (e < text.size() && isDigit(text[e])) {
+            number += text.substr(i, e - i);
+            for (; e < text.size() && isDigit(text[e]); ++e) {
+                number += text[e];
+            }
         }
     }
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value,
-                                           std::chars_format::general);
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)end;
-    return ec == std::errc() && std::isfinite(value) ? value : 0.0;
+    if (ec == std::errc::result_out_of_range) {
+        const bool negative = number.front() == '-';
+        if (negativeExponent) {
+            return negative ? -0.0 : 0.0;
+        }
+        return negative ? -DBL_MAX : DBL_MAX;
+    }
+    return value;
 }
 
 bool isValidFrequency(int64_t hz) {
     return hz >= kMinFrequency && hz <= kMaxFrequency;
 }
 
-int32_t parseFrequencyText(std::string_view text) {
+std::optional<int32_t> readFrequencyText(std::string_view text) {
     const size_t k = text.find_first_of("kK");
     if (k == std::string_view::npos || k == 0) {
         return leadingInteger(text);
     }
-    const int64_t thousands = leadingInteger(text.substr(0, k));
-    const int64_t hundreds = k + 1 < text.size() ? leadingInteger(text.substr(k + 1, 1)) : 0;
+    const std::optional<int32_t> thousands = leadingInteger(text.substr(0, k));
+    if (!thousands) {
+        return std::nullopt;
+    }
+    const int64_t hundreds =
+        k + 1 < text.size() ? leadingInteger(text.substr(k + 1, 1)).value_or(0) : 0;
     return static_cast<int32_t>(
-        std::clamp<int64_t>(thousands * 1000 + hundreds * 100, INT_MIN, INT_MAX));
+        std::clamp<int64_t>(int64_t{*thousands} * 1000 + hundreds * 100, INT_MIN, INT_MAX));
 }
 
 float limitQ(float q) {

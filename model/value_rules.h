@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -13,19 +14,24 @@ struct EqBand;
 // True for an integer frequency within 20-20000 Hz.
 bool isValidFrequency(int64_t hz);
 
+// Readers of typed values. Each gives nullopt when the text holds no number at all ("abc", "",
+// " ", "-", "k5"): such a text is never a value, so the caller keeps what it had. Text after the
+// number is ignored ("120Hz", "-12dB"); values beyond the int range saturate.
+
 // The frequency typed into an edit box. A "k" or "K" after the first character means
 // thousands with one digit of hundreds after it ("2k5" is 2500, "1k" is 1000); otherwise the
-// leading integer of the text, 0 when there is none ("k5" is 0, "120Hz" is 120). The range is
-// not checked here; values beyond the int range saturate.
-int32_t parseFrequencyText(std::string_view text);
+// leading integer of the text ("120Hz" is 120; "k5" has none). The range is not checked here.
+std::optional<int32_t> readFrequencyText(std::string_view text);
 
-// The leading integer of a typed value as the C conversion reads it: blanks, a sign, digits; 0
-// when there is none. Trailing text ("-12dB") is ignored; values beyond the int range saturate.
-int32_t parseIntegerText(std::string_view text);
+// The leading integer of a typed value as the C conversion reads it: blanks, a sign, digits.
+// "12,5" and "3.9" read as their whole part.
+std::optional<int32_t> readIntegerText(std::string_view text);
 
-// The leading real number of a typed value ("1.5ms" is 1.5, "34.6" is 34.6); 0 when there is
-// none. Not-a-number and infinite readings give 0, so a typed value is always finite.
-double parseRealText(std::string_view text);
+// The leading real number of a typed value ("1.5ms" is 1.5, "34.6" is 34.6). A decimal comma
+// counts as a decimal point ("12,5" is 12.5), as users of comma locales type it. The value is
+// always finite: "nan" and "inf" are no number, and a number too large for a double is held at
+// the largest one of its sign.
+std::optional<double> readRealText(std::string_view text);
 
 // Q limited to 0.5-9.0.
 float limitQ(float q);

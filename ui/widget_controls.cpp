@@ -17,6 +17,7 @@
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/notification.h"
+#include "ui/rejected_text.h"
 #include "ui/skin.h"
 
 namespace oberin::ui {
@@ -212,6 +213,10 @@ void WidgetControls::setIcon(std::string_view name, std::string_view imageFile) 
             b->setIconSize(QSize(18, 18));
         }
     });
+}
+
+void WidgetControls::showRejected(std::string_view name) {
+    write(name, [](QWidget* w) { showRejectedText(w); });
 }
 
 bool WidgetControls::enabled(std::string_view name) const {

@@ -37,6 +37,7 @@ public:
     std::string resolve(std::string_view keyText) const override;
     void setTextColor(std::string_view name, unsigned argb) override;
     void setIcon(std::string_view name, std::string_view imageFile) override;
+    void showRejected(std::string_view name) override;
     bool enabled(std::string_view name) const override;
     void setEnabled(std::string_view name, bool on) override;
     bool visible(std::string_view name) const override;

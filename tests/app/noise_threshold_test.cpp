@@ -24,6 +24,7 @@
 #include "tests/support/gui_events.h"
 #include "ui/arrow_edit.h"
 #include "ui/language_manager.h"
+#include "ui/rejected_text.h"
 
 namespace oberin {
 namespace {
@@ -124,15 +125,17 @@ TEST_F(NoiseThreshold, ThresholdTypedSteppedSentAndReadBack) {
         const char* typed;
         const char* shown;
         int sent;
+        bool rejected = false;  // no number: the threshold kept is shown again
     };
     for (const Case& c :
          {Case{"-50", "-50dBu", -50}, Case{"-100", "Off", -61}, Case{"-20", "-40dBu", -40},
-          Case{"-45dBu", "-45dBu", -45}, Case{"Off", "Off", -61}, Case{"noise", "-40dBu", -40},
-          Case{"-61", "Off", -61}}) {
+          Case{"-45dBu", "-45dBu", -45}, Case{"noise", "-45dBu", -45, true},
+          Case{"", "-45dBu", -45, true}, Case{"Off", "Off", -61}, Case{"-61", "Off", -61}}) {
         type(QString::fromLatin1(c.typed));
         EXPECT_EQ(edit()->text(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(live().inputThreshold, c.sent) << c.typed;
         EXPECT_TRUE(unitHolds(c.sent)) << c.typed;
+        EXPECT_EQ(ui::showsRejectedText(edit()), c.rejected) << c.typed;
     }
 
     // From off one step up is -60; at the top a step stays at -40 and is sent again.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/unit_steps.h"
+
 namespace oberin {
 namespace {
 
@@ -75,6 +77,29 @@ TEST(ValueEncoding, ValuesOnTheWireStepsSurviveEveryRoundTrip) {
     EXPECT_EQ(encodeEqGain(-3.46f), (B2{14, 5}));
     EXPECT_EQ(encodeEqQ(5.87f), (B2{5, 8}));
     EXPECT_EQ(encodeDelay(1.0219f), (B3{1, 0x00, 0x15}));
+}
+
+// The window takes Q, gain and delay to the unit's nearest step before it shows, keeps and
+// sends them; the encodings then carry exactly that step, never the one below it.
+TEST(ValueEncoding, AValueTakenToTheNearestStepIsSentAsThatStep) {
+    const auto nearest = [](float v, double steps) {
+        return static_cast<int>(std::lround(static_cast<double>(v) * steps));
+    };
+    for (int milli = 500; milli <= 9000; ++milli) {
+        const float q = static_cast<float>(milli) / 1000.0f;
+        const auto sent = encodeEqQ(qOnUnitStep(q));
+        ASSERT_EQ(sent[0] * 10 + sent[1], nearest(q, 10.0)) << q;
+    }
+    for (int milli = -18000; milli <= 12000; ++milli) {
+        const float gain = static_cast<float>(milli) / 1000.0f;
+        const auto sent = encodeEqGain(gainOnUnitStep(gain));
+        ASSERT_EQ(sent[0] * 10 + sent[1] - 180, nearest(gain, 10.0)) << gain;
+    }
+    for (int tenthUs = 0; tenthUs <= 150000; ++tenthUs) {
+        const double ms = tenthUs / 10000.0;
+        const auto sent = encodeDelay(delayOnUnitStep(ms));
+        ASSERT_EQ(sent[0] * 1000 + decodeU16(sent[1], sent[2]), std::lround(ms * 1000.0)) << ms;
+    }
 }
 
 TEST(ValueEncoding, ReportOnlyQuantities) {

@@ -186,6 +186,30 @@ TEST_F(EqualizerFixture, QHandleDragIsLimited) {
     EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::NONE);
 }
 
+// The unit keeps Q in tenths: the handle passes on, and the label shows, the nearest tenth, and
+// a move within one tenth raises nothing.
+TEST_F(EqualizerFixture, ADraggedQIsOnTheUnitsTenths) {
+    graph.SetDragAllDirection(true);
+    std::vector<EqBand> bands{{0.0f, 1.0f, 1000, 1}};
+    graph.SetBands(bands, 1, 0);
+    press(centre(graph.qHandles().second));
+    move({339 + 28, 150});  // 81 / 28 = 2.89
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_FLOAT_EQ(raised[0].band.q, 2.9f);
+    EXPECT_TRUE(graph.valueText().contains(QStringLiteral("2.90 Q")))
+        << graph.valueText().toStdString();
+    move({339 + 27, 150});  // 3.0
+    ASSERT_EQ(raised.size(), 2u);
+    EXPECT_FLOAT_EQ(raised[1].band.q, 3.0f);
+    move({339 + 26, 150});  // 3.12: the next tenth
+    ASSERT_EQ(raised.size(), 3u);
+    EXPECT_FLOAT_EQ(raised[2].band.q, 3.1f);
+    move({339 + 26, 140});  // the same distance
+    EXPECT_EQ(raised.size(), 3u);
+    release({339 + 26, 140});
+    EXPECT_FLOAT_EQ(graph.band(0).q, 3.1f);
+}
+
 TEST_F(EqualizerFixture, HighPassStopsBelowTheLowPass) {
     graph.SetBands(std::vector<EqBand>{}, 0, 2);
     press(centre(graph.hpMarkerRect()));

@@ -79,27 +79,39 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedFrequency{"1K", "1000", {}},
                       // Beyond the range: the band keeps its frequency and nothing is sent.
                       TypedFrequency{"25000", "1000", {}},
-                      // A leading k is no thousands: an ordinary number, 0, out of range.
+                      // A leading k is no thousands, and no number: the band keeps its
+                      // frequency.
                       TypedFrequency{"k5", "1000", {}}, TypedFrequency{"19", "1000", {}},
+                      TypedFrequency{"abc", "1000", {}}, TypedFrequency{"", "1000", {}},
+                      TypedFrequency{"1e9", "1000", {}}, TypedFrequency{"12,5", "1000", {}},
                       TypedFrequency{" 800Hz", "800", {"EQ_Ctrl ch0 b17 800Hz Q5.8 0.0dB"}},
                       TypedFrequency{"20000", "20000", {"EQ_Ctrl ch0 b17 20000Hz Q5.8 0.0dB"}}));
 
-TEST_F(BandEditorTest, TypedQIsLimitedAndShownWithTwoDecimals) {
+TEST_F(BandEditorTest, TypedQIsLimitedAndShownOnTheUnitsStep) {
     struct Case {
         const char* typed;
         const char* shown;
         float stored;
         const char* frame;
+        bool rejected = false;
     };
-    for (const Case& c : {Case{"12", "9.00", 9.0f, "EQ_Ctrl ch0 b3 40Hz Q9 0.0dB"},
-                          Case{"0.1", "0.50", 0.5f, "EQ_Ctrl ch0 b3 40Hz Q0.5 0.0dB"},
-                          Case{"2.345", "2.35", 2.345f, "EQ_Ctrl ch0 b3 40Hz Q2.3 0.0dB"},
-                          Case{"nonsense", "0.50", 0.5f, "EQ_Ctrl ch0 b3 40Hz Q0.5 0.0dB"},
-                          Case{"0", "0.50", 0.5f, nullptr}}) {
+    for (const Case& c :
+         {Case{"12", "9.00", 9.0f, "EQ_Ctrl ch0 b3 40Hz Q9 0.0dB"},
+          Case{"0.1", "0.50", 0.5f, "EQ_Ctrl ch0 b3 40Hz Q0.5 0.0dB"},
+          // The nearest tenth, as the unit keeps it.
+          Case{"2.345", "2.30", 2.3f, "EQ_Ctrl ch0 b3 40Hz Q2.3 0.0dB"},
+          Case{"2.89", "2.90", 2.9f, "EQ_Ctrl ch0 b3 40Hz Q2.9 0.0dB"},
+          Case{"2,8", "2.80", 2.8f, "EQ_Ctrl ch0 b3 40Hz Q2.8 0.0dB"},
+          Case{"nonsense", "2.80", 2.8f, nullptr, true}, Case{"", "2.80", 2.8f, nullptr, true},
+          Case{"1e9", "9.00", 9.0f, "EQ_Ctrl ch0 b3 40Hz Q9 0.0dB"},
+          Case{"0", "0.50", 0.5f, "EQ_Ctrl ch0 b3 40Hz Q0.5 0.0dB"},
+          Case{"-", "0.50", 0.5f, nullptr, true}}) {
+        const int before = controls.find("eq_q_3")->rejections;
         type("eq_q_3", c.typed, 3);
         EXPECT_EQ(text("eq_q_3"), c.shown) << c.typed;
         EXPECT_FLOAT_EQ(band(0, 3).q, c.stored) << c.typed;
         EXPECT_EQ(sent(), c.frame ? Frames{c.frame} : Frames{}) << c.typed;
+        EXPECT_EQ(controls.find("eq_q_3")->rejections, before + (c.rejected ? 1 : 0)) << c.typed;
     }
 }
 
@@ -279,7 +291,7 @@ TEST_F(BandEditorTest, QAndGainStepsStopAtTheirLimits) {
     type("eq_q_6", "8.98", 6);
     type("eq_gain_6", "11.95", 6);
     for (const Step& s : {Step{"eq_q_6", true, "9.00"}, Step{"eq_q_6", true, "9.00"},
-                          Step{"eq_q_6", false, "8.95"}, Step{"eq_gain_6", true, "12.0"},
+                          Step{"eq_q_6", false, "8.90"}, Step{"eq_gain_6", true, "12.0"},
                           Step{"eq_gain_6", true, "12.0"}, Step{"eq_gain_6", false, "11.9"}}) {
         notify(s.up ? notify::kValueChangedUp : notify::kValueChangedDown, s.box, 6);
         EXPECT_EQ(text(s.box), s.shown) << s.box << " up " << s.up;
@@ -289,8 +301,11 @@ TEST_F(BandEditorTest, QAndGainStepsStopAtTheirLimits) {
     EXPECT_EQ(text("eq_q_6"), "0.50");
     notify(notify::kValueChangedDown, "eq_q_6", 6);
     EXPECT_EQ(text("eq_q_6"), "0.50");
+    // One step is one of the unit's tenths, so what is shown is what is sent.
+    sent();
     notify(notify::kValueChangedUp, "eq_q_6", 6);
-    EXPECT_EQ(text("eq_q_6"), "0.55");
+    EXPECT_EQ(text("eq_q_6"), "0.60");
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch0 b6 80Hz Q0.6 11.9dB"});
 }
 
 TEST_F(BandEditorTest, GainStepsStartFromTheShownGain) {
@@ -336,13 +351,27 @@ TEST_F(BandEditorTest, DraggingInTheGraphEditsTheBand) {
     view.dragBand(17, EqBand{4.26f, 5.8f, 1100, 1});
     notify(notify::kEqualizerEq, "equalizer", 17);
     EXPECT_EQ(band(0, 17).freq, 1100);
-    EXPECT_FLOAT_EQ(band(0, 17).gain, 4.26f);
+    // The gain is taken to the unit's nearest tenth: shown, kept and sent alike.
+    EXPECT_FLOAT_EQ(band(0, 17).gain, 4.3f);
     EXPECT_EQ(text("eq_gain_17"), "4.3");
     EXPECT_EQ(text("eq_freq_17"), "1100");
     EXPECT_EQ(controls.value("eq_slider_17"), 43);
     EXPECT_TRUE(controls.checked("pt_enable_17"));
     EXPECT_EQ(view.selected, 17);
-    EXPECT_EQ(sent(), (Frames{"PEQ_Bypass_Ctrl ch0 0", "EQ_Ctrl ch0 b17 1100Hz Q5.8 4.2dB"}));
+    EXPECT_EQ(sent(), (Frames{"PEQ_Bypass_Ctrl ch0 0", "EQ_Ctrl ch0 b17 1100Hz Q5.8 4.3dB"}));
+
+    // A Q handle dragged to 2.89 is the unit's 2.9 everywhere, read back as sent.
+    view.dragBand(17, EqBand{4.3f, 2.89f, 1100, 1});
+    notify(notify::kEqualizerEq, "equalizer", 17);
+    EXPECT_FLOAT_EQ(band(0, 17).q, 2.9f);
+    EXPECT_EQ(text("eq_q_17"), "2.90");
+    EXPECT_FLOAT_EQ(view.bands[17].q, 2.9f);
+    EXPECT_EQ(sent(), Frames{"EQ_Ctrl ch0 b17 1100Hz Q2.9 4.3dB"});
+    EXPECT_EQ(describeUnitBand(unit->state(), 0, 17), "ch0 b17 1100Hz Q2.9 4.3dB");
+    // A move within the same tenth sends nothing.
+    view.dragBand(17, EqBand{4.32f, 2.92f, 1100, 1});
+    notify(notify::kEqualizerEq, "equalizer", 17);
+    EXPECT_TRUE(sent().empty());
 
     // Hovering a band selects it in the graph: nothing changes, nothing is sent.
     notify(notify::kEqualizerEq, "equalizer", 3);

@@ -112,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypedCase{"hp_freq", "500", 320},      // above the low-pass: the low-pass
                       TypedCase{"hp_freq", "320", 320},      // equal is allowed
                       TypedCase{"hp_freq", "10", 20},        // below the range
-                      TypedCase{"hp_freq", "k5", 20},        // an ordinary number: 0
+                      TypedCase{"hp_freq", "1e9", 20},       // the integer before "e": 1
+                      TypedCase{"hp_freq", "12,5", 20},      // the integer before ",": 12
+                      TypedCase{"hp_freq", "-999", 20},      // far below the range
                       TypedCase{"hp_freq", "120Hz", 120},    // the unit it shows is ignored
                       TypedCase{"hp_freq", "20", 20},        // the lower end
                       TypedCase{"lp_freq", "50", 80},        // below the high-pass: the high-pass
@@ -121,6 +123,28 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"lp_freq", "1K", 1000},      // capital K
                       TypedCase{"lp_freq", "25000", 20000},  // above the range
                       TypedCase{"lp_freq", "20000", 20000}));
+
+// A text with no number is never a corner: not for the channel, not for its linked partner.
+TEST_F(CrossoverEditorTest, TextWithNoNumberIsPutBackAndSendsNothingToEitherOfAPair) {
+    link(0, 1);
+    setFilters(0, 3000, 20000);
+    setFilters(1, 3000, 20000);
+    editor.SetFreqDivider(0);
+    for (const char* field : {"hp_freq", "lp_freq"}) {
+        const std::string shown = h.controls.text(field);
+        for (const char* text : {"abc", "", " ", "-", "k5", "Hz"}) {
+            type(field, text);
+            EXPECT_EQ(h.controls.text(field), shown) << field << " " << text;
+            EXPECT_TRUE(h.frames().empty()) << field << " " << text;
+        }
+        EXPECT_EQ(h.controls.find(field)->rejections, 6) << field;
+    }
+    for (int ch : {0, 1}) {
+        EXPECT_EQ(crossover(ch).hpFreq(), 3000) << ch;
+        EXPECT_EQ(crossover(ch).lpFreq(), 20000) << ch;
+    }
+    EXPECT_EQ(h.updates, 0);
+}
 
 TEST_F(CrossoverEditorTest, KillFocusAppliesTheTextLikeReturn) {
     h.controls.setText("lp_freq", "1k5");

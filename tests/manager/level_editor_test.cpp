@@ -146,29 +146,52 @@ TEST_P(DelayEditTest, ConvertsLimitsAndSends) {
 INSTANTIATE_TEST_SUITE_P(
     Units, DelayEditTest,
     ::testing::Values(
-        // Milliseconds: 0-15, three decimals.
+        // Milliseconds: 0-15, three decimals, on the unit's thousandths (the nearest one).
         DelayEditCase{0, "0", 0.0, "0.000", 0, 0}, DelayEditCase{0, "-1", 0.0, "0.000", 0, 0},
         DelayEditCase{0, "15", 15.0, "15.000", 15000, 15000},
         DelayEditCase{0, "16.5", 15.0, "15.000", 15000, 15000},
         DelayEditCase{0, "1.5ms", 1.5, "1.500", 1500, 1500},
         DelayEditCase{0, "0.021", 0.021, "0.021", 21, 21},
-        // Centimetres: whole numbers 0-519, 519 cm = 15 ms.
-        DelayEditCase{1, "0", 0.0, "0", 0, 0}, DelayEditCase{1, "-5", 0.0, "0", 0, 0},
-        DelayEditCase{1, "519", 15.0, "519", 15000, 15000},
-        DelayEditCase{1, "600", 15.0, "519", 15000, 15000},
-        DelayEditCase{1, "1e12", 15.0, "519", 15000, 15000},
-        DelayEditCase{1, "34.6", 34.0 * 15.0 / 519.0, "34", 982, 983},
-        DelayEditCase{1, "1", 15.0 / 519.0, "1", 28, 29},
-        // Inches: whole numbers 0-204, 204 inches = 15 ms.
-        DelayEditCase{2, "0", 0.0, "0", 0, 0}, DelayEditCase{2, "204", 15.0, "204", 15000, 15000},
-        DelayEditCase{2, "300", 15.0, "204", 15000, 15000},
-        DelayEditCase{2, "-1e12", 0.0, "0", 0, 0},
-        DelayEditCase{2, "13.6", 13.0 * 15.0 / 204.0, "13", 955, 956}));
+        DelayEditCase{0, "0.3466", 0.347, "0.347", 347, 347},
+        DelayEditCase{0, "12,5", 12.5, "12.500", 12500, 12500},
+        // Centimetres: 0-519 with one decimal, 519 cm = 15 ms.
+        DelayEditCase{1, "0", 0.0, "0.0", 0, 0}, DelayEditCase{1, "-5", 0.0, "0.0", 0, 0},
+        DelayEditCase{1, "519", 15.0, "519.0", 15000, 15000},
+        DelayEditCase{1, "600", 15.0, "519.0", 15000, 15000},
+        DelayEditCase{1, "1e12", 15.0, "519.0", 15000, 15000},
+        DelayEditCase{1, "34.6", 1.0, "34.6", 1000, 1000},
+        DelayEditCase{1, "12", 0.347, "12.0", 347, 347},
+        DelayEditCase{1, "12,5", 0.361, "12.5", 361, 361},
+        DelayEditCase{1, "1", 0.029, "1.0", 29, 29},
+        // Inches: 0-204 with one decimal, 204 inches = 15 ms.
+        DelayEditCase{2, "0", 0.0, "0.0", 0, 0},
+        DelayEditCase{2, "204", 15.0, "204.0", 15000, 15000},
+        DelayEditCase{2, "300", 15.0, "204.0", 15000, 15000},
+        DelayEditCase{2, "-1e12", 0.0, "0.0", 0, 0},
+        DelayEditCase{2, "13.6", 1.0, "13.6", 1000, 1000},
+        DelayEditCase{2, "16.5", 1.213, "16.5", 1213, 1213}));
+
+TEST_F(LevelEditorTest, ADelayTextWithNoNumberIsPutBackAndNothingIsSent) {
+    channel(2).delay = 5.0f;
+    for (int unit : {0, 1, 2}) {
+        h.controls.setSelectedIndex("comb_ch_unit", unit);
+        editor.refresh();
+        const std::string shown = h.controls.text("edit_ch_delay_2");
+        for (const char* text : {"abc", "", " ", "-", ","}) {
+            const int before = h.controls.find("edit_ch_delay_2")->rejections;
+            typeInto("edit_ch_delay_2", text);
+            EXPECT_EQ(channel(2).delay, 5.0f) << text;
+            EXPECT_EQ(h.controls.text("edit_ch_delay_2"), shown) << text;
+            EXPECT_EQ(h.controls.find("edit_ch_delay_2")->rejections, before + 1) << text;
+            EXPECT_TRUE(h.frames().empty()) << text;
+        }
+    }
+}
 
 TEST_F(LevelEditorTest, LeavingAnUntouchedDelayFieldChangesNothing) {
     chooseUnit(1);
     typeInto("edit_ch_delay_0", "34");
-    EXPECT_EQ(h.frames(), std::vector<SentFrame>{delayFrame(0, 982)});
+    EXPECT_EQ(h.frames(), std::vector<SentFrame>{delayFrame(0, 983)});
     const float typed = channel(0).delay;
 
     // Leaving the field as it reads, in centimetres and in milliseconds ("0.983"), keeps the
@@ -204,9 +227,9 @@ TEST_P(DelaySliderTest, ShowsTheSliderInTheUnit) {
 INSTANTIATE_TEST_SUITE_P(
     Units, DelaySliderTest,
     ::testing::Values(DelaySliderCase{0, 983, "0.983"}, DelaySliderCase{0, 15000, "15.000"},
-                      DelaySliderCase{1, 1, "0"}, DelaySliderCase{1, 983, "34"},
-                      DelaySliderCase{1, 15000, "519"}, DelaySliderCase{2, 21, "0"},
-                      DelaySliderCase{2, 500, "7"}, DelaySliderCase{2, 15000, "204"}));
+                      DelaySliderCase{1, 1, "0.0"}, DelaySliderCase{1, 983, "34.0"},
+                      DelaySliderCase{1, 15000, "519.0"}, DelaySliderCase{2, 21, "0.3"},
+                      DelaySliderCase{2, 500, "6.8"}, DelaySliderCase{2, 15000, "204.0"}));
 
 TEST_F(LevelEditorTest, DelayStepMovesTwentyOneMicrosecondsAndStopsAtTheEnds) {
     ASSERT_TRUE(dispatch(notify::kValueChangedDown, "edit_ch_delay_1"));
@@ -241,9 +264,9 @@ TEST_F(LevelEditorTest, UnitChangeRewritesEveryDelayAndSendsNothing) {
     };
     EXPECT_EQ(delays(), (Texts{"0.983", "15.000", "1.500"}));
     chooseUnit(1);
-    EXPECT_EQ(delays(), (Texts{"34", "519", "52"}));
+    EXPECT_EQ(delays(), (Texts{"34.0", "519.0", "51.9"}));
     chooseUnit(2);
-    EXPECT_EQ(delays(), (Texts{"13", "204", "20"}));
+    EXPECT_EQ(delays(), (Texts{"13.4", "204.0", "20.4"}));
     chooseUnit(0);
     EXPECT_EQ(delays(), (Texts{"0.983", "15.000", "1.500"}));
     EXPECT_TRUE(h.frames().empty());
@@ -261,6 +284,7 @@ struct LevelEditCase {
     float gain;
     const char* shown;
     bool sends;
+    bool rejected = false;  // the text held no number: put back and shown as not taken
 };
 
 std::ostream& operator<<(std::ostream& os, const LevelEditCase& c) {
@@ -279,6 +303,7 @@ TEST_P(LevelEditTest, LimitsShowsAndSendsTheAttenuation) {
     EXPECT_EQ(h.controls.value("slider_ch_volume_2"), static_cast<int>(c.gain * 10));
     EXPECT_EQ(h.frames(), c.sends ? std::vector<SentFrame>{trimFrame(2, -static_cast<int>(c.gain))}
                                   : std::vector<SentFrame>{});
+    EXPECT_EQ(h.controls.find("edit_ch_volume_2")->rejections, c.rejected ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelEditTest,
@@ -286,7 +311,11 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelEditTest,
                                            LevelEditCase{"-60", -60.0f, "Off", true},
                                            LevelEditCase{"Off", -60.0f, "Off", true},
                                            LevelEditCase{"5", 0.0f, "0dB", true},
-                                           LevelEditCase{"abc", 0.0f, "0dB", true},
+                                           LevelEditCase{"abc", -10.0f, "-10dB", false, true},
+                                           LevelEditCase{"", -10.0f, "-10dB", false, true},
+                                           LevelEditCase{"-", -10.0f, "-10dB", false, true},
+                                           LevelEditCase{"12,5", 0.0f, "0dB", true},
+                                           LevelEditCase{"-999", -60.0f, "Off", true},
                                            LevelEditCase{"-12dB", -12.0f, "-12dB", true},
                                            LevelEditCase{"-10", -10.0f, "-10dB", false}));
 
@@ -394,7 +423,24 @@ INSTANTIATE_TEST_SUITE_P(Volumes, MainVolumeTest,
                                            MainVolumeCase{"edit", "Off", 0, -60, "Off"},
                                            MainVolumeCase{"edit", "-70", 0, -60, "Off"},
                                            MainVolumeCase{"edit", "10dB", 0, 6, "6dB"},
-                                           MainVolumeCase{"edit", "-12", 0, -12, "-12dB"}));
+                                           MainVolumeCase{"edit", "-12", 0, -12, "-12dB"},
+                                           MainVolumeCase{"edit", "12,5", 0, 6, "6dB"},
+                                           MainVolumeCase{"edit", "-999", 0, -60, "Off"}));
+
+// A typo must never become 0 dB, or any other volume: the edit shows the volume kept.
+TEST_F(LevelEditorTest, MainVolumeTextWithNoNumberKeepsTheVolume) {
+    moveSlider("slider_main_volume", -25);
+    h.frames();
+    for (const char* text : {"abc", "", " ", "-", "dB"}) {
+        typeInto("edit_main_volume", text);
+        EXPECT_EQ(h.live().mainVolume, -25) << text;
+        EXPECT_EQ(h.controls.value("slider_main_volume"), -25) << text;
+        EXPECT_EQ(h.controls.text("edit_main_volume"), "-25dB") << text;
+        EXPECT_TRUE(h.frames().empty()) << text;
+    }
+    EXPECT_EQ(h.controls.find("edit_main_volume")->rejections, 5);
+    EXPECT_EQ(unitLive().mainVolumeDb, -25);
+}
 
 TEST_F(LevelEditorTest, MainVolumeStepAndMute) {
     ASSERT_TRUE(dispatch(notify::kValueChangedUp, "edit_main_volume"));  // -5 -> -4
@@ -470,7 +516,7 @@ TEST_F(LevelEditorTest, RefreshShowsTheLiveProfile) {
     EXPECT_TRUE(h.controls.checked("ch_phase_5"));
     EXPECT_EQ(h.controls.text("ch_phase_5"), "Reversed");
     EXPECT_EQ(h.controls.value("slider_ch_delay_5"), 2250);
-    EXPECT_EQ(h.controls.text("edit_ch_delay_5"), "31");  // 2.25 ms x 13.6
+    EXPECT_EQ(h.controls.text("edit_ch_delay_5"), "30.6");  // 2.25 ms x 13.6
     EXPECT_TRUE(h.controls.checked("ch_show_5"));
     // Refreshing raises no notifications of its own.
     EXPECT_EQ(h.controls.find("ch_mute_5")->notifiedChecks, 0);

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "model/delay_units.h"
 #include "model/equalizer_data.h"
 #include "model/input_sources.h"
 #include "model/speaker_types.h"
+#include "model/unit_steps.h"
 #include "model/value_rules.h"
 
 namespace oberin {
@@ -244,18 +249,22 @@ TEST(InputSources, TrimCountsAndDeviceCodes) {
     EXPECT_EQ(sourceIndexFromDeviceCode(0x58), 4);
 }
 
+// Texts that hold no number give no value at all, so a typo never becomes 0 on the unit.
 TEST(ValueRules, FrequencyText) {
-    const std::pair<const char*, int32_t> cases[] = {
-        {"2k5", 2500},    {"1k", 1000},
-        {"1K2", 1200},    {"k5", 0},
-        {"25000", 25000}, {"120Hz", 120},
-        {"  80", 80},     {"", 0},
-        {"abc", 0},       {"-30", -30},
-        {"20k", 20000},   {"2k5Hz", 2500},
-        {"3kx", 3000},    {"99999999999", INT_MAX},
+    const std::pair<const char*, std::optional<int32_t>> cases[] = {
+        {"2k5", 2500},         {"1k", 1000},
+        {"1K2", 1200},         {"k5", std::nullopt},
+        {"25000", 25000},      {"120Hz", 120},
+        {"  80", 80},          {"", std::nullopt},
+        {"abc", std::nullopt}, {"-30", -30},
+        {"20k", 20000},        {"2k5Hz", 2500},
+        {"3kx", 3000},         {"99999999999", INT_MAX},
+        {" ", std::nullopt},   {"-", std::nullopt},
+        {"-k5", std::nullopt}, {"1e9", 1},
+        {"12,5", 12},
     };
     for (const auto& [text, value] : cases) {
-        EXPECT_EQ(parseFrequencyText(text), value) << text;
+        EXPECT_EQ(readFrequencyText(text), value) << text;
     }
     EXPECT_TRUE(isValidFrequency(20));
     EXPECT_TRUE(isValidFrequency(20000));
@@ -264,31 +273,119 @@ TEST(ValueRules, FrequencyText) {
 }
 
 TEST(ValueRules, IntegerAndRealText) {
-    const std::pair<const char*, int32_t> integers[] = {
-        {"-12dB", -12}, {"5", 5}, {" +7", 7}, {"Off", 0}, {"", 0}, {"-70", -70}, {"3.9", 3},
+    const std::pair<const char*, std::optional<int32_t>> integers[] = {
+        {"-12dB", -12},
+        {"5", 5},
+        {" +7", 7},
+        {"Off", std::nullopt},
+        {"", std::nullopt},
+        {"-70", -70},
+        {"3.9", 3},
+        {"12,5", 12},
+        {" ", std::nullopt},
+        {"-", std::nullopt},
+        {"+-3", std::nullopt},
+        {"1e9", 1},
+        {"-999", -999},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& [text, value] : integers) {
-        EXPECT_EQ(parseIntegerText(text), value) << text;
+        EXPECT_EQ(readIntegerText(text), value) << text;
     }
-    const std::pair<const char*, double> reals[] = {
+    const std::pair<const char*, std::optional<double>> reals[] = {
         {"34.6", 34.6},
         {"1.500ms", 1.5},
         {"  -0.25", -0.25},
         {"+2", 2.0},
         {"600", 600.0},
         {"1e1", 10.0},
-        {"abc", 0.0},
-        {"", 0.0},
-        {"+-3", 0.0},
-        {"-", 0.0},
+        {"2e", 2.0},
+        {"1e9", 1e9},
+        {".5", 0.5},
+        {"5.", 5.0},
+        // A decimal comma reads as a decimal point.
+        {"12,5", 12.5},
+        {"-0,75dB", -0.75},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"+-3", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {",", std::nullopt},
         // Never a value that is not finite.
-        {"nan", 0.0},
-        {"inf", 0.0},
-        {"-infinity", 0.0},
-        {"1e999", 0.0},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"-infinity", std::nullopt},
+        {"1e999", DBL_MAX},
+        {"-1e999", -DBL_MAX},
+        {"1e-999", 0.0},
     };
     for (const auto& [text, value] : reals) {
-        EXPECT_DOUBLE_EQ(parseRealText(text), value) << text;
+        EXPECT_EQ(readRealText(text), value) << text;
+    }
+}
+
+// The unit keeps Q and gain in tenths and delays in thousandths of a millisecond; the window
+// takes the nearest of them, never the one below.
+TEST(UnitSteps, NearestStep) {
+    const std::pair<float, float> qs[] = {
+        {2.89f, 2.9f}, {2.84f, 2.8f}, {2.8f, 2.8f},  {5.86f, 5.9f},  {0.1f, 0.5f},
+        {0.53f, 0.5f}, {8.97f, 9.0f}, {12.0f, 9.0f}, {0.549f, 0.5f}, {0.551f, 0.6f},
+    };
+    for (const auto& [q, step] : qs) {
+        EXPECT_EQ(qOnUnitStep(q), step) << q;
+    }
+    const std::pair<float, float> gains[] = {
+        {3.27f, 3.3f}, {-3.27f, -3.3f}, {17.1f, 17.1f}, {-0.04f, 0.0f}, {-18.0f, -18.0f},
+    };
+    for (const auto& [gain, step] : gains) {
+        EXPECT_EQ(gainOnUnitStep(gain), step) << gain;
+    }
+    EXPECT_EQ(delayOnUnitStep(0.34682), 0.347f);
+    EXPECT_EQ(delayOnUnitStep(1.0215), 1.022f);
+    EXPECT_EQ(delayOnUnitStep(-1.0), 0.0f);
+    EXPECT_EQ(delayOnUnitStep(1e300), 15.0f);
+    // A delay on its step is that step, however its float falls.
+    for (int us = 0; us <= 15000; ++us) {
+        ASSERT_EQ(delayMicroseconds(delayOnUnitStep(us / 1000.0)), us) << us;
+    }
+}
+
+TEST(DelayUnits, TypedShownAndStepped) {
+    struct Case {
+        double typed;
+        DelayUnit unit;
+        int microseconds;
+        const char* shown;
+    };
+    for (const Case& c : {
+             Case{12.0, DelayUnit::Centimetres, 347, "12.0"},
+             Case{12.5, DelayUnit::Centimetres, 361, "12.5"},
+             Case{12.54, DelayUnit::Centimetres, 361, "12.5"},
+             Case{34.6, DelayUnit::Centimetres, 1000, "34.6"},
+             Case{600.0, DelayUnit::Centimetres, 15000, "519.0"},
+             Case{-5.0, DelayUnit::Centimetres, 0, "0.0"},
+             Case{16.5, DelayUnit::Inches, 1213, "16.5"},
+             Case{1e9, DelayUnit::Inches, 15000, "204.0"},
+             Case{0.3466, DelayUnit::Milliseconds, 347, "0.347"},
+             Case{1e9, DelayUnit::Milliseconds, 15000, "15.000"},
+         }) {
+        const int us = delayMicroseconds(delayFromTyped(c.typed, c.unit));
+        EXPECT_EQ(us, c.microseconds) << c.typed;
+        EXPECT_EQ(delayText(us, c.unit), c.shown) << c.typed;
+    }
+    // Every tenth of a centimetre or an inch shows back as typed, and one step of the arrows
+    // (21 microseconds) changes what an inch or centimetre field shows.
+    for (const DelayUnit unit : {DelayUnit::Centimetres, DelayUnit::Inches}) {
+        const int tenths = (unit == DelayUnit::Centimetres ? 519 : 204) * 10;
+        for (int t = 0; t <= tenths; ++t) {
+            const std::string typed = std::to_string(t / 10) + "." + std::to_string(t % 10);
+            ASSERT_EQ(delayText(delayMicroseconds(delayFromTyped(t / 10.0, unit)), unit), typed);
+        }
+        for (int us = 0; us + 21 <= 15000; us += 21) {
+            ASSERT_NE(delayText(us, unit), delayText(us + 21, unit)) << us;
+        }
     }
 }
 

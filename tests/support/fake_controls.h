@@ -28,6 +28,7 @@ public:
         int selected = -1;
         std::string userData;
         int notifiedChecks = 0;  // setChecked calls that asked for a notification
+        int rejections = 0;      // showRejected calls: texts shown as not taken
     };
 
     Control& add(std::string name, std::string userData = {}) {
@@ -56,6 +57,11 @@ public:
     }
     void setIcon(std::string_view name, std::string_view imageFile) override {
         set(name, &Control::icon, std::string(imageFile));
+    }
+    void showRejected(std::string_view name) override {
+        if (Control* c = find(name)) {
+            ++c->rejections;
+        }
     }
     bool enabled(std::string_view name) const override { return get(name, &Control::enabled); }
     void setEnabled(std::string_view name, bool on) override { set(name, &Control::enabled, on); }

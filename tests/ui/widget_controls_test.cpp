@@ -4,9 +4,12 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "tests/support/gui_test_setup.h"
 #include "ui/keyed_text.h"
 #include "ui/notify_pump.h"
+#include "ui/rejected_text.h"
 #include "ui/skin.h"
 #include "ui/widget_controls.h"
 
@@ -50,6 +54,37 @@ TEST_F(WidgetControlsTest, TextsResolveKeysAndFollowTheLanguage) {
     retranslate(panel.get());
     EXPECT_EQ(controls->text("ch_phase_2"), "反相");
     EXPECT_EQ(controls->text("edit_ch_volume_2"), "关闭");
+}
+
+// A text that was not taken is marked on the edit for a moment: the style sheet's error look,
+// gone when its time is up or as soon as the text changes. Every arrow edit shares it.
+TEST_F(WidgetControlsTest, ARejectedTextIsMarkedUntilItsTimeIsUpOrTheTextChanges) {
+    QWidget* edit = controls->widget("edit_ch_delay_3");
+    ASSERT_NE(edit, nullptr);
+    auto* line = edit->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(showsRejectedText(edit));
+    const QColor errorBackground(0x2a, 0x12, 0x14);
+
+    controls->showRejected("edit_ch_delay_3");
+    EXPECT_TRUE(showsRejectedText(edit));
+    // The style sheet draws it in its error colours.
+    EXPECT_EQ(line->palette().color(QPalette::Base), errorBackground);
+    auto* timer = line->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), kRejectedShownMs);
+    QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_FALSE(showsRejectedText(edit));
+    EXPECT_NE(line->palette().color(QPalette::Base), errorBackground);
+
+    // Marked again (the same timer serves), then the user types on.
+    controls->showRejected("edit_ch_delay_3");
+    EXPECT_TRUE(showsRejectedText(edit));
+    QTest::keyClicks(line, QStringLiteral("1"));
+    EXPECT_FALSE(showsRejectedText(edit));
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(line->findChildren<QTimer*>().size(), 1);
 }
 
 TEST_F(WidgetControlsTest, StatesOfOptionsSlidersAndCombos) {
