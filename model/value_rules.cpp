@@ -55,7 +55,13 @@ int32_t frequencyAtStep(int step) {
 }  // namespace
 
 std::optional<int32_t> readIntegerText(std::string_view text) {
-    return leadingInteger(text);
+    // Read as a real and cut toward zero, as the C conversion cuts "12.7" to 12, so that "1e9"
+    // is the large number a user meant and is limited at the top, not read as 1.
+    const std::optional<double> real = readRealText(text);
+    if (!real) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(std::clamp(std::trunc(*real), double{INT_MIN}, double{INT_MAX}));
 }
 
 std::optional<double> readRealText(std::string_view text) {
@@ -118,7 +124,7 @@ bool isValidFrequency(int64_t hz) {
 std::optional<int32_t> readFrequencyText(std::string_view text) {
     const size_t k = text.find_first_of("kK");
     if (k == std::string_view::npos || k == 0) {
-        return leadingInteger(text);
+        return readIntegerText(text);
     }
     const std::optional<int32_t> thousands = leadingInteger(text.substr(0, k));
     if (!thousands) {

@@ -23,8 +23,8 @@ bool isValidFrequency(int64_t hz);
 // leading integer of the text ("120Hz" is 120; "k5" has none). The range is not checked here.
 std::optional<int32_t> readFrequencyText(std::string_view text);
 
-// The leading integer of a typed value as the C conversion reads it: blanks, a sign, digits.
-// "12,5" and "3.9" read as their whole part.
+// The leading number of a typed value cut to its whole part toward zero: "-12dB" is -12, "12,5"
+// and "3.9" read as 12 and 3, "1e9" as 1000000000; beyond the int range it saturates.
 std::optional<int32_t> readIntegerText(std::string_view text);
 
 // The leading real number of a typed value ("1.5ms" is 1.5, "34.6" is 34.6). A decimal comma

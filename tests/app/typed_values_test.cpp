@@ -89,7 +89,7 @@ std::ostream& operator<<(std::ostream& os, const Row& r) {
 }
 
 // The texts every field is tried with: no number at all ("abc", "", " ", "-"), a number far
-// past the range ("1e9": integer fields read its leading 1), a decimal comma ("12,5": real
+// past the range ("1e9"), a decimal comma ("12,5": real
 // fields read 12.5, integer fields 12) and values past each end.
 const Row kRows[] = {
     // Main volume, -60 (off) to +6 dB: "abc" must never become 0 dB.
@@ -97,7 +97,7 @@ const Row kRows[] = {
     {&kMainVolume, "-25", "", -25, "-25dB", Row::Rejected},
     {&kMainVolume, "-25", " ", -25, "-25dB", Row::Rejected},
     {&kMainVolume, "-25", "-", -25, "-25dB", Row::Rejected},
-    {&kMainVolume, "-25", "1e9", 1, "1dB", Row::Sent},
+    {&kMainVolume, "-25", "1e9", 6, "6dB", Row::Sent},
     {&kMainVolume, "-25", "12,5", 6, "6dB", Row::Sent},
     {&kMainVolume, "-25", "-999", -60, "Off", Row::Sent},
     {&kMainVolume, "-25", "99", 6, "6dB", Row::Sent},
@@ -125,7 +125,7 @@ const Row kRows[] = {
     {&kHighPass, "80", " ", 80, "80Hz", Row::Rejected},
     {&kHighPass, "80", "-", 80, "80Hz", Row::Rejected},
     {&kHighPass, "80", "k5", 80, "80Hz", Row::Rejected},
-    {&kHighPass, "80", "1e9", 20, "20Hz", Row::Sent},
+    {&kHighPass, "80", "1e9", 20000, "20000Hz", Row::Sent},
     {&kHighPass, "80", "12,5", 20, "20Hz", Row::Sent},
     {&kHighPass, "80", "-999", 20, "20Hz", Row::Sent},
     {&kHighPass, "80", "99999", 20000, "20000Hz", Row::Sent},
@@ -134,7 +134,7 @@ const Row kRows[] = {
     {&kLowPass, "5000", "", 5000, "5000Hz", Row::Rejected},
     {&kLowPass, "5000", " ", 5000, "5000Hz", Row::Rejected},
     {&kLowPass, "5000", "-", 5000, "5000Hz", Row::Rejected},
-    {&kLowPass, "5000", "1e9", 80, "80Hz", Row::Sent},
+    {&kLowPass, "5000", "1e9", 20000, "20000Hz", Row::Sent},
     {&kLowPass, "5000", "12,5", 80, "80Hz", Row::Sent},
     {&kLowPass, "5000", "2k5", 2500, "2500Hz", Row::Sent},
     {&kLowPass, "5000", "99999", 20000, "20000Hz", Row::Sent},

@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypedCase{"hp_freq", "500", 320},      // above the low-pass: the low-pass
                       TypedCase{"hp_freq", "320", 320},      // equal is allowed
                       TypedCase{"hp_freq", "10", 20},        // below the range
-                      TypedCase{"hp_freq", "1e9", 20},       // the integer before "e": 1
+                      TypedCase{"hp_freq", "1e9", 320},      // far above: the low-pass
                       TypedCase{"hp_freq", "12,5", 20},      // the integer before ",": 12
                       TypedCase{"hp_freq", "-999", 20},      // far below the range
                       TypedCase{"hp_freq", "120Hz", 120},    // the unit it shows is ignored

@@ -260,7 +260,7 @@ TEST(ValueRules, FrequencyText) {
         {"20k", 20000},        {"2k5Hz", 2500},
         {"3kx", 3000},         {"99999999999", INT_MAX},
         {" ", std::nullopt},   {"-", std::nullopt},
-        {"-k5", std::nullopt}, {"1e9", 1},
+        {"-k5", std::nullopt}, {"1e9", 1000000000},
         {"12,5", 12},
     };
     for (const auto& [text, value] : cases) {
@@ -285,7 +285,9 @@ TEST(ValueRules, IntegerAndRealText) {
         {" ", std::nullopt},
         {"-", std::nullopt},
         {"+-3", std::nullopt},
-        {"1e9", 1},
+        {"1e9", 1000000000},
+        {"2.5e1", 25},
+        {"1e99", INT_MAX},
         {"-999", -999},
         {"-99999999999", INT_MIN},
     };
