@@ -11,6 +11,7 @@
 #include "app/scene_job_runner.h"
 #include "dialogs/scene_wnd.h"
 #include "ui/route_table.h"
+#include "ui/widget_controls.h"
 
 namespace oberin {
 
@@ -44,6 +45,8 @@ public:
 
     // Adds the items' rows to the window's menu routing.
     void addRoutes(ui::RouteTable& menuRoutes);
+    // Marks in the opened menu the stored scene last loaded or saved, by number and name.
+    void markCurrentScene(ui::WidgetControls& items) const;
 
 private:
     void sceneLoaded(ReadbackResult result);

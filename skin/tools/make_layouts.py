@@ -21,9 +21,11 @@ def label(text, name=None, cls="caption", **props):
     return w
 
 
-def button(name, text, checkable=False, cls=None, user=None, tip=None):
+def button(name, text, checkable=False, cls=None, user=None, tip=None, focus=False):
     w = Widget("QPushButton", name, text=text)
-    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    # Only the buttons of a notice take the keyboard (Tab, Space, Return); elsewhere the focus
+    # stays off the buttons, so that a click never leaves it where a key would change the unit.
+    w.set("focusPolicy", Enum("Qt::StrongFocus" if focus else "Qt::NoFocus"))
     if checkable:
         w.set("checkable", True)
     if cls:
@@ -163,6 +165,7 @@ def filter_block(prefix, title, freq):
 def right_column():
     crossover = panel("panel_crossover", vbox(
         label("${crossover}", cls="panelTitle"),
+        label("CH1", "crossover_channel", cls="panelChannel"),
         filter_block("hp", "${high_pass}", 20),
         filter_block("lp", "${low_pass}", 20000),
         margins=(10, 8, 10, 8), spacing=8))
@@ -172,6 +175,7 @@ def right_column():
     eq_buttons.add(button("btn_bypass", "${bypass_eq}", cls="toolButton").fixed(None, 26), 1, 0)
     eq_buttons.add(button("btn_reset_eq", "${reset_eq}", cls="toolButton").fixed(None, 26), 1, 1)
     eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle"),
+                                      label("CH1", "eq_channel", cls="panelChannel"),
                                       Widget("QWidget", "eq_tool_grid", layout=eq_buttons),
                                       margins=(10, 8, 10, 8), spacing=6))
     return Widget("QWidget", "right_column",
@@ -301,10 +305,19 @@ def channel_settings_layout():
 
 
 # ---------------------------------------------------------------------------------- menus
+class Caption:
+    """A line of a menu that names something rather than doing it; hidden until filled."""
+
+    def __init__(self, name):
+        self.name = name
+
+
 def menu(file, cls, items, minimum_width=200):
     lay = vbox(margins=(4, 6, 4, 6), spacing=1)
     for item in items:
-        if item is None:
+        if isinstance(item, Caption):
+            lay.add(label("", item.name, cls="menuCurrent").set("visible", False).fixed(None, 24))
+        elif item is None:
             sep = Widget("QFrame", None)
             sep.dynamic("class", "menuSeparator")
             lay.add(sep.fixed(None, 1))
@@ -403,9 +416,10 @@ def msg_layout():
     text = label("", "MessageText", cls="messageText", wordWrap=True)
     text.set("alignment", Set("Qt::AlignCenter"))
     body = panel(None, vbox(text, button_row(
-        button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
-        button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30),
-        button("third_btn", "", cls="dialogButton").set("visible", False).fixed(None, 30)),
+        button("confirm_btn", "${confirm}", cls="primaryButton", focus=True).fixed(None, 30),
+        button("cancel_btn", "${cancel}", cls="dialogButton", focus=True).fixed(None, 30),
+        button("third_btn", "", cls="dialogButton", focus=True).set("visible", False)
+        .fixed(None, 30)),
         margins=(20, 16, 20, 16), spacing=14, stretch="1,0"), cls="dialogBody")
     dialog("msg", "MsgWnd", body, 420, 190)
 
@@ -628,6 +642,7 @@ def main():
         ("option_item_sim_plug", "${sim_unplug}", False),
     ])
     menu("scene_menu.ui", "SceneMenu", [
+        Caption("scene_current"),
         ("scene_item_load_scene", "${menu_load_scene}"),
         ("scene_item_saveas_scene", "${menu_save_scene}"),
         ("scene_item_delete_scene", "${menu_delete_scene}"),

@@ -230,6 +230,23 @@ TEST_F(AutoCalibration, DiscardedOrUnansweredResultLeavesTheUnit) {
               (std::vector<std::uint8_t>{3, 0, 0, 0}));
 }
 
+TEST_F(AutoCalibration, EscapeIsTheCloseButton) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    ASSERT_TRUE(wnd->running());
+    // A run in progress: the window stays, as its close button does.
+    QTest::keyClick(wnd.get(), Qt::Key_Escape);
+    EXPECT_TRUE(wnd->isVisible());
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    // With a result not yet handled it asks first, as the close button does.
+    test::MessageDismisser dismisser;
+    dismisser.answers = {0};
+    QTest::keyClick(wnd.get(), Qt::Key_Escape);
+    EXPECT_EQ(dismisser.texts, QStringList{en("${irc_apply_tips}")});
+}
+
 TEST_F(AutoCalibration, StopInMidRun) {
     ASSERT_TRUE(connect());
     open();
