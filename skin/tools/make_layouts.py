@@ -154,32 +154,33 @@ SLOPES = ["${off}"] + [f"{6 * n} ${{db_per_octave}}" for n in range(1, 9)]
 
 
 def filter_block(prefix, title, freq):
-    grid = Layout("QGridLayout", hspacing=6, vspacing=5)
+    grid = Layout("QGridLayout", hspacing=6, vspacing=4)
     grid.add(label(title, cls="groupLabel"), 0, 0)
-    grid.add(combo(f"{prefix}_type", FILTER_TYPES, 1, hidden_rows=[0]).fixed(None, 24), 0, 1)
-    grid.add(combo(f"{prefix}_slop", SLOPES, 0).fixed(None, 24), 1, 0)
-    grid.add(arrow_edit(f"{prefix}_freq", f"{freq}Hz", cls="valueEdit").fixed(None, 24), 1, 1)
+    grid.add(combo(f"{prefix}_type", FILTER_TYPES, 1, hidden_rows=[0]).fixed(None, 22), 0, 1)
+    grid.add(combo(f"{prefix}_slop", SLOPES, 0).fixed(None, 22), 1, 0)
+    grid.add(arrow_edit(f"{prefix}_freq", f"{freq}Hz", cls="valueEdit").fixed(None, 22), 1, 1)
     return Widget("QWidget", f"{prefix}_block", layout=grid)
 
 
 def right_column():
     crossover = panel("panel_crossover", vbox(
-        label("${crossover}", cls="panelTitle"),
-        label("CH1", "crossover_channel", cls="panelChannel"),
+        label("${crossover}", cls="panelTitle").fixed(None, 14),
+        label("CH1", "crossover_channel", cls="panelChannel").fixed(None, 16),
         filter_block("hp", "${high_pass}", 20),
         filter_block("lp", "${low_pass}", 20000),
-        margins=(10, 8, 10, 8), spacing=8))
-    eq_buttons = Layout("QGridLayout", hspacing=6, vspacing=6)
+        margins=(10, 6, 10, 6), spacing=4))
+    eq_buttons = Layout("QGridLayout", hspacing=6, vspacing=4)
     eq_buttons.add(button("btn_arg_eq", "${geq_mode}", checkable=True, cls="toolButton")
                    .fixed(None, 26), 0, 0, 1, 2)
     eq_buttons.add(button("btn_bypass", "${bypass_eq}", cls="toolButton").fixed(None, 26), 1, 0)
     eq_buttons.add(button("btn_reset_eq", "${reset_eq}", cls="toolButton").fixed(None, 26), 1, 1)
-    eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle"),
-                                      label("CH1", "eq_channel", cls="panelChannel"),
+    eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle").fixed(None, 14),
+                                      label("CH1", "eq_channel", cls="panelChannel")
+                                      .fixed(None, 16),
                                       Widget("QWidget", "eq_tool_grid", layout=eq_buttons),
-                                      margins=(10, 8, 10, 8), spacing=6))
+                                      margins=(10, 6, 10, 6), spacing=4))
     return Widget("QWidget", "right_column",
-                  layout=vbox(crossover, eq, Spacer(False), spacing=6)).fixed(244, None)
+                  layout=vbox(crossover, eq, Spacer(False), spacing=4)).fixed(268, None)
 
 
 def band_panel():

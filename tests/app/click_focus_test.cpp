@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "device/protocol.h"
+#include "manager/equalizer_manager.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/message_dismisser.h"
 #include "ui/skin_menu.h"

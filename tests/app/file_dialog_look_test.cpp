@@ -94,7 +94,7 @@ TEST_P(FileDialogRender, WearsTheSkinsDarkColours) {
         EXPECT_GT(views, 0);
         const QStringList raw = test::rawKeyProblems(dialog.get());
         EXPECT_TRUE(raw.isEmpty()) << raw.join(QLatin1Char('\n')).toStdString();
-        dialog->done(0);
+        dialog->reject();
     }
 }
 

@@ -2,6 +2,7 @@
 // that every text fits and no language key is left unresolved.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,6 +40,8 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
     CMainWnd w(MainWndOptions{dir.path(), false}, link);
     ASSERT_TRUE(w.loaded());
     w.show();
+    // A subwoofer channel: its crossover shows the widest slope text ("24 dB/...").
+    qobject_cast<QAbstractButton*>(w.control(QStringLiteral("ch_enable_4")))->click();
     const QImage image = w.grab().toImage();
 
     const QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);

@@ -115,12 +115,12 @@ TEST_F(UpdateFwWndTest, EscapeClosesTheWindowButNeverDuringATransfer) {
     CUpdateFwWnd w(nullptr, device);
     w.setPath(image("OA_AUDIO_MCU_UPG.bin", ImageKind::Mcu, 2000));
     sim::SimUpgradeOptions slow;
-    slow.notReadyAtBlock = 2;
+    slow.notReadyAtBlock = 5;
     slow.notReadyFor = 5s;
     unit->setUpgradeOptions(slow);
     w.show();
-    w.BeginUpdate();
-    ASSERT_TRUE(w.transferRunning());
+    qobject_cast<QAbstractButton*>(w.control(QStringLiteral("update_btn")))->click();
+    ASSERT_EQ(tips(w), text("loading_fw"));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
     QTRY_COMPARE_WITH_TIMEOUT(tips(w), text("update_ok"), 20000);

@@ -291,8 +291,10 @@ TEST(EqPlotGeometry, BandNumbersKeepClearOfEachOtherAndOfTheReadout) {
             EXPECT_EQ(labels[i].height(), markers[i].height()) << c.what;
         }
     }
-    // Numbers with room stay on their markers.
-    const std::vector<PlotRect> spread = markersAt(graphic);
+    // Numbers with room stay on their markers: between the ends, where the 20 Hz and 20 kHz
+    // markers are held inside the edges and meet their neighbours, the graphic bands have room.
+    const std::vector<PlotRect> spread =
+        markersAt(std::vector<std::pair<int, double>>(graphic.begin() + 1, graphic.end() - 1));
     EXPECT_EQ(bandLabelRects(kPlot, spread, -1, {}), spread);
 }
 

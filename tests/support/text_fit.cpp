@@ -104,7 +104,9 @@ void checkCombo(QComboBox* c, QStringList& out) {
         if (view != nullptr && view->isRowHidden(i)) {
             continue;
         }
-        const int need = advance(fm, c->itemText(i));
+        // A text that reaches the drop-down arrow reads as cut off.
+        constexpr int kArrowClearance = 6;
+        const int need = advance(fm, c->itemText(i)) + kArrowClearance;
         if (need > room.width()) {
             out << describe(c, c->itemText(i), need, room.width());
         }
