@@ -26,10 +26,21 @@ protected:
         QApplication::setActiveWindow(w.window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(w.window.get()));
         ASSERT_TRUE(w.connect());
+        // The loading window of the readback had the activation; it comes back to the window.
+        reactivate();
+        ASSERT_EQ(QApplication::activeWindow(), w.window.get());
         volumeBefore = w.live().mainVolume;
         volumeText = edit("edit_main_volume")->text();
     }
 
+    // The window manager hands the activation back to the window after a menu or a dialog
+    // has closed; the window then gives the focus to its focus widget, or to its first field
+    // when it has none.
+    void reactivate() {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(w.window.get());
+        QCoreApplication::processEvents();
+    }
     QLineEdit* edit(const char* name) {
         return w.window->control(QLatin1String(name))->findChild<QLineEdit*>();
     }
@@ -59,6 +70,7 @@ protected:
     }
     // Nothing that edits the unit holds the focus, and the arrows changed nothing.
     void expectArrowsHarmless(const char* after) {
+        reactivate();
         const int writes = volumeWrites();
         QWidget* f = QApplication::focusWidget();
         EXPECT_EQ(qobject_cast<QLineEdit*>(f), nullptr)

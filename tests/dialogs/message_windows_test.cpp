@@ -81,7 +81,12 @@ TEST(MessageWindows, EscapeIsTheirCloseButton) {
     msg.prepare(QStringLiteral("${tips}"), QStringLiteral("${reset_all_eq_tips}"));
     CAboutWnd about(nullptr, AboutIdentity{});
     for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&msg, &about}) {
-        QTimer::singleShot(0, w, [w] { QTest::keyClick(w, Qt::Key_Escape); });
+        QTimer::singleShot(0, w, [w] {
+            QTest::keyClick(w, Qt::Key_Escape);
+            if (w->isVisible()) {
+                w->done(-1);  // left open
+            }
+        });
         EXPECT_EQ(w->exec(), 0) << w->objectName().toStdString();
         EXPECT_FALSE(w->isVisible());
     }

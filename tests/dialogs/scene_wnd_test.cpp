@@ -318,6 +318,9 @@ TEST_F(SceneWndTest, EscapeClosesBothWindowsAsTheirCloseButtons) {
             QApplication::setActiveWindow(w);
             QWidget* target = QApplication::focusWidget();
             QTest::keyClick(target != nullptr ? target : w, Qt::Key_Escape);
+            if (w->isVisible()) {
+                w->done(-1);  // left open
+            }
         });
         EXPECT_EQ(w->exec(), 0) << w->objectName().toStdString();
     }

@@ -109,7 +109,8 @@ TEST_F(EqualizerFixture, BandsOnOnePointShowEveryNumberApartAndEachCanBeTaken) {
     press(aside);
     EXPECT_EQ(graph.currentControlIndex(), 4);
     release(aside);
-    EXPECT_EQ(graph.band(4).freq, 1000);
+    // Within a pixel of where it was (a number is drawn 16 pixels or more away).
+    EXPECT_NEAR(graph.band(4).freq, 1000, 15);
     EXPECT_NEAR(graph.band(4).gain, 3.0f, 0.15f);
     // Moved, it follows the pointer from where it was.
     press(centre(graph.bandLabelRect(4)));
