@@ -28,6 +28,7 @@
 #include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_view.h"
 #include "manager/equalizer_manager.h"
+#include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
@@ -58,6 +59,15 @@ constexpr unsigned kDisconnectedTextColor = 0xFFFF0000;
 // The clock of the window's fixed waits.
 Clock& waitClock(const MainWndOptions& options) {
     return options.clock != nullptr ? *options.clock : systemClock();
+}
+
+// The skin's buttons take no focus, so after a click on one the focus would stay in a typing
+// field, or, once a menu or a dialog closes, the window would hand it to its first typing field
+// (the main volume). Clicks on them leave it with the window instead; the step arrows of a
+// typing field belong to that field and leave it where it is.
+bool leavesFocusOnWindow(const QWidget* sender) {
+    return qobject_cast<const QAbstractButton*>(sender) != nullptr &&
+           qobject_cast<const ui::UIArrowEdit*>(sender->parentWidget()) == nullptr;
 }
 
 QString menuItemOf(const WindowMessageEvent& m) {
@@ -131,6 +141,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     }
     ui::retranslate(this);
     showConnectionState(UnitConnection::State::Disconnected);
+    // The window opens with the focus on itself, not on the first typing field (the main
+    // volume), where the first arrow key would change the unit.
+    parkFocus();
 }
 
 CMainWnd::~CMainWnd() {
@@ -230,8 +243,16 @@ void CMainWnd::buildRoutes() {
              });
 }
 
+void CMainWnd::parkFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
 void CMainWnd::onNotify(const Notification& n) {
     OLOG("Notify %s\n", qPrintable(n.type));
+    if (n.type == ui::notify::kClick && leavesFocusOnWindow(n.sender)) {
+        // A typing field that held the focus applies its text first (its "killfocus").
+        parkFocus();
+    }
     if (!routes_.dispatch(n)) {
         manager_->handle(
             ControlEvent{n.type.toStdString(), n.senderName().toStdString(), n.index()});
@@ -267,6 +288,7 @@ void CMainWnd::setMenuStates(const QString& layoutFile) {
         for (const QString& item : kUnitSceneItems) {
             items.setEnabled(item.toStdString(), open);
         }
+        sceneMenu_->markCurrentScene(items);
     } else if (layoutFile == kOutputMenu) {
         manager_->outputs().setMenuStates(outputMenuChannel_, items);
     } else if (layoutFile == kAdvanceMenu) {
@@ -279,6 +301,7 @@ void CMainWnd::setMenuStates(const QString& layoutFile) {
 
 void CMainWnd::onMenuCommand(const QString& item) {
     OLOG("on menu click %s\n", qPrintable(item));
+    parkFocus();
     // Menu commands are routed like clicks on the item of that name.
     QWidget* sender = menu_ ? menu_->controls().widget(item.toStdString()) : nullptr;
     Notification n{ui::notify::kClick, sender};

@@ -125,6 +125,8 @@ private:
     void onNotify(const ui::Notification& n);
     void onMessage(const WindowMessageEvent& m);
     void onMenuCommand(const QString& item);
+    // Gives the keyboard focus to the window itself, where no key changes the unit.
+    void parkFocus();
     // The unit's identity from its handshake report, for the about window.
     void rememberIdentity(const WindowMessageEvent& m);
     void setMenuStates(const QString& layoutFile);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
-
-class QWidget;
+#include <memory>
 
 namespace oberin {
 
@@ -19,8 +19,13 @@ public:
     virtual QString savePath(QWidget* owner, ProfileKind kind) = 0;
 };
 
-// The file dialogs: started in the working directory, with the kind's filter first and all
-// files second; a saved name without an extension gets the kind's.
+// The open or save dialog for a kind of profile file, in the skin's look and the current
+// language: started in the working directory, with the kind's filter first and all files
+// second; a saved name without an extension gets the kind's.
+std::unique_ptr<QFileDialog> makeProfileFileDialog(QWidget* owner, ProfileKind kind,
+                                                   QFileDialog::AcceptMode mode);
+
+// The file dialogs of makeProfileFileDialog.
 class DialogFileChooser final : public ProfileFileChooser {
 public:
     QString openPath(QWidget* owner, ProfileKind kind) override;

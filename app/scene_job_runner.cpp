@@ -53,7 +53,10 @@ void SceneJobRunner::loadScene(int scene, QObject* dialog) {
     QPointer<QObject> target(dialog);
     jobs_.start(
         "LoadSenceThread", [&device, scene, result] { *result = loadStoredScene(device, scene); },
-        [this, result, target] {
+        [this, scene, result, target] {
+            if (*result == ReadbackResult::Read) {
+                currentScene_ = scene;
+            }
             if (loaded_) {
                 loaded_(*result);
             }
@@ -64,25 +67,38 @@ void SceneJobRunner::loadScene(int scene, QObject* dialog) {
 }
 
 void SceneJobRunner::runAcknowledged(const char* name, QObject* dialog,
-                                     std::function<DspResult(DspDevice&)> job) {
+                                     std::function<DspResult(DspDevice&)> job,
+                                     std::function<void()> sent) {
     becomeSceneWindow(dialog);
     auto result = std::make_shared<DspResult>(DspResult::Ok);
     DspDevice& device = device_;
     QPointer<QObject> target(dialog);
     jobs_.start(
         name, [&device, job = std::move(job), result] { *result = job(device); },
-        [result, target] { closeLoadingUnlessSent(*result, target); });
+        [result, target, sent = std::move(sent)] {
+            if (succeeded(*result)) {
+                sent();
+            }
+            closeLoadingUnlessSent(*result, target);
+        });
 }
 
 void SceneJobRunner::saveScene(int scene, const SceneName& name, QObject* dialog) {
-    runAcknowledged("SaveSenceThread", dialog, [scene, name](DspDevice& device) {
-        return saveStoredScene(device, scene, name);
-    });
+    runAcknowledged(
+        "SaveSenceThread", dialog,
+        [scene, name](DspDevice& device) { return saveStoredScene(device, scene, name); },
+        [this, scene] { currentScene_ = scene; });
 }
 
 void SceneJobRunner::deleteScene(int scene, QObject* dialog) {
-    runAcknowledged("DeleteSenceThread", dialog,
-                    [scene](DspDevice& device) { return deleteStoredScene(device, scene); });
+    runAcknowledged(
+        "DeleteSenceThread", dialog,
+        [scene](DspDevice& device) { return deleteStoredScene(device, scene); },
+        [this, scene] {
+            if (currentScene_ == scene) {
+                currentScene_ = 0;
+            }
+        });
 }
 
 }  // namespace oberin

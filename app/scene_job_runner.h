@@ -24,6 +24,9 @@ public:
                    std::function<void(ReadbackResult)> loaded);
 
     std::array<SceneName, kStoredScenes>& sceneNames() override { return data_.sceneNames; }
+    // The stored scene (1-10) the unit's settings last came from or went to: loaded, or saved
+    // (sent); 0 when none is known or that scene was deleted since.
+    int currentScene() const { return currentScene_; }
 
     void loadScene(int scene, QObject* dialog) override;
     void saveScene(int scene, const SceneName& name, QObject* dialog) override;
@@ -32,8 +35,9 @@ public:
 private:
     void becomeSceneWindow(QObject* dialog);
     // Runs a save or a delete, which the unit acknowledges to the dialog.
+    // `sent` runs on the GUI thread once the unit has taken the job.
     void runAcknowledged(const char* name, QObject* dialog,
-                         std::function<DspResult(DspDevice&)> job);
+                         std::function<DspResult(DspDevice&)> job, std::function<void()> sent);
 
     EqualizerData& data_;
     DspDevice& device_;
@@ -42,6 +46,7 @@ private:
     std::function<void(ReadbackResult)> loaded_;
     // The dialog last registered as the scene window.
     QPointer<QObject> sceneWindow_;
+    int currentScene_ = 0;
 };
 
 }  // namespace oberin

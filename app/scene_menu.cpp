@@ -4,6 +4,7 @@
 #include "device/dsp_device.h"
 #include "manager/equalizer_manager.h"
 #include "manager/user_prompt.h"
+#include "model/scene_name.h"
 
 namespace oberin {
 
@@ -34,6 +35,22 @@ void SceneMenu::sceneLoaded(ReadbackResult result) {
     // connection to it.
     postWindowMessage(setup_.window, msg::kDisconnect);
     setup_.prompt->tell("${tips}", "${device_connect_fail}");
+}
+
+void SceneMenu::markCurrentScene(ui::WidgetControls& items) const {
+    constexpr std::string_view kMark = "scene_current";
+    const int scene = scenes_->currentScene();
+    items.setVisible(kMark, scene > 0);
+    if (scene <= 0) {
+        return;
+    }
+    const QString name = QString::fromStdU16String(
+        sceneNameText(setup_.manager->data().sceneNames[static_cast<std::size_t>(scene - 1)]));
+    QString text = QStringLiteral("${scene_current} %1").arg(scene);
+    if (!name.isEmpty()) {
+        text += QStringLiteral(" \u00B7 ") + name;
+    }
+    items.setText(kMark, text.toStdString());
 }
 
 void SceneMenu::openSceneDialog(CSceneWnd::Mode mode) {

@@ -11,6 +11,7 @@
 #include "app/scene_job_runner.h"
 #include "dialogs/scene_wnd.h"
 #include "ui/route_table.h"
+#include "ui/widget_controls.h"
 
 namespace oberin {
 
@@ -46,6 +47,8 @@ public:
     void addRoutes(ui::RouteTable& menuRoutes);
     // A file item's own window is up: its job is not over until the window is closed.
     bool fileWindowOpen() const { return files_->savingWindow() != nullptr; }
+    // Marks in the opened menu the stored scene last loaded or saved, by number and name.
+    void markCurrentScene(ui::WidgetControls& items) const;
 
 private:
     void sceneLoaded(ReadbackResult result);

@@ -1,5 +1,7 @@
 #include "dialogs/msg_wnd.h"
 
+#include <QPushButton>
+
 #include "ui/keyed_text.h"
 
 namespace oberin {
@@ -9,12 +11,19 @@ CMsgWnd::CMsgWnd(QWidget* owner)
     closeOnClick(QStringLiteral("confirm_btn"), 1);
     closeOnClick(QStringLiteral("cancel_btn"), 0);
     closeOnClick(QStringLiteral("third_btn"), 2);
+    // The keyboard answers as the mouse does: the focus starts on the first button, Tab moves
+    // it along the buttons, Space or Return presses the focused one and Escape is the close
+    // button.
+    if (auto* confirm = qobject_cast<QPushButton*>(control(QStringLiteral("confirm_btn")))) {
+        confirm->setDefault(true);
+        confirm->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CMsgWnd::prepare(const QString& title, const QString& text) {
     if (!title.isEmpty()) {
         ui::setKeyedText(control(QStringLiteral("MessageTitle")), title);
-        setWindowTitle(ui::shownText(control(QStringLiteral("MessageTitle"))));
+        ui::setKeyedWindowTitle(this, title);
     }
     if (!text.isEmpty()) {
         ui::setKeyedText(control(QStringLiteral("MessageText")), text);

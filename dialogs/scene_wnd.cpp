@@ -79,7 +79,7 @@ CSceneWnd::CSceneWnd(QWidget* owner, SceneJobs& jobs, Mode mode)
     const ModeTexts& texts = kModeTexts[static_cast<int>(mode)];
     QWidget* title = control(QStringLiteral("MessageTitle"));
     ui::setKeyedText(title, QLatin1String(texts.title));
-    setWindowTitle(ui::shownText(title));
+    ui::setKeyedWindowTitle(this, QLatin1String(texts.title));
     ui::setKeyedText(control(QStringLiteral("confirm_btn")), QLatin1String(texts.confirm));
     ui::setKeyedText(control(QStringLiteral("cancel_btn")), QStringLiteral("${exit}"));
 

@@ -1,14 +1,14 @@
 #include "dialogs/update_fw_wnd.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
+#include <array>
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "ui/skin_file_dialog.h"
 #include "ui/window_message.h"
 
 namespace oberin {
@@ -21,7 +21,15 @@ namespace {
 constexpr const char* kBusyControls[] = {"closebtn", "cancel_btn", "file_btn", "update_btn",
                                          "file_path_edt"};
 
+// Only the two image names are listed.
+constexpr std::array<ui::FileFilter, 1> kFirmwareFilter{
+    {{"${file_filter_firmware}", "OA_AUDIO_MCU_UPG.bin OA_AUDIO_FLASH_UPG.bin"}}};
+
 }  // namespace
+
+std::unique_ptr<QFileDialog> makeFirmwareFileDialog(QWidget* owner) {
+    return ui::makeSkinFileDialog(owner, kFirmwareFilter, QFileDialog::AcceptOpen);
+}
 
 CUpdateFwWnd::CUpdateFwWnd(QWidget* owner, DspDevice& device)
     : SkinDialog(QStringLiteral("XML_UPDATE_FW"), QStringLiteral("UpdateFwWnd"), owner),
@@ -52,12 +60,7 @@ void CUpdateFwWnd::joinThread() {
 }
 
 void CUpdateFwWnd::chooseFile() {
-    const QString path = chooser_
-                             ? chooser_()
-                             : QFileDialog::getOpenFileName(
-                                   this, QString(), QDir::currentPath(),
-                                   QStringLiteral("OA_AUDIO_MCU_UPG.bin,OA_AUDIO_FLASH_UPG.bin "
-                                                  "(OA_AUDIO_MCU_UPG.bin OA_AUDIO_FLASH_UPG.bin)"));
+    const QString path = chooser_ ? chooser_() : ui::chosenPath(*makeFirmwareFileDialog(this));
     if (!path.isEmpty()) {
         OLOG("Upg_GetOpenFileName %s ok\n", path.toLocal8Bit().constData());
         setPath(path);

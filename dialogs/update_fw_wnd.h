@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "dialogs/upgrade_transfer.h"
@@ -12,6 +14,10 @@ namespace oberin {
 
 class DspDevice;
 class WindowMessageEvent;
+
+// The open-file dialog of the firmware upgrade, in the skin's look and the current language:
+// it lists only the two image names.
+std::unique_ptr<QFileDialog> makeFirmwareFileDialog(QWidget* owner);
 
 // The manual firmware upgrade: the user picks one image file (the controller's or the DSP's),
 // and the window transfers it on a thread of its own, showing the progress and the result in

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace oberin {
 
@@ -165,6 +166,85 @@ float qFromHandleDistance(int dx, int s) {
                              scaled(kMaxHandleDistance, s));
     const float q = static_cast<float>(scaled(kQHandleSpan, s)) / static_cast<float>(d);
     return std::clamp(q, kMinQ, kMaxQ);
+}
+
+bool overlaps(const PlotRect& a, const PlotRect& b) {
+    return !a.empty() && !b.empty() && a.left < b.right && b.left < a.right && a.top < b.bottom &&
+           b.top < a.bottom;
+}
+
+std::vector<AxisLabel> levelAxisLabels(const PlotRect& plot, float zeroY, int indent, int width,
+                                       int height, const PlotRect& keepClear) {
+    constexpr std::array<int, 7> kLevels = {12, 10, 5, 0, -5, -10, -15};
+    std::vector<AxisLabel> out;
+    for (int level : kLevels) {
+        const int y = levelToY(plot, zeroY, level);
+        // The top edge has no room above it: its label hangs below.
+        const int top = y - height < plot.top ? y : y - height;
+        const PlotRect r{plot.left + indent, top, plot.left + indent + width, top + height};
+        const bool free = r.bottom <= plot.bottom && !overlaps(r, keepClear) &&
+                          std::none_of(out.begin(), out.end(), [&r](const AxisLabel& kept) {
+                              return overlaps(r, kept.rect);
+                          });
+        if (free) {
+            out.push_back({level, r});
+        }
+    }
+    return out;
+}
+
+std::vector<PlotRect> bandLabelRects(const PlotRect& plot, std::span<const PlotRect> markers,
+                                     int first, std::span<const PlotRect> keepClear) {
+    // The places a number may take around its marker, in label sizes, nearest first: by ring,
+    // then straight above or below before sideways, above before below, left before right.
+    static const std::vector<PlotPoint> kSteps = [] {
+        constexpr int kReach = 12;
+        std::vector<PlotPoint> steps;
+        for (int dy = -kReach; dy <= kReach; ++dy) {
+            for (int dx = -kReach; dx <= kReach; ++dx) {
+                if (dx != 0 || dy != 0) {
+                    steps.push_back({dx, dy});
+                }
+            }
+        }
+        const auto rank = [](PlotPoint d) {
+            return std::array<int, 5>{std::max(std::abs(d.x), std::abs(d.y)), std::abs(d.x),
+                                      std::abs(d.y), d.y > 0, d.x > 0};
+        };
+        std::stable_sort(steps.begin(), steps.end(),
+                         [&rank](PlotPoint a, PlotPoint b) { return rank(a) < rank(b); });
+        return steps;
+    }();
+    std::vector<PlotRect> out(markers.begin(), markers.end());
+    std::vector<PlotRect> taken(keepClear.begin(), keepClear.end());
+    const auto isFree = [&taken, &plot](const PlotRect& r) {
+        return r.left >= plot.left && r.right <= plot.right && r.top >= plot.top &&
+               r.bottom <= plot.bottom &&
+               std::none_of(taken.begin(), taken.end(),
+                            [&r](const PlotRect& t) { return overlaps(r, t); });
+    };
+    const bool hasFirst = first >= 0 && static_cast<std::size_t>(first) < markers.size();
+    if (hasFirst) {
+        taken.push_back(out[static_cast<std::size_t>(first)]);
+    }
+    for (std::size_t i = 0; i < markers.size(); ++i) {
+        if (hasFirst && i == static_cast<std::size_t>(first)) {
+            continue;
+        }
+        const PlotRect& m = markers[i];
+        if (!isFree(m)) {
+            for (const PlotPoint d : kSteps) {
+                const PlotRect r{m.left + d.x * m.width(), m.top + d.y * m.height(),
+                                 m.right + d.x * m.width(), m.bottom + d.y * m.height()};
+                if (isFree(r)) {
+                    out[i] = r;
+                    break;
+                }
+            }
+        }
+        taken.push_back(out[i]);
+    }
+    return out;
 }
 
 int hitTest(std::span<const PlotRect> rects, PlotPoint p) {

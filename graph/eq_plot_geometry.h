@@ -84,6 +84,28 @@ PlotRect crossoverMarkerRect(const PlotRect& plot, float zeroY, int hz, float le
 inline constexpr float kHpMarkerDb = -8.0f;
 inline constexpr float kLpMarkerDb = -11.0f;
 
+// The labels of the level axis, each `width` x `height` at `indent` from the left edge: +12 just
+// below the top edge, so the axis visibly reaches the EQ's highest gain, then +10 down to -15 in
+// steps of 5 just above their lines. A label that would run into one kept before it or into
+// `keepClear` (the frequency labels along the bottom) is left out.
+struct AxisLabel {
+    int level = 0;
+    PlotRect rect;
+};
+std::vector<AxisLabel> levelAxisLabels(const PlotRect& plot, float zeroY, int indent, int width,
+                                       int height, const PlotRect& keepClear);
+
+// Where the band numbers are drawn. Each sits on its marker unless it would cover a number
+// placed before it or one of `keepClear` (the value readout); then it takes the nearest free
+// place of its own size around the marker, straight above or below first, inside the plot. The
+// number of band `first` (the selected one) is placed first and stays on its marker. A number
+// with no free place within reach stays on its marker.
+std::vector<PlotRect> bandLabelRects(const PlotRect& plot, std::span<const PlotRect> markers,
+                                     int first, std::span<const PlotRect> keepClear);
+
+// Whether two rectangles share a pixel.
+bool overlaps(const PlotRect& a, const PlotRect& b);
+
 // Q from a handle's horizontal distance to its band point: the distance is limited to 3-162
 // (units of s), so q runs from 9.0 (close) down to 0.5 (far).
 float qFromHandleDistance(int dx, int s);

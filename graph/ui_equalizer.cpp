@@ -42,8 +42,6 @@ constexpr int kLevelLabelIndent = 3;
 // current channel has no colour of its own and only its red tells it apart.
 constexpr double kCurvePenWidth = 2.0;
 constexpr double kWideCurvePenWidth = 3.0;
-// Levels labelled on the left edge, in dB.
-constexpr std::array<int, 6> kLevelLabels = {10, 5, 0, -5, -10, -15};
 
 // Labels of the axes, drawn faintly inside the plot.
 constexpr std::array<std::pair<int, const char*>, 9> kFrequencyLabels{{{20, "20"},
@@ -182,6 +180,7 @@ void UIEqualizer::refreshLayout() {
 
 void UIEqualizer::placeSelection() {
     if (mCurrentControlIndex < 0 || mCurrentControlIndex >= kEqBands) {
+        placeBandLabels();
         return;
     }
     const auto k = static_cast<size_t>(mCurrentControlIndex);
@@ -197,6 +196,24 @@ void UIEqualizer::placeSelection() {
         valueText_ = QString::asprintf("%.1f dB", double(b.gain));
         valueRect_ = valueLabelRect(plotRect_, p, false, scale_);
     }
+    placeBandLabels();
+}
+
+void UIEqualizer::placeBandLabels() {
+    const auto n = static_cast<size_t>(std::clamp(mBandCount, 0, kEqBands));
+    std::vector<PlotRect> keepClear;
+    if (bandSelected()) {
+        keepClear.push_back(valueRect_);
+    }
+    const std::vector<PlotRect> placed = bandLabelRects(plotRect_, std::span(markerRects_).first(n),
+                                                        mCurrentControlIndex, keepClear);
+    std::copy(placed.begin(), placed.end(), labelRects_.begin());
+}
+
+int UIEqualizer::bandAt(PlotPoint p) const {
+    const auto n = static_cast<size_t>(std::clamp(mBandCount, 0, kEqBands));
+    const int k = hitTest(std::span(labelRects_).first(n), p);
+    return k >= 0 ? k : hitTest(std::span(markerRects_).first(n), p);
 }
 
 void UIEqualizer::placeCrossoverMarkers() {
@@ -279,12 +296,15 @@ void UIEqualizer::drawGrid(QPainter& p) const {
                   plotRect_.bottom - textH - scaled(kFrequencyLabelLift, scale_), textW, textH),
             Qt::AlignLeft | Qt::AlignVCenter, QString::fromLatin1(text));
     }
-    for (int level : kLevelLabels) {
-        const int y = levelToY(plotRect_, zeroLineY_, level);
-        p.drawText(
-            QRect(plotRect_.left + scaled(kLevelLabelIndent, scale_), y - textH, textW, textH),
-            Qt::AlignLeft | Qt::AlignBottom,
-            level > 0 ? QStringLiteral("+%1").arg(level) : QString::number(level));
+    const PlotRect frequencyStrip{plotRect_.left,
+                                  plotRect_.bottom - textH - scaled(kFrequencyLabelLift, scale_),
+                                  plotRect_.right, plotRect_.bottom};
+    for (const AxisLabel& label :
+         levelAxisLabels(plotRect_, zeroLineY_, scaled(kLevelLabelIndent, scale_), textW, textH,
+                         frequencyStrip)) {
+        p.drawText(toQRect(label.rect), Qt::AlignLeft | Qt::AlignVCenter,
+                   label.level > 0 ? QStringLiteral("+%1").arg(label.level)
+                                   : QString::number(label.level));
     }
 }
 
@@ -330,7 +350,7 @@ void UIEqualizer::drawMarkers(QPainter& p) const {
     for (int i = 0; i < mBandCount; ++i) {
         const bool selected = i == mCurrentControlIndex;
         p.setPen(QColor::fromRgba(selected ? kSelectedColor : kMarkerColor));
-        p.drawText(toQRect(markerRects_[static_cast<size_t>(i)]), align, QString::number(i + 1));
+        p.drawText(toQRect(labelRects_[static_cast<size_t>(i)]), align, QString::number(i + 1));
     }
     if (bandSelected()) {
         p.setPen(QColor::fromRgba(kSelectedColor));
@@ -371,10 +391,15 @@ void UIEqualizer::mousePressEvent(QMouseEvent* e) {
             dragState_ = DragState::FACTOR_CAPTURED;
         }
         if (dragState_ == DragState::NONE) {
-            const int k =
-                hitTest(std::span(markerRects_).first(static_cast<size_t>(mBandCount)), p);
+            const int k = bandAt(p);
             if (k >= 0) {
                 setCursor(mDragAllDirection ? Qt::SizeAllCursor : Qt::SizeVerCursor);
+                // Taken by a number drawn aside, the band keeps its place until it is moved.
+                const auto at = static_cast<size_t>(k);
+                const PlotRect& label = labelRects_[at];
+                grabOffset_ = label == markerRects_[at] || !label.contains(p)
+                                  ? PlotPoint{}
+                                  : PlotPoint{markerPoints_[at].x - p.x, markerPoints_[at].y - p.y};
                 selectBand(k);
                 dragState_ = DragState::INDEX_CAPTURED;
             }
@@ -395,7 +420,7 @@ void UIEqualizer::mousePressEvent(QMouseEvent* e) {
 }
 
 void UIEqualizer::hoverMove(PlotPoint p) {
-    const int k = hitTest(std::span(markerRects_).first(static_cast<size_t>(mBandCount)), p);
+    const int k = bandAt(p);
     if (k >= 0) {
         setCursor(Qt::PointingHandCursor);
         if (k != mCurrentControlIndex) {
@@ -453,7 +478,9 @@ void UIEqualizer::drag(DragState state, PlotPoint c, DragPhase phase) {
     }
 }
 
-void UIEqualizer::dragBand(PlotPoint c, bool release) {
+void UIEqualizer::dragBand(PlotPoint pointer, bool release) {
+    const PlotPoint c =
+        clampToPlot(plotRect_, {pointer.x + grabOffset_.x, pointer.y + grabOffset_.y});
     if (!release) {
         OLOG("INDEX_CAPTURED move x(%d) y(%d) \n", c.x, c.y);
     }

@@ -84,6 +84,10 @@ public:
     PlotRect plotRect() const { return plotRect_; }
     float zeroLineY() const { return zeroLineY_; }
     PlotRect bandMarkerRect(int i) const { return markerRects_[static_cast<size_t>(i)]; }
+    // Where band i's number is drawn: on its marker, or moved aside to keep clear of the other
+    // numbers and of the value readout.
+    PlotRect bandLabelRect(int i) const { return labelRects_[static_cast<size_t>(i)]; }
+    PlotRect valueReadoutRect() const { return valueRect_; }
     std::pair<PlotRect, PlotRect> qHandles() const { return {qHandleLeft_, qHandleRight_}; }
     PlotRect hpMarkerRect() const { return hpRect_; }
     PlotRect lpMarkerRect() const { return lpRect_; }
@@ -102,6 +106,9 @@ private:
     void refreshLayout();
     void placeSelection();
     void placeCrossoverMarkers();
+    void placeBandLabels();
+    // The band whose number or marker is at `p`, or -1.
+    int bandAt(PlotPoint p) const;
     void selectBand(int index);
     bool bandSelected() const {
         return mCurrentControlIndex >= 0 && mCurrentControlIndex < mBandCount;
@@ -143,6 +150,9 @@ private:
     bool layoutDone_ = false;
     std::array<PlotPoint, kEqBands> markerPoints_{};
     std::array<PlotRect, kEqBands> markerRects_{};
+    std::array<PlotRect, kEqBands> labelRects_{};
+    // A band grabbed by a number drawn aside is dragged as if grabbed at its marker.
+    PlotPoint grabOffset_;
     std::array<std::array<double, kResponsePoints>, kMaxChannels> curveFreq_{};
     std::array<std::array<double, kResponsePoints>, kMaxChannels> curveDb_{};
     PlotRect valueRect_;

@@ -35,6 +35,9 @@ constexpr std::string_view kUsedIcon = "right.png";
 std::string outputButton(int channel) {
     return controlText("ch_output_btn_%d", channel);
 }
+// The captions of the panels that edit the current channel.
+constexpr std::array<std::string_view, 2> kChannelCaptions = {"crossover_channel", "eq_channel"};
+
 std::string indicator(int type) {
     return controlText("speaker_%d", type);
 }
@@ -89,6 +92,12 @@ void OutputEditor::showSelection() {
     const int32_t partnerType = partner >= 0 ? live.outputs[at(partner)] : 0;
     for (int type = 1; type < kSpeakerTypeCount; ++type) {
         ctx_.controls.setChecked(indicator(type), type == current || type == partnerType, false);
+    }
+    // The crossover and EQ panels say whose settings they show: "CH2 · Front right tweeter".
+    const std::string caption = "CH" + std::to_string(ctx_.currentChannel + 1) + " \u00B7 " +
+                                std::string(speakerTypeInfo(current).labelText);
+    for (std::string_view name : kChannelCaptions) {
+        ctx_.controls.setText(name, caption);
     }
 }
 

@@ -141,6 +141,14 @@ void setKeyedText(QWidget* w, const QString& text) {
     applyText(w, text);
 }
 
+void setKeyedWindowTitle(QWidget* window, const QString& title) {
+    if (window == nullptr) {
+        return;
+    }
+    window->setProperty(kRawTitle, hasKey(title) ? QVariant(title) : QVariant());
+    window->setWindowTitle(LanguageManager::instance().resolve(title));
+}
+
 QString shownText(const QWidget* w) {
     const char* prop = textProperty(w);
     return prop == nullptr ? QString() : w->property(prop).toString();

@@ -16,6 +16,8 @@ namespace oberin::ui {
 QString formatKeyed(const QString& keyedText, const QStringList& args);
 // Sets the text (or the title of a group box) of `w`, resolving its keys.
 void setKeyedText(QWidget* w, const QString& text);
+// Sets the window title of `window`, resolving its keys; a language switch re-resolves it.
+void setKeyedWindowTitle(QWidget* window, const QString& title);
 // The shown text of `w` (its "text" or "title" property), empty when it has none.
 QString shownText(const QWidget* w);
 // Records the keyed texts a freshly loaded layout carries (texts, titles, tool tips, window

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "common/debug_log.h"
+#include "ui/keyed_text.h"
 #include "ui/skin.h"
 #include "ui/window_message.h"
 
@@ -19,7 +20,9 @@ SkinDialog::SkinDialog(const QString& resourceName, const QString& windowName, Q
     content_ = Skin::instance().load(resourceName, this);
     if (content_ != nullptr) {
         layout->addWidget(content_);
-        setWindowTitle(content_->windowTitle());
+        // The layout is loaded as a child, so its title still holds its keys; the window's own
+        // title bar resolves them and follows a language switch.
+        setKeyedWindowTitle(this, content_->windowTitle());
         pump_.attach(content_);
     }
     controls_ = std::make_unique<WidgetControls>(this);
@@ -54,7 +57,14 @@ bool SkinDialog::event(QEvent* e) {
 
 void SkinDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        event->accept();  // swallowed: only the buttons close these windows
+        event->accept();
+        // Escape takes the close button's path, so a window that asks before its work is lost
+        // asks here too; while that button is hidden or disabled (a transfer, a run, the
+        // loading window) the window stays.
+        QWidget* close = control(QStringLiteral("closebtn"));
+        if (close != nullptr && close->isVisibleTo(this) && close->isEnabled()) {
+            onNotify(Notification{notify::kClick, close});
+        }
         return;
     }
     QDialog::keyPressEvent(event);

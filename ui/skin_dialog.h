@@ -16,7 +16,7 @@ class WindowMessageEvent;
 namespace oberin::ui {
 
 // A modal popup built from a skin layout. The value passed to done() is the result of exec().
-// Escape does not close it; its "closebtn" closes it with 0. Subclasses add their routes to
+// Its "closebtn" closes it with 0; Escape is a click on that button. Subclasses add their routes to
 // `routes()`; notifications without a route are ignored.
 class SkinDialog : public QDialog {
     Q_OBJECT

@@ -21,9 +21,11 @@ def label(text, name=None, cls="caption", **props):
     return w
 
 
-def button(name, text, checkable=False, cls=None, user=None, tip=None):
+def button(name, text, checkable=False, cls=None, user=None, tip=None, focus=False):
     w = Widget("QPushButton", name, text=text)
-    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    # Only the buttons of a notice take the keyboard (Tab, Space, Return); elsewhere the focus
+    # stays off the buttons, so that a click never leaves it where a key would change the unit.
+    w.set("focusPolicy", Enum("Qt::StrongFocus" if focus else "Qt::NoFocus"))
     if checkable:
         w.set("checkable", True)
     if cls:
@@ -152,30 +154,33 @@ SLOPES = ["${off}"] + [f"{6 * n} ${{db_per_octave}}" for n in range(1, 9)]
 
 
 def filter_block(prefix, title, freq):
-    grid = Layout("QGridLayout", hspacing=6, vspacing=5)
+    grid = Layout("QGridLayout", hspacing=6, vspacing=4)
     grid.add(label(title, cls="groupLabel"), 0, 0)
-    grid.add(combo(f"{prefix}_type", FILTER_TYPES, 1, hidden_rows=[0]).fixed(None, 24), 0, 1)
-    grid.add(combo(f"{prefix}_slop", SLOPES, 0).fixed(None, 24), 1, 0)
-    grid.add(arrow_edit(f"{prefix}_freq", f"{freq}Hz", cls="valueEdit").fixed(None, 24), 1, 1)
+    grid.add(combo(f"{prefix}_type", FILTER_TYPES, 1, hidden_rows=[0]).fixed(None, 22), 0, 1)
+    grid.add(combo(f"{prefix}_slop", SLOPES, 0).fixed(None, 22), 1, 0)
+    grid.add(arrow_edit(f"{prefix}_freq", f"{freq}Hz", cls="valueEdit").fixed(None, 22), 1, 1)
     return Widget("QWidget", f"{prefix}_block", layout=grid)
 
 
 def right_column():
     crossover = panel("panel_crossover", vbox(
-        label("${crossover}", cls="panelTitle"),
+        label("${crossover}", cls="panelTitle").fixed(None, 14),
+        label("CH1", "crossover_channel", cls="panelChannel").fixed(None, 16),
         filter_block("hp", "${high_pass}", 20),
         filter_block("lp", "${low_pass}", 20000),
-        margins=(10, 8, 10, 8), spacing=8))
-    eq_buttons = Layout("QGridLayout", hspacing=6, vspacing=6)
+        margins=(10, 6, 10, 6), spacing=4))
+    eq_buttons = Layout("QGridLayout", hspacing=6, vspacing=4)
     eq_buttons.add(button("btn_arg_eq", "${geq_mode}", checkable=True, cls="toolButton")
                    .fixed(None, 26), 0, 0, 1, 2)
     eq_buttons.add(button("btn_bypass", "${bypass_eq}", cls="toolButton").fixed(None, 26), 1, 0)
     eq_buttons.add(button("btn_reset_eq", "${reset_eq}", cls="toolButton").fixed(None, 26), 1, 1)
-    eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle"),
+    eq = panel("panel_eq_tools", vbox(label("${equalizer_title}", cls="panelTitle").fixed(None, 14),
+                                      label("CH1", "eq_channel", cls="panelChannel")
+                                      .fixed(None, 16),
                                       Widget("QWidget", "eq_tool_grid", layout=eq_buttons),
-                                      margins=(10, 8, 10, 8), spacing=6))
+                                      margins=(10, 6, 10, 6), spacing=4))
     return Widget("QWidget", "right_column",
-                  layout=vbox(crossover, eq, Spacer(False), spacing=6)).fixed(244, None)
+                  layout=vbox(crossover, eq, Spacer(False), spacing=4)).fixed(268, None)
 
 
 def band_panel():
@@ -301,10 +306,19 @@ def channel_settings_layout():
 
 
 # ---------------------------------------------------------------------------------- menus
+class Caption:
+    """A line of a menu that names something rather than doing it; hidden until filled."""
+
+    def __init__(self, name):
+        self.name = name
+
+
 def menu(file, cls, items, minimum_width=200):
     lay = vbox(margins=(4, 6, 4, 6), spacing=1)
     for item in items:
-        if item is None:
+        if isinstance(item, Caption):
+            lay.add(label("", item.name, cls="menuCurrent").set("visible", False).fixed(None, 24))
+        elif item is None:
             sep = Widget("QFrame", None)
             sep.dynamic("class", "menuSeparator")
             lay.add(sep.fixed(None, 1))
@@ -403,9 +417,10 @@ def msg_layout():
     text = label("", "MessageText", cls="messageText", wordWrap=True)
     text.set("alignment", Set("Qt::AlignCenter"))
     body = panel(None, vbox(text, button_row(
-        button("confirm_btn", "${confirm}", cls="primaryButton").fixed(None, 30),
-        button("cancel_btn", "${cancel}", cls="dialogButton").fixed(None, 30),
-        button("third_btn", "", cls="dialogButton").set("visible", False).fixed(None, 30)),
+        button("confirm_btn", "${confirm}", cls="primaryButton", focus=True).fixed(None, 30),
+        button("cancel_btn", "${cancel}", cls="dialogButton", focus=True).fixed(None, 30),
+        button("third_btn", "", cls="dialogButton", focus=True).set("visible", False)
+        .fixed(None, 30)),
         margins=(20, 16, 20, 16), spacing=14, stretch="1,0"), cls="dialogBody")
     dialog("msg", "MsgWnd", body, 420, 190)
 
@@ -631,6 +646,7 @@ def main():
         ("option_item_sim_plug", "${sim_unplug}", False),
     ])
     menu("scene_menu.ui", "SceneMenu", [
+        Caption("scene_current"),
         ("scene_item_load_scene", "${menu_load_scene}"),
         ("scene_item_saveas_scene", "${menu_save_scene}"),
         ("scene_item_delete_scene", "${menu_delete_scene}"),

@@ -357,6 +357,30 @@ TEST_F(AutoCalibration, CancelledQuestionThenApplyOnClose) {
               (std::vector<std::uint8_t>{2, 0, 0, 0}));
 }
 
+TEST_F(AutoCalibration, EscapeIsTheCloseButton) {
+    ASSERT_TRUE(connect());
+    open();
+    click("start_auto_cal");
+    ASSERT_TRUE(wnd->running());
+    // A run in progress: the window stays and says why, as its close button does.
+    {
+        test::MessageDismisser dismisser;
+        QTest::keyClick(wnd.get(), Qt::Key_Escape);
+        EXPECT_EQ(dismisser.texts, QStringList{en("${irc_close_running}")});
+    }
+    EXPECT_TRUE(wnd->isVisible());
+    finish();
+    ASSERT_TRUE(wnd->resultReady());
+    // With a result not yet handled it asks first, as the close button does.
+    test::MessageDismisser dismisser;
+    dismisser.answers = {0};
+    QTest::keyClick(wnd.get(), Qt::Key_Escape);
+    EXPECT_EQ(dismisser.texts, QStringList{en("${irc_apply_tips}")});
+    // Its Cancel goes back to the window with the result kept.
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_TRUE(wnd->resultReady());
+}
+
 TEST_F(AutoCalibration, StopInMidRun) {
     ASSERT_TRUE(connect());
     open();

@@ -1,22 +1,29 @@
-// Renders the main window offscreen in both languages and checks that every text fits.
+// Renders the main window, its menus and every dialog offscreen in both languages and checks
+// that every text fits and no language key is left unresolved.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "app/app_config.h"
 #include "app/main_wnd.h"
+#include "dialogs/auto_cal_wnd.h"
+#include "dialogs/force_update_wnd.h"
 #include "dialogs/link_sel_wnd.h"
 #include "dialogs/msg_wnd.h"
 #include "dialogs/name_msg_wnd.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "dialogs/scene_wnd.h"
+#include "dialogs/update_fw_wnd.h"
 #include "model/scene_name.h"
 #include "tests/app/fake_unit_link.h"
+#include "tests/support/fake_clock.h"
 #include "tests/support/fake_scene_jobs.h"
 #include "tests/support/gui_test_setup.h"
 #include "tests/support/text_fit.h"
+#include "ui/keyed_text.h"
 #include "ui/skin_menu.h"
 
 namespace oberin {
@@ -33,6 +40,8 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
     CMainWnd w(MainWndOptions{dir.path(), false}, link);
     ASSERT_TRUE(w.loaded());
     w.show();
+    // A subwoofer channel: its crossover shows the widest slope text ("24 dB/...").
+    qobject_cast<QAbstractButton*>(w.control(QStringLiteral("ch_enable_4")))->click();
     const QImage image = w.grab().toImage();
 
     const QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);
@@ -45,7 +54,7 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
     EXPECT_LE(minimum.width(), 1230);
     EXPECT_LE(minimum.height(), 650);
 
-    const QStringList problems = test::textFitProblems(&w);
+    const QStringList problems = test::textFitProblems(&w) + test::rawKeyProblems(&w);
     EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -62,7 +71,7 @@ TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
         const QString name = QFileInfo(QLatin1String(layout)).baseName();
         EXPECT_TRUE(menu.grab().save(
             QStringLiteral("%1/%2_%3.png").arg(out, name, QLatin1String(GetParam()))));
-        const QStringList problems = test::textFitProblems(&menu);
+        const QStringList problems = test::textFitProblems(&menu) + test::rawKeyProblems(&menu);
         EXPECT_TRUE(problems.isEmpty())
             << layout << ": " << problems.join(QLatin1Char('\n')).toStdString();
     }
@@ -84,8 +93,14 @@ TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
     live.inputThreshold = kInputThresholdOff;
     live.currentSource = 5;  // four inputs
     CNoiseThresholdWnd noise(nullptr, live, unit.device(), false);
-    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link,
-                                                                    &scenes, &name, &noise}) {
+    CUpdateFwWnd upgrade(nullptr, unit.device());
+    CForceUpdateWnd forced(nullptr, unit.device(), QStringLiteral("FLASH_UPG.bin"),
+                           QStringLiteral("MCU_UPG.bin"));
+    FakeClock clock;
+    CAutoCalWnd calibration(nullptr, live, unit.device(), clock);
+    for (ui::SkinDialog* w :
+         std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about, &link, &scenes, &name,
+                                                &noise, &upgrade, &forced, &calibration}) {
         w->adjustSize();
         w->show();
         EXPECT_TRUE(w->grab().save(QStringLiteral("%1/%2_%3.png")
@@ -93,10 +108,42 @@ TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
                                             QString::fromLatin1(w->metaObject()->className())
                                                 .section(QStringLiteral("::"), -1),
                                             QLatin1String(GetParam()))));
-        const QStringList problems = test::textFitProblems(w);
-        EXPECT_TRUE(problems.isEmpty()) << w->objectName().toStdString() << ": "
+        const QStringList problems = test::textFitProblems(w) + test::rawKeyProblems(w);
+        EXPECT_TRUE(problems.isEmpty()) << w->metaObject()->className() << ": "
                                         << problems.join(QLatin1Char('\n')).toStdString();
+        EXPECT_FALSE(w->windowTitle().trimmed().isEmpty()) << w->metaObject()->className();
         w->done(0);
+    }
+}
+
+// The title bars of the windows read words, and follow a language switch.
+TEST(DialogTitles, AreWordsInTheChosenLanguage) {
+    test::FakeUnitLink unit;
+    SceneProfile live;
+    FakeClock clock;
+    CAutoCalWnd calibration(nullptr, live, unit.device(), clock);
+    CUpdateFwWnd upgrade(nullptr, unit.device());
+    CAboutWnd about(nullptr, AboutIdentity{});
+    CMsgLinkSelWnd link(nullptr, {6, 12, 15, 18, 22, 23}, {-1, -1, -1, -1, -1, -1}, false);
+    CNoiseThresholdWnd noise(nullptr, live, unit.device(), false);
+    const struct {
+        ui::SkinDialog* window;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {&calibration, "Auto calibration", "自动调音"},
+        {&upgrade, "Firmware upgrade", "固件升级"},
+        {&about, "About", "关于"},
+        {&link, "Link outputs", "声道联调"},
+        {&noise, "Input noise threshold", "输入噪声门限"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.window->windowTitle(), QString::fromUtf8(c.english));
+    }
+    test::LanguageScope chinese(QStringLiteral("cn_zh"));
+    for (const auto& c : cases) {
+        ui::retranslate(c.window);
+        EXPECT_EQ(c.window->windowTitle(), QString::fromUtf8(c.chinese));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
+#include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "ui/keyed_text.h"
 #include "ui/skin_menu.h"
@@ -69,6 +70,25 @@ TEST(OutputMenuWindow, ShowsFreeAndUsedTypesAndAssignsTheChosenOne) {
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
     link.device().setMessageSink(nullptr);
+}
+
+TEST(ChannelCaptions, TheCrossoverAndEqPanelsNameTheChannelTheyEdit) {
+    test::SimulatedWindow w;
+    ASSERT_TRUE(w.connect());
+    const auto expectCaption = [&](const QString& expected) {
+        for (const char* name : {"crossover_channel", "eq_channel"}) {
+            EXPECT_EQ(ui::shownText(w.window->control(QLatin1String(name))), expected) << name;
+        }
+    };
+    expectCaption(QStringLiteral("CH1 \u00B7 Front left full range"));
+    qobject_cast<QAbstractButton*>(w.window->control(QStringLiteral("ch_enable_1")))->click();
+    expectCaption(QStringLiteral("CH2 \u00B7 Front right full range"));
+    w.window->manager().outputs().SetOutputValue(1, "output_menu_front_right_high_freq");
+    expectCaption(QStringLiteral("CH2 \u00B7 Front right tweeter"));
+    w.window->switchLanguage();
+    expectCaption(QStringLiteral("CH2 \u00B7 \u524D\u53F3\u9AD8\u97F3"));
+    w.window->switchLanguage();
+    expectCaption(QStringLiteral("CH2 \u00B7 Front right tweeter"));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "tests/support/name_typer.h"
 #include "tests/support/queued_file_chooser.h"
 #include "tests/support/whole_unit_profiles.h"
+#include "ui/keyed_text.h"
+#include "ui/skin_menu.h"
 
 namespace oberin {
 namespace {
@@ -152,6 +154,37 @@ TEST_F(ScenesAndFiles, DeletingASceneAsksFirstNamingIt) {
     EXPECT_TRUE(sceneNameEmpty(unit->state().settings.names[4]));
     EXPECT_TRUE(sceneNameEmpty(window->manager().data().sceneNames[4]));
     EXPECT_EQ(dialogRows.value(4), QString());
+}
+
+TEST_F(ScenesAndFiles, TheScenesMenuMarksTheSceneLastLoadedOrSaved) {
+    ASSERT_TRUE(connect());
+    // The mark as the opened scene menu shows it; empty when it shows none.
+    const auto mark = [&] {
+        window->openMenu(QStringLiteral("xml/scene_menu.ui"),
+                         window->control(QStringLiteral("btn_scene")));
+        ui::SkinMenu* menu = window->currentMenu();
+        QWidget* line = menu != nullptr ? menu->controls().widget("scene_current") : nullptr;
+        const QString shown =
+            line != nullptr && line->isVisibleTo(menu) ? ui::shownText(line) : QString();
+        if (menu != nullptr) {
+            menu->hide();
+        }
+        return shown;
+    };
+    EXPECT_EQ(mark(), QString());
+
+    typer.names = {QStringLiteral("Night"), QStringLiteral("Day")};
+    ASSERT_TRUE(runSceneDialog("scene_item_saveas_scene", 2));
+    EXPECT_EQ(mark(), QStringLiteral("Current scene: 3 \u00B7 Night"));
+    ASSERT_TRUE(runSceneDialog("scene_item_saveas_scene", 6));
+    EXPECT_EQ(mark(), QStringLiteral("Current scene: 7 \u00B7 Day"));
+    ASSERT_TRUE(runSceneDialog("scene_item_load_scene", 2));
+    EXPECT_EQ(mark(), QStringLiteral("Current scene: 3 \u00B7 Night"));
+    // Deleting another scene keeps the mark; deleting the marked one takes it away.
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 6));
+    EXPECT_EQ(mark(), QStringLiteral("Current scene: 3 \u00B7 Night"));
+    ASSERT_TRUE(runSceneDialog("scene_item_delete_scene", 2));
+    EXPECT_EQ(mark(), QString());
 }
 
 TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
@@ -74,15 +76,80 @@ TEST(CMsgWnd, CaptionsDecideWhichButtonsShow) {
     EXPECT_EQ(textOf(plain, "MessageTitle"), QStringLiteral("Notice"));
 }
 
-TEST(MessageWindows, EscapeLeavesThemOpen) {
+TEST(MessageWindows, EscapeIsTheirCloseButton) {
     CMsgWnd msg(nullptr);
-    CLoadingWnd loading(nullptr);
+    msg.prepare(QStringLiteral("${tips}"), QStringLiteral("${reset_all_eq_tips}"));
     CAboutWnd about(nullptr, AboutIdentity{});
-    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&msg, &loading, &about}) {
-        w->show();
-        QTest::keyClick(w, Qt::Key_Escape);
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        w->done(0);
+    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&msg, &about}) {
+        QTimer::singleShot(0, w, [w] {
+            QTest::keyClick(w, Qt::Key_Escape);
+            if (w->isVisible()) {
+                w->done(-1);  // left open
+            }
+        });
+        EXPECT_EQ(w->exec(), 0) << w->objectName().toStdString();
+        EXPECT_FALSE(w->isVisible());
+    }
+    // The loading window shows no close button: it waits for its job.
+    CLoadingWnd loading(nullptr);
+    loading.show();
+    QTest::keyClick(&loading, Qt::Key_Escape);
+    EXPECT_TRUE(loading.isVisible());
+    loading.done(0);
+}
+
+// The keys go where a user's keys go: to the control holding the focus.
+void typeKeys(const std::vector<Qt::Key>& keys) {
+    for (Qt::Key key : keys) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+}
+
+TEST(CMsgWnd, TheKeyboardAnswersAsTheButtonsDo) {
+    const struct {
+        std::vector<Qt::Key> keys;
+        int result;
+    } cases[] = {
+        {{Qt::Key_Return}, 1},
+        {{Qt::Key_Enter}, 1},
+        {{Qt::Key_Space}, 1},
+        {{Qt::Key_Escape}, 0},
+        {{Qt::Key_Tab, Qt::Key_Return}, 0},
+        {{Qt::Key_Tab, Qt::Key_Space}, 0},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space}, 2},
+        {{Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Return}, 1},
+        {{Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, 1},  // round to the first
+    };
+    for (const auto& c : cases) {
+        CMsgWnd w(nullptr);
+        w.prepare(QStringLiteral("${tips}"), QStringLiteral("${reset_all_eq_tips}"),
+                  {QStringLiteral("${default}"), QStringLiteral("${cancel}"),
+                   QStringLiteral("${emptied}")});
+        QTimer::singleShot(0, &w, [&w, &c] {
+            QApplication::setActiveWindow(&w);
+            typeKeys(c.keys);
+            // A key that answered nothing leaves the window up; it is closed with -1.
+            if (w.isVisible()) {
+                w.done(-1);
+            }
+        });
+        EXPECT_EQ(w.exec(), c.result) << c.keys.size() << " keys, first " << c.keys.front();
+    }
+    // A one-button notice: Return and Space dismiss it, Tab stays on its button.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        CMsgWnd notice(nullptr);
+        notice.prepare(QStringLiteral("${tips}"), QStringLiteral("${device_plugout}"),
+                       {QStringLiteral("${confirm}")});
+        QTimer::singleShot(0, &notice, [&notice, key] {
+            QApplication::setActiveWindow(&notice);
+            typeKeys({Qt::Key_Tab, key});
+            if (notice.isVisible()) {
+                notice.done(-1);
+            }
+        });
+        EXPECT_EQ(notice.exec(), 1) << key;
     }
 }
 

@@ -329,14 +329,19 @@ TEST_F(SceneWndTest, CancelAndCloseEndTheDialogWithZero) {
     }
 }
 
-TEST_F(SceneWndTest, EscapeLeavesBothWindowsOpen) {
+TEST_F(SceneWndTest, EscapeClosesBothWindowsAsTheirCloseButtons) {
     CSceneWnd scenes(nullptr, jobs, Mode::Save);
-    CNameMsgWnd name(nullptr, QStringLiteral("Bass"));
-    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&scenes, &name}) {
-        w->show();
-        QTest::keyClick(w, Qt::Key_Escape);
-        EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
-        w->done(0);
+    CNameMsgWnd naming(nullptr, QStringLiteral("Bass"));
+    for (ui::SkinDialog* w : std::initializer_list<ui::SkinDialog*>{&scenes, &naming}) {
+        QTimer::singleShot(0, w, [w] {
+            QApplication::setActiveWindow(w);
+            QWidget* target = QApplication::focusWidget();
+            QTest::keyClick(target != nullptr ? target : w, Qt::Key_Escape);
+            if (w->isVisible()) {
+                w->done(-1);  // left open
+            }
+        });
+        EXPECT_EQ(w->exec(), 0) << w->objectName().toStdString();
     }
 }
 

@@ -111,6 +111,24 @@ TEST_F(UpdateFwWndTest, ProgressAndResultsOfOneUpgradeAfterAnother) {
     EXPECT_EQ(unit->frameCount(), frames);
 }
 
+TEST_F(UpdateFwWndTest, EscapeClosesTheWindowButNeverDuringATransfer) {
+    CUpdateFwWnd w(nullptr, device);
+    w.setPath(image("OA_AUDIO_MCU_UPG.bin", ImageKind::Mcu, 2000));
+    sim::SimUpgradeOptions slow;
+    slow.notReadyAtBlock = 5;
+    slow.notReadyFor = 5s;
+    unit->setUpgradeOptions(slow);
+    w.show();
+    qobject_cast<QAbstractButton*>(w.control(QStringLiteral("update_btn")))->click();
+    ASSERT_EQ(tips(w), text("loading_fw"));
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(tips(w), text("update_ok"), 20000);
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), 0);
+}
+
 TEST_F(UpdateFwWndTest, WithoutAUnitNothingHappens) {
     device.CloseHIDDevice(false);
     CUpdateFwWnd w(nullptr, device);

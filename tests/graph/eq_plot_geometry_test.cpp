@@ -194,6 +194,110 @@ TEST(EqPlotGeometry, CrossoverDragLimits) {
     }
 }
 
+// No two of `rects` share a pixel, none touches `clear`, all lie inside `plot`.
+void expectApartAndInside(const std::vector<PlotRect>& rects, const PlotRect& plot,
+                          const PlotRect& clear, const char* what) {
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const PlotRect& r = rects[i];
+        EXPECT_TRUE(r.left >= plot.left && r.right <= plot.right && r.top >= plot.top &&
+                    r.bottom <= plot.bottom)
+            << what << " " << i;
+        EXPECT_FALSE(overlaps(r, clear)) << what << " " << i;
+        for (std::size_t j = i + 1; j < rects.size(); ++j) {
+            EXPECT_FALSE(overlaps(r, rects[j])) << what << " " << i << " and " << j;
+        }
+    }
+}
+
+TEST(EqPlotGeometry, TheLevelAxisIsLabelledUpToItsTopAndNoLabelsCollide) {
+    for (const int height : {120, 180, 240, 300, 480}) {
+        const PlotRect plot{40, 10, 640, 10 + height};
+        const float y0 = zeroLineY(plot);
+        const PlotRect frequencies{plot.left, plot.bottom - 13, plot.right, plot.bottom};
+        const std::vector<AxisLabel> labels = levelAxisLabels(plot, y0, 3, 30, 12, frequencies);
+        ASSERT_FALSE(labels.empty()) << height;
+        // The axis reaches the EQ's highest gain: its label hangs just below the top edge.
+        EXPECT_EQ(labels.front().level, 12) << height;
+        EXPECT_EQ(labels.front().rect.top, plot.top) << height;
+        std::vector<PlotRect> rects;
+        bool zero = false;
+        for (const AxisLabel& l : labels) {
+            rects.push_back(l.rect);
+            zero = zero || l.level == 0;
+            // Every other label sits on its line.
+            if (l.level != 12) {
+                EXPECT_EQ(l.rect.bottom, levelToY(plot, y0, l.level)) << height << " " << l.level;
+            }
+        }
+        EXPECT_TRUE(zero) << height;
+        expectApartAndInside(rects, plot, frequencies, "axis label");
+    }
+    // A tall plot has room for every label; a short one drops those that would collide.
+    constexpr PlotRect kTall{0, 0, 600, 600};
+    EXPECT_EQ(levelAxisLabels(kTall, zeroLineY(kTall), 3, 30, 12, {}).size(), 7u);
+    constexpr PlotRect kShort{0, 0, 600, 180};
+    EXPECT_LT(levelAxisLabels(kShort, zeroLineY(kShort), 3, 30, 12, {}).size(), 7u);
+}
+
+TEST(EqPlotGeometry, BandNumbersKeepClearOfEachOtherAndOfTheReadout) {
+    constexpr int kS = 100;
+    const float y0 = zeroLineY(kPlot);
+    const auto markersAt = [&](const std::vector<std::pair<int, double>>& bands) {
+        std::vector<PlotRect> out;
+        for (const auto& [hz, db] : bands) {
+            out.push_back(
+                bandMarkerRect(kPlot, {frequencyToX(kPlot, hz), levelToY(kPlot, y0, db)}, kS));
+        }
+        return out;
+    };
+    std::vector<std::pair<int, double>> graphic;
+    for (int hz : {20,   25,   31,   40,   50,   63,    80,    100,   125,  160,  200,
+                   250,  315,  400,  500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                   3150, 4000, 5000, 6300, 8000, 10000, 12500, 16000, 20000}) {
+        graphic.emplace_back(hz, 0.0);
+    }
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, double>> bands;
+        int selected;
+    } cases[] = {
+        {"graphic, flat", graphic, -1},
+        {"graphic, flat, one selected", graphic, 17},
+        {"eight on one point", std::vector<std::pair<int, double>>(8, {1000, 0.0}), 3},
+        {"all 31 on one point", std::vector<std::pair<int, double>>(31, {1000, 0.0}), 0},
+        {"a pile in the top corner", std::vector<std::pair<int, double>>(12, {20000, 12.0}), 0},
+        {"neighbours", {{1000, 0.0}, {1040, 0.5}, {1080, 1.0}, {990, -0.5}}, 1},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PlotRect> markers = markersAt(c.bands);
+        PlotRect readout;
+        if (c.selected >= 0) {
+            const auto k = static_cast<std::size_t>(c.selected);
+            const PlotPoint p{(markers[k].left + markers[k].right) / 2,
+                              (markers[k].top + markers[k].bottom) / 2};
+            readout = valueLabelRect(kPlot, p, true, kS);
+        }
+        const std::vector<PlotRect> labels =
+            bandLabelRects(kPlot, markers, c.selected, std::vector<PlotRect>{readout});
+        ASSERT_EQ(labels.size(), markers.size()) << c.what;
+        expectApartAndInside(labels, kPlot, readout, c.what);
+        if (c.selected >= 0) {
+            const auto k = static_cast<std::size_t>(c.selected);
+            EXPECT_EQ(labels[k], markers[k]) << c.what;  // the selected number stays put
+        }
+        // Each keeps its marker's size.
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i].width(), markers[i].width()) << c.what;
+            EXPECT_EQ(labels[i].height(), markers[i].height()) << c.what;
+        }
+    }
+    // Numbers with room stay on their markers: between the ends, where the 20 Hz and 20 kHz
+    // markers are held inside the edges and meet their neighbours, the graphic bands have room.
+    const std::vector<PlotRect> spread =
+        markersAt(std::vector<std::pair<int, double>>(graphic.begin() + 1, graphic.end() - 1));
+    EXPECT_EQ(bandLabelRects(kPlot, spread, -1, {}), spread);
+}
+
 TEST(EqPlotGeometry, HitTestTakesTheFirstMatch) {
     const std::array<PlotRect, 3> rects{{{0, 0, 10, 10}, {5, 5, 15, 15}, {20, 20, 30, 30}}};
     struct Case {

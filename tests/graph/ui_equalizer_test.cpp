@@ -90,6 +90,34 @@ TEST_F(EqualizerFixture, LaysOutBandsAndCrossoverMarkers) {
     EXPECT_EQ(graph.GetInterface(QStringLiteral("Button")), nullptr);
 }
 
+TEST_F(EqualizerFixture, BandsOnOnePointShowEveryNumberApartAndEachCanBeTaken) {
+    std::vector<EqBand> bands(6, EqBand{3.0f, 2.0f, 1000, 1});
+    graph.SetBands(bands, 6, -1);
+    graph.SetDragAllDirection(true);
+    move(centre(graph.bandMarkerRect(0)));
+    ASSERT_EQ(graph.currentControlIndex(), 0);
+    const PlotRect readout = graph.valueReadoutRect();
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(overlaps(graph.bandLabelRect(i), readout)) << i;
+        for (int j = i + 1; j < 6; ++j) {
+            EXPECT_FALSE(overlaps(graph.bandLabelRect(i), graph.bandLabelRect(j))) << i << j;
+        }
+    }
+    // A number drawn aside takes its own band, which stays where it is until it is moved.
+    const QPoint aside = centre(graph.bandLabelRect(4));
+    ASSERT_NE(graph.bandLabelRect(4), graph.bandMarkerRect(4));
+    press(aside);
+    EXPECT_EQ(graph.currentControlIndex(), 4);
+    release(aside);
+    // Within a pixel of where it was (a number is drawn 16 pixels or more away).
+    EXPECT_NEAR(graph.band(4).freq, 1000, 15);
+    EXPECT_NEAR(graph.band(4).gain, 3.0f, 0.15f);
+    // Moved, it follows the pointer from where it was.
+    press(centre(graph.bandLabelRect(4)));
+    release(centre(graph.bandLabelRect(4)) + QPoint(0, -20));
+    EXPECT_GT(graph.band(4).gain, 4.0f);
+}
+
 TEST_F(EqualizerFixture, HoverSelectsABandOnce) {
     move({10, 10});
     EXPECT_TRUE(raised.empty());

@@ -104,7 +104,9 @@ void checkCombo(QComboBox* c, QStringList& out) {
         if (view != nullptr && view->isRowHidden(i)) {
             continue;
         }
-        const int need = advance(fm, c->itemText(i));
+        // A text that reaches the drop-down arrow reads as cut off.
+        constexpr int kArrowClearance = 6;
+        const int need = advance(fm, c->itemText(i)) + kArrowClearance;
         if (need > room.width()) {
             out << describe(c, c->itemText(i), need, room.width());
         }
@@ -157,7 +159,39 @@ void checkOverlaps(QWidget* parent, const QWidget* root, QStringList& out) {
     }
 }
 
+void checkRawKey(const QWidget* w, const char* what, const QString& text, QStringList& out) {
+    if (text.contains(QLatin1String("${"))) {
+        out << QStringLiteral("%1 %2 \"%3\"").arg(w->objectName(), QLatin1String(what), text);
+    }
+}
+
 }  // namespace
+
+QStringList rawKeyProblems(QWidget* root) {
+    QStringList out;
+    checkRawKey(root, "window title", root->windowTitle(), out);
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : widgets) {
+        if (!shown(w, root)) {
+            continue;
+        }
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            checkRawKey(w, "text", label->text(), out);
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            checkRawKey(w, "text", button->text(), out);
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                checkRawKey(w, "item", combo->itemText(i), out);
+            }
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            checkRawKey(w, "text", edit->text(), out);
+            checkRawKey(w, "placeholder", edit->placeholderText(), out);
+        }
+        checkRawKey(w, "tool tip", w->toolTip(), out);
+    }
+    return out;
+}
 
 QStringList textFitProblems(QWidget* root) {
     QStringList out;

@@ -12,4 +12,8 @@ namespace oberin::test {
 // problem, naming the control and the text.
 QStringList textFitProblems(QWidget* root);
 
+// Every language key left unresolved ("${...}") in what `root` shows: its window title and the
+// texts, combo items, placeholders and tool tips of its visible controls. One line per key.
+QStringList rawKeyProblems(QWidget* root);
+
 }  // namespace oberin::test
