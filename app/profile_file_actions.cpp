@@ -16,6 +16,7 @@
 #include "manager/unit_push.h"
 #include "manager/user_prompt.h"
 #include "model/profile_file.h"
+#include "model/unit_steps.h"
 
 namespace oberin {
 namespace {
@@ -101,6 +102,7 @@ void ProfileFileActions::LoadSenceConfigFromFile() {
         tellResult(read);
         return;
     }
+    placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, *scratch);
     data_.live = *scratch;
     postWindowMessage(window_.data(), msg::kOpenLoading);
@@ -140,6 +142,7 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
         tellResult(read);
         return;
     }
+    placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, scratch->live);
     data_ = *scratch;
     postWindowMessage(window_.data(), msg::kOpenLoading);

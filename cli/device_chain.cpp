@@ -16,6 +16,7 @@
 #include "cli/transfer_commands.h"
 #include "cli/upgrade_command.h"
 #include "model/profile_file.h"
+#include "model/unit_steps.h"
 
 namespace oberin::cli {
 namespace {
@@ -134,6 +135,7 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
                      keyMessage(profileMessageKey(read)).c_str());
         return {1, {}, false};
     }
+    placeOnUnitSteps(*data);
     return {0,
             [data](DeviceSession& s, const ChainOutput& o) {
                 return restoreUnit(s, *data, {o.err, o.progress});

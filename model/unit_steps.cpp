@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "model/audio_constants.h"
+#include "model/equalizer_data.h"
 #include "model/value_rules.h"
 
 namespace oberin {
@@ -31,6 +32,25 @@ float delayOnUnitStep(double ms) {
 
 int delayMicroseconds(float ms) {
     return static_cast<int>(std::lround(static_cast<double>(ms) * kDelayStepsPerMs));
+}
+
+void placeOnUnitSteps(SceneProfile& profile) {
+    for (auto& bands : profile.bands) {
+        for (EqBand& b : bands) {
+            b.q = qOnUnitStep(b.q);
+            b.gain = gainOnUnitStep(b.gain);
+        }
+    }
+    for (ChannelSettings& c : profile.channels) {
+        c.delay = delayOnUnitStep(c.delay);
+    }
+}
+
+void placeOnUnitSteps(EqualizerData& data) {
+    placeOnUnitSteps(data.live);
+    for (SceneProfile& scene : data.storedScenes) {
+        placeOnUnitSteps(scene);
+    }
 }
 
 }  // namespace oberin

@@ -15,6 +15,7 @@
 #include "app/main_wnd.h"
 #include "app/profile_file_chooser.h"
 #include "app/window_message.h"
+#include "device/value_encoding.h"
 #include "dialogs/scene_wnd.h"
 #include "manager/equalizer_manager.h"
 #include "model/profile_file.h"
@@ -262,6 +263,32 @@ TEST_F(ScenesAndFiles, ASceneFileGoesToTheUnitAndABrokenOneChangesNothing) {
 // A scene file saved through the window and loaded back through it gives the live model and
 // the unit exactly what they held when it was saved: its links above all (two of three mirror
 // pairs linked stay two), the lock and every other value.
+// A file written elsewhere may hold values between the unit's steps; the window shows, keeps
+// and sends the nearest step, so it never shows 2.89 while the unit plays 2.8.
+TEST_F(ScenesAndFiles, ALoadedFileIsShownAndSentOnTheUnitsSteps) {
+    ASSERT_TRUE(connect());
+    auto scene = std::make_unique<SceneProfile>(live());
+    scene->bands[0][17].q = 2.89f;
+    scene->bands[0][17].gain = -3.26f;
+    scene->channels[0].delay = 0.3466f;
+    const QString path = dir.filePath(QStringLiteral("between_steps.spf"));
+    ASSERT_EQ(writeSceneFile(*scene, path.toStdString()), ProfileResult::SaveOk);
+    chooser.paths = {path};
+    ASSERT_TRUE(runFileItem("scene_item_load_file"));
+
+    EXPECT_FLOAT_EQ(live().bands[0][17].q, 2.9f);
+    EXPECT_FLOAT_EQ(live().bands[0][17].gain, -3.3f);
+    EXPECT_FLOAT_EQ(live().channels[0].delay, 0.347f);
+    EXPECT_EQ(window->controls().text("eq_q_17"), "2.90");
+    EXPECT_EQ(window->controls().text("eq_gain_17"), "-3.3");
+    EXPECT_EQ(window->controls().text("edit_ch_delay_0"), "0.347");
+    const sim::SimScene& held = unit->state().settings.scenes[0];
+    const EqBandValue band = decodeEqBand(held.outputs[0].bands[17]);
+    EXPECT_FLOAT_EQ(band.q, 2.9f);
+    EXPECT_FLOAT_EQ(band.gain, -3.3f);
+    EXPECT_FLOAT_EQ(decodeDelay(held.outputs[0].delay), 0.347f);
+}
+
 TEST_F(ScenesAndFiles, ASceneFileSavedAndLoadedThroughTheWindowGivesBackEveryValue) {
     ASSERT_TRUE(connect());
     auto scene = std::make_unique<SceneProfile>(test::Generator(21).wholeUnit()->live);

@@ -354,6 +354,24 @@ TEST(UnitSteps, NearestStep) {
     }
 }
 
+TEST(UnitSteps, AProfileFromAFileIsPutOnTheSteps) {
+    auto data = std::make_unique<EqualizerData>();
+    data->live.bands[2][5] = EqBand{-3.26f, 2.89f, 1000, 0};
+    data->live.channels[2].delay = 0.3466f;
+    data->storedScenes[9].bands[5][30].q = 12.0f;
+    data->storedScenes[9].channels[5].delay = 20.0f;
+    placeOnUnitSteps(*data);
+    EXPECT_EQ(data->live.bands[2][5], (EqBand{-3.3f, 2.9f, 1000, 0}));
+    EXPECT_EQ(data->live.channels[2].delay, 0.347f);
+    EXPECT_EQ(data->storedScenes[9].bands[5][30].q, 9.0f);
+    EXPECT_EQ(data->storedScenes[9].channels[5].delay, 15.0f);
+    // Values already on a step stay as they are.
+    const auto before = std::make_unique<EqualizerData>(*data);
+    placeOnUnitSteps(*data);
+    EXPECT_TRUE(data->live == before->live);
+    EXPECT_TRUE(data->storedScenes == before->storedScenes);
+}
+
 TEST(DelayUnits, TypedShownAndStepped) {
     struct Case {
         double typed;

@@ -253,10 +253,13 @@ cJSON* channel(cJSON* root, int c) {
     return cJSON_GetArrayItem(cJSON_GetObjectItem(root, "channels"), c);
 }
 
+// A band the file does not hold (a channel with fewer bands) is left as it is.
 void setBand(cJSON* root, int c, int band, const char* key, double value) {
-    cJSON_ReplaceItemInObject(
-        cJSON_GetArrayItem(cJSON_GetObjectItem(channel(root, c), "eqArray"), band), key,
-        cJSON_CreateNumber(value));
+    cJSON* entry = cJSON_GetArrayItem(cJSON_GetObjectItem(channel(root, c), "eqArray"), band);
+    cJSON* number = cJSON_CreateNumber(value);
+    if (entry == nullptr || !cJSON_ReplaceItemInObject(entry, key, number)) {
+        cJSON_Delete(number);
+    }
 }
 
 void setCorner(cJSON* root, int c, const char* filter, double hz) {
