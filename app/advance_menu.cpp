@@ -5,6 +5,7 @@
 
 #include "app/job_thread.h"
 #include "app/qt_message_sink.h"
+#include "app/resume_sending.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "dialogs/auto_cal_wnd.h"
@@ -86,9 +87,7 @@ void AdvanceMenu::calibrationApplied(std::function<void()> shown) {
         "Read calibrated unit", [&device] { readUnitStatus(device); },
         [this, shown = std::move(shown)] {
             setup_.manager->refreshAll();
-            if (setup_.connected && setup_.connected()) {
-                setup_.device->EnableSend();
-            }
+            resumeSendingWhenConnected(*setup_.device, setup_.connected);
             if (shown) {
                 shown();
             }

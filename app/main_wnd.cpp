@@ -409,7 +409,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             manager_->data().live.reset();
             manager_->refreshAll();
             CMsgWnd::notice(this, QStringLiteral("${device_reboot}"));
-            reconnectAfterRestart();
+            reconnectUntilBack();
             break;
         }
         case msg::kConnectFailed:

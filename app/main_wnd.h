@@ -105,7 +105,7 @@ public:
     // the update comes from and the upgrade window.
     void offerFirmwareUpdate();
     CForceUpdateWnd* forceUpdateWindow() const { return forceWnd_.data(); }
-    // After a transfer or a factory default the unit restarts as a new device: it is closed,
+    // After a transfer the unit restarts as a new device: it is closed,
     // and opened and read again as soon as it is back.
     void reconnectAfterRestart();
     // The option menu's factory default: asks, then sends the command behind the loading
@@ -137,6 +137,8 @@ private:
     void onUnitConnected();
     void onUnitDisconnected(bool lost);
     void openForceUpdate();
+    // Opens and reads the unit again as soon as it is back, trying for a while.
+    void reconnectUntilBack();
     void tryReconnect();
 
     MainWndOptions options_;

@@ -105,6 +105,10 @@ void CMainWnd::openForceUpdate() {
 
 void CMainWnd::reconnectAfterRestart() {
     connection_.disconnectUnit();
+    reconnectUntilBack();
+}
+
+void CMainWnd::reconnectUntilBack() {
     reconnectTriesLeft_ = kReconnectTries;
     tryReconnect();
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/job_thread.h"
+#include "app/resume_sending.h"
 #include "app/window_message.h"
 #include "common/debug_log.h"
 #include "device/clock.h"
@@ -79,9 +80,7 @@ QString ProfileFileActions::chooseOpen(ProfileKind kind) {
 }
 
 void ProfileFileActions::resumeSending() {
-    if (hooks_.connected && hooks_.connected()) {
-        device_.EnableSend();
-    }
+    resumeSendingWhenConnected(device_, hooks_.connected);
 }
 
 void ProfileFileActions::tellResult(ProfileResult result) {

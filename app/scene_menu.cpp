@@ -1,5 +1,6 @@
 #include "app/scene_menu.h"
 
+#include "app/resume_sending.h"
 #include "app/window_message.h"
 #include "device/dsp_device.h"
 #include "manager/equalizer_manager.h"
@@ -26,9 +27,7 @@ SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
 void SceneMenu::sceneLoaded(ReadbackResult result) {
     setup_.manager->refreshFromProfile();
     if (result == ReadbackResult::Read) {
-        if (setup_.connected && setup_.connected()) {
-            setup_.device->EnableSend();
-        }
+        resumeSendingWhenConnected(*setup_.device, setup_.connected);
         return;
     }
     // The unit went away or stopped answering part-way: the window must not go on claiming a

@@ -54,26 +54,24 @@ QString CAboutWnd::bootloaderLine(const std::optional<int>& bootloader) {
         bootloader ? QString::number(*bootloader) : keyText("${no_answer}"));
 }
 
-void CAboutWnd::showAskingUnit() {
-    const QString asking = QStringLiteral(" \u2026");
-    for (const auto& [name, key] : {std::pair{"flash_version", "${dsp_flash_version}"},
-                                    std::pair{"boot_version", "${bootloader_version}"}}) {
-        if (QWidget* line = control(QLatin1String(name))) {
-            ui::setKeyedText(line, keyText(key) + asking);
-            line->setVisible(true);
-        }
-    }
-}
-
-void CAboutWnd::showUnitVersions(const UnitVersions& versions) {
+void CAboutWnd::showVersionLines(const QString& flash, const QString& bootloader) {
     for (const auto& [name, text] :
-         {std::pair{"flash_version", flashLine(versions.flash)},
-          std::pair{"boot_version", bootloaderLine(versions.bootloader)}}) {
+         {std::pair{"flash_version", flash}, std::pair{"boot_version", bootloader}}) {
         if (QWidget* line = control(QLatin1String(name))) {
             ui::setKeyedText(line, text);
             line->setVisible(true);
         }
     }
+}
+
+void CAboutWnd::showAskingUnit() {
+    const QString asking = QStringLiteral(" \u2026");
+    showVersionLines(keyText("${dsp_flash_version}") + asking,
+                     keyText("${bootloader_version}") + asking);
+}
+
+void CAboutWnd::showUnitVersions(const UnitVersions& versions) {
+    showVersionLines(flashLine(versions.flash), bootloaderLine(versions.bootloader));
 }
 
 CAboutWnd::CAboutWnd(QWidget* owner, const AboutIdentity& identity)

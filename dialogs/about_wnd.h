@@ -46,6 +46,9 @@ public:
     static QString embeddedFirmwareLine();
     static QString flashLine(const std::optional<std::array<int, 4>>& flash);
     static QString bootloaderLine(const std::optional<int>& bootloader);
+
+private:
+    void showVersionLines(const QString& flash, const QString& bootloader);
 };
 
 }  // namespace oberin

@@ -66,12 +66,11 @@ void CNoiseThresholdWnd::done(int result) {
     // Closed any way: nothing more is asked of the unit.
     stopped_ = true;
     timer_.stop();
-    if (result != 1 && changed_) {
+    if (result != 1 && live_.inputThreshold != opened_) {
         // The unit has been playing with the tried thresholds; a cancel must leave it as found.
         OLOG("input threshold back to %d dB\n", opened_);
         live_.inputThreshold = opened_;
         device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(opened_), Delivery::Queued);
-        changed_ = false;
     }
     SkinDialog::done(result);
 }
@@ -130,8 +129,6 @@ void CNoiseThresholdWnd::apply(int db) {
     showThreshold(db);
     live_.inputThreshold = db;
     device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
-    // Back at the opening threshold (or re-sent by a focus change), there is nothing to undo.
-    changed_ = db != opened_;
     if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
         edit->lineEdit()->setFocus();
     }

@@ -54,9 +54,9 @@ private:
 
     SceneProfile& live_;
     DspDevice& device_;
-    // The threshold the window opened with, and whether the unit was last sent another one.
+    // The threshold the window opened with: a cancel puts it back when the unit was last sent
+    // another one.
     int opened_ = 0;
-    bool changed_ = false;
     int channelCount_ = 0;
     bool stopped_ = false;
     QTimer timer_;

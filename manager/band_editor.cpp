@@ -212,9 +212,8 @@ void BandEditor::showBypassButton(bool active) {
 
 // A channel bypassed with gains shows the gains it keeps, dimmed: the unit keeps them too and
 // plays them again once the EQ is restored. Its boxes take no edit until then.
-bool BandEditor::showBand(int band) {
+void BandEditor::showBand(int band, bool editable) {
     ControlAccess& c = ctx_.controls;
-    const bool editable = !bypassed();
     const EqBand& b = bandsOf(ctx_.currentChannel)[band];
     c.setEnabled(bc::freq(band), parametric_ && editable);
     c.setEnabled(bc::q(band), parametric_ && editable);
@@ -226,9 +225,7 @@ bool BandEditor::showBand(int band) {
     const float gain = playedGain(b);
     c.setText(bc::gain(band), gainText(gain));
     c.setValue(bc::slider(band), tenths(gain));
-    const bool set = std::fabs(gain) > kZeroGain;
-    c.setChecked(bc::enable(band), set, false);
-    return set && ctx_.channel().bypass != 1;
+    c.setChecked(bc::enable(band), std::fabs(gain) > kZeroGain, false);
 }
 
 bool BandEditor::anyBandPlays() const {
@@ -249,9 +246,9 @@ bool BandEditor::eqSounds() const {
 void BandEditor::refresh() {
     ControlAccess& c = ctx_.controls;
     const int count = std::clamp(ctx_.channel().eqSize, 0, kEqBands);
-    bool anyActive = false;
+    const bool editable = !bypassed();
     for (int b = 0; b < count; ++b) {
-        anyActive = showBand(b) || anyActive;
+        showBand(b, editable);
     }
     for (int b = count; b < kEqBands; ++b) {
         for (const std::string& name :
@@ -264,12 +261,12 @@ void BandEditor::refresh() {
         c.setText(bc::gain(b), "0.0");
         c.setValue(bc::slider(b), 0);
     }
-    showBypassButton(anyActive);
+    showBypassButton(eqSounds());
 }
 
 void BandEditor::refreshBand(int band) {
     if (band >= 0 && band < std::clamp(ctx_.channel().eqSize, 0, kEqBands)) {
-        showBand(band);
+        showBand(band, !bypassed());
     }
 }
 
@@ -489,7 +486,7 @@ void BandEditor::EqualizerCallback(int band) {
     if (released) {
         refresh();
     } else {
-        showBand(band);
+        showBand(band, !bypassed());
     }
     graph_.UpdateEqualizer(band);
 }

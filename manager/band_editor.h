@@ -84,7 +84,8 @@ private:
     void store(int band, const Values& v);
     void updateFlatFlag(int band, float gain);
     void sendEdit(int band);
-    bool showBand(int band);
+    // One band's controls; `editable` is false while the channel is bypassed with kept bands.
+    void showBand(int band, bool editable);
     // The boxes of `band` whose text held no number show the band's value again and say the
     // text was not taken.
     void rejectText(int band, bool freq, bool q, bool gain);

@@ -129,8 +129,9 @@ void LevelEditor::refreshChannel(int ch) {
     const std::string phase = controlText("ch_phase_%d", ch);
     controls.setChecked(phase, c.phase != 0, false);
     controls.setText(phase, phaseText(c.phase != 0));
-    controls.setValue(delaySlider(ch), delayMicroseconds(c.delay));
-    showDelay(ch);
+    const int us = delayMicroseconds(c.delay);
+    controls.setValue(delaySlider(ch), us);
+    showDelay(ch, us);
     controls.setChecked(controlText("ch_show_%d", ch),
                         live.showChEqualizer[static_cast<std::size_t>(ch)] != 0, false);
 }

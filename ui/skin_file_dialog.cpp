@@ -6,12 +6,16 @@
 #include "ui/language_manager.h"
 
 namespace oberin::ui {
+namespace {
 
+// The filter as the dialog lists it, in the current language: "Scene files (*.spf)".
 QString fileFilterText(const FileFilter& filter) {
     return QStringLiteral("%1 (%2)").arg(
         LanguageManager::instance().resolve(QLatin1String(filter.descriptionKey)),
         QLatin1String(filter.patterns));
 }
+
+}  // namespace
 
 std::unique_ptr<QFileDialog> makeSkinFileDialog(QWidget* owner, std::span<const FileFilter> filters,
                                                 QFileDialog::AcceptMode mode) {

@@ -14,9 +14,6 @@ struct FileFilter {
     const char* patterns;        // "*.spf", several separated by blanks
 };
 
-// The filter as the dialog lists it, in the current language: "Scene files (*.spf)".
-QString fileFilterText(const FileFilter& filter);
-
 // An open or save dialog starting in the working directory, with `filters` in the current
 // language. It is Qt's own dialog, not the platform's, so the skin's style sheet dresses it
 // like every other window of the application.
