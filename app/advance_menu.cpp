@@ -11,7 +11,7 @@
 #include "dialogs/auto_cal_wnd.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "manager/equalizer_manager.h"
-#include "manager/unit_readback.h"
+#include "transfer/unit_readback.h"
 
 namespace oberin {
 

@@ -13,11 +13,11 @@
 #include "common/debug_log.h"
 #include "device/clock.h"
 #include "device/dsp_device.h"
-#include "manager/unit_backup.h"
-#include "manager/unit_push.h"
+#include "formats/profile_file.h"
 #include "manager/user_prompt.h"
-#include "model/profile_file.h"
 #include "model/unit_steps.h"
+#include "transfer/unit_backup.h"
+#include "transfer/unit_push.h"
 
 namespace oberin {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "app/profile_file_chooser.h"
 #include "dialogs/loading_wnd.h"
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
 
 namespace oberin {
 

@@ -9,7 +9,7 @@
 #include "app/qt_message_sink.h"
 #include "app/window_message.h"
 #include "device/dsp_device.h"
-#include "manager/scene_transfer.h"
+#include "transfer/scene_transfer.h"
 
 namespace oberin {
 namespace {

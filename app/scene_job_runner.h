@@ -6,7 +6,7 @@
 
 #include "device/dsp_result.h"
 #include "dialogs/scene_jobs.h"
-#include "manager/unit_readback.h"
+#include "transfer/unit_readback.h"
 
 namespace oberin {
 

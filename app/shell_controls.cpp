@@ -1,9 +1,9 @@
 #include "app/shell_controls.h"
 
-#include "graph/circle_progress_ui.h"
-#include "graph/sbutton_ui.h"
 #include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_ac.h"
+#include "ui/circle_progress_ui.h"
+#include "ui/sbutton_ui.h"
 #include "ui/skin.h"
 
 namespace oberin {

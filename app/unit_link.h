@@ -1,6 +1,6 @@
 #pragma once
 
-#include "manager/unit_readback.h"
+#include "transfer/unit_readback.h"
 
 namespace oberin {
 

@@ -15,7 +15,7 @@
 #include "cli/language_texts.h"
 #include "cli/transfer_commands.h"
 #include "cli/upgrade_command.h"
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
 #include "model/unit_steps.h"
 
 namespace oberin::cli {

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "cli/language_texts.h"
-#include "graph/channel_response.h"
+#include "formats/profile_file.h"
 #include "model/equalizer_data.h"
-#include "model/profile_file.h"
+#include "response/channel_response.h"
 
 namespace oberin::cli {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "cli/language_texts.h"
 #include "device/protocol.h"
-#include "manager/model_record_sink.h"
-#include "manager/unit_backup.h"
-#include "manager/unit_push.h"
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
+#include "transfer/model_record_sink.h"
+#include "transfer/unit_backup.h"
+#include "transfer/unit_push.h"
 
 namespace oberin::cli {
 namespace {

@@ -12,10 +12,11 @@
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "dialogs/msg_wnd.h"
-#include "graph/sbutton_ui.h"
+#include "formats/calibration_csv.h"
 #include "graph/ui_equalizer_ac.h"
 #include "model/scene_profile.h"
 #include "ui/keyed_text.h"
+#include "ui/sbutton_ui.h"
 #include "ui/window_message.h"
 
 namespace oberin {
@@ -475,7 +476,7 @@ void CAutoCalWnd::exportCurves() {
     const QFileInfo info(path);
     const QString picture =
         info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".png");
-    const std::string csv = results_.csv(runChannels_);
+    const std::string csv = calibrationCsv(results_, runChannels_);
     bool ok = writeAtomically(path, QByteArray::fromStdString(csv));
     if (ok && graph_ != nullptr) {
         QSaveFile file(picture);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "device/calibration_codes.h"
-#include "graph/calibration_results.h"
-#include "manager/auto_cal_thread.h"
+#include "response/calibration_results.h"
+#include "transfer/auto_cal_thread.h"
 #include "ui/skin_dialog.h"
 
 namespace oberin {

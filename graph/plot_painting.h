@@ -3,8 +3,8 @@
 #include <QPainterPath>
 #include <span>
 
-#include "graph/calibration_plot_geometry.h"
-#include "graph/eq_plot_geometry.h"
+#include "response/calibration_plot_geometry.h"
+#include "response/eq_plot_geometry.h"
 
 class QPainter;
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "graph/curve_colors.h"
+#include "response/curve_colors.h"
 
 namespace oberin {
 

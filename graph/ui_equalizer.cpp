@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "common/debug_log.h"
-#include "graph/curve_colors.h"
 #include "graph/plot_painting.h"
 #include "graph/skin_attribute.h"
 #include "model/unit_steps.h"
+#include "response/curve_colors.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 

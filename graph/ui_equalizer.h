@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "device/dimensions.h"
-#include "graph/crossover_design.h"
-#include "graph/eq_plot_geometry.h"
 #include "graph/label_text_style.h"
 #include "manager/control_event.h"
 #include "model/scene_profile.h"
+#include "response/crossover_design.h"
+#include "response/eq_plot_geometry.h"
 #include "ui/notification.h"
 #include "ui/skin_control.h"
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "graph/calibration_plot_geometry.h"
 #include "graph/label_text_style.h"
 #include "model/audio_constants.h"
+#include "response/calibration_plot_geometry.h"
 #include "ui/skin_control.h"
 
 namespace oberin {

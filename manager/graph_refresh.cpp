@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "common/debug_log.h"
-#include "graph/channel_response.h"
 #include "manager/edit_rules.h"
+#include "response/channel_response.h"
 
 namespace oberin {
 namespace {

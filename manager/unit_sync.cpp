@@ -18,8 +18,8 @@
 #include "manager/level_editor.h"
 #include "manager/output_editor.h"
 #include "manager/routing_editor.h"
-#include "manager/unit_records.h"
 #include "manager/user_prompt.h"
+#include "transfer/unit_records.h"
 
 namespace oberin {
 namespace {

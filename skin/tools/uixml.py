@@ -172,8 +172,8 @@ CUSTOM = {
     "UIArrowEdit": ("QWidget", "ui/arrow_edit.h"),
     "Curve": ("QFrame", "graph/ui_equalizer.h"),
     "CurveAc": ("QFrame", "graph/ui_equalizer_ac.h"),
-    "CircleProgress": ("QProgressBar", "graph/circle_progress_ui.h"),
-    "SButton": ("QPushButton", "graph/sbutton_ui.h"),
+    "CircleProgress": ("QProgressBar", "ui/circle_progress_ui.h"),
+    "SButton": ("QPushButton", "ui/sbutton_ui.h"),
 }
 
 

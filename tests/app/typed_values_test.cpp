@@ -13,9 +13,9 @@
 
 #include "device/protocol.h"
 #include "device/value_encoding.h"
-#include "graph/eq_plot_geometry.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
+#include "response/eq_plot_geometry.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"

@@ -19,15 +19,15 @@
 #include "app/main_wnd.h"
 #include "app/window_message.h"
 #include "dialogs/loading_wnd.h"
+#include "formats/profile_file.h"
 #include "manager/equalizer_manager.h"
-#include "manager/unit_backup.h"
-#include "model/profile_file.h"
 #include "sim/sim_unit.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/live_recall_frame.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/queued_file_chooser.h"
+#include "transfer/unit_backup.h"
 
 namespace oberin {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
 
 namespace oberin::cli {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "cli/device_chain.h"
 #include "device/protocol.h"
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
 #include "sim/sim_transport.h"
 #include "tests/support/skipped_waits_clock.h"
 #include "tests/support/wire_time_counters.h"

@@ -16,7 +16,7 @@
 #include "cli/device_chain.h"
 #include "cli/progress_printer.h"
 #include "device/protocol.h"
-#include "model/profile_file.h"
+#include "formats/profile_file.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_capture.h"

@@ -7,9 +7,9 @@
 #include <array>
 #include <vector>
 
-#include "graph/circle_progress_ui.h"
-#include "graph/sbutton_ui.h"
 #include "graph/ui_equalizer_ac.h"
+#include "ui/circle_progress_ui.h"
+#include "ui/sbutton_ui.h"
 
 namespace oberin {
 namespace {

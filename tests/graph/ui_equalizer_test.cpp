@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "graph/channel_response.h"
+#include "response/channel_response.h"
 #include "ui/notify_pump.h"
 #include "ui/skin.h"
 

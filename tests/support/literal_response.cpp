@@ -6,9 +6,9 @@
 #include <numbers>
 #include <vector>
 
-#include "graph/crossover_design.h"
-#include "graph/frequency_grid.h"
-#include "graph/peaking_design.h"
+#include "response/crossover_design.h"
+#include "response/frequency_grid.h"
+#include "response/peaking_design.h"
 
 namespace oberin {
 namespace {

@@ -23,8 +23,8 @@
 #include <random>
 #include <string>
 
+#include "formats/profile_file.h"
 #include "model/equalizer_data.h"
-#include "model/profile_file.h"
 
 namespace oberin::test {
 

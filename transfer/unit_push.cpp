@@ -1,0 +1,210 @@
+// The order in which a profile is written into the unit: one scene into the live setting, or
+// the whole unit with its stored scenes.
+#include "transfer/unit_push.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "common/debug_log.h"
+#include "model/audio_constants.h"
+#include "model/input_sources.h"
+#include "model/speaker_types.h"
+#include "transfer/unit_requests.h"
+
+namespace oberin {
+namespace {
+
+using U8 = std::uint8_t;
+
+constexpr U8 kLastOutput = kOutputChannels - 1;
+constexpr U8 kFilterHighPass = 2;
+constexpr U8 kFilterLowPass = 1;
+constexpr U8 kLiveScene = 0;
+// The unit needs this long after the last write of a whole push.
+constexpr auto kWholePushWait = std::chrono::milliseconds(200);
+
+U8 u8(int v) {
+    return static_cast<U8>(v);
+}
+
+template <typename T, typename F>
+std::array<T, kOutputChannels> perChannel(const SceneProfile& p, F field) {
+    std::array<T, kOutputChannels> out{};
+    for (std::size_t ch = 0; ch < out.size(); ++ch) {
+        out[ch] = static_cast<T>(field(p.channels[ch]));
+    }
+    return out;
+}
+
+// The link pairs of a scene as the link write carries them (channel, partner), each pair once.
+std::vector<U8> linkPairs(const SceneProfile& p) {
+    std::vector<U8> pairs;
+    if (p.linkMode != 1) {
+        return pairs;
+    }
+    const auto partners = mutualPartners(p.linkOutputs);
+    for (int a = 0; a < kOutputChannels; ++a) {
+        const int b = partners[static_cast<std::size_t>(a)];
+        if (b > a) {
+            pairs.insert(pairs.end(), {u8(a), u8(b)});
+        }
+    }
+    return pairs;
+}
+
+// The level input `input` of `source` feeds each output with: a routed input below 1 would be
+// silent, so it plays at full level, as the routing boxes make it.
+std::array<U8, kOutputChannels> mixLevels(const SceneProfile& p, int source, int input) {
+    std::array<U8, kOutputChannels> out{};
+    const auto s = static_cast<std::size_t>(source);
+    for (std::size_t o = 0; o < out.size(); ++o) {
+        int level = p.mixLevel[s][static_cast<std::size_t>(input)][o];
+        if (level < 1 && ((p.inputs[s][o] >> input) & 1) != 0) {
+            level = kDefaultMixLevel;
+        }
+        out[o] = u8(level);
+    }
+    return out;
+}
+
+// The writes of one scene's items, with scene argument `scene`. The link goes first: whatever
+// a unit copies between channels when they are linked is then overwritten by each channel's own
+// values. The lock goes last, after the speaker types it guards.
+void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
+    constexpr auto sync = Delivery::Synchronous;
+    const std::vector<U8> pairs = linkPairs(p);
+    const U8 linked = p.linkMode == 1 ? 1 : 0;
+    plan([=](DspDevice& d) {
+        if (scene != kLiveScene) {
+            OLOG("set scene(%d)\n", scene);
+        }
+        return d.CH_Link_Ctrl(scene, linked, u8(static_cast<int>(pairs.size()) / 2), pairs, sync);
+    });
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const U8 ch = u8(c);
+        const CrossoverSettings& x = p.channels[static_cast<std::size_t>(c)].crossover;
+        plan([=](DspDevice& d) {
+            return d.Filter_Ctrl(scene, 0, ch, kFilterLowPass,
+                                 static_cast<std::uint16_t>(x.lpFreq()), u8(x.lpSlope()),
+                                 u8(x.lpType()), sync);
+        });
+        plan([=](DspDevice& d) {
+            return d.Filter_Ctrl(scene, 0, ch, kFilterHighPass,
+                                 static_cast<std::uint16_t>(x.hpFreq()), u8(x.hpSlope()),
+                                 u8(x.hpType()), sync);
+        });
+        for (int b = 0; b < p.bandCount(c) && b < kEqBands; ++b) {
+            const EqBand band = p.bandsOf(c)[static_cast<std::size_t>(b)];
+            plan([=](DspDevice& d) {
+                return d.EQ_Ctrl(scene, 0, ch, u8(b), static_cast<std::uint16_t>(band.freq), band.q,
+                                 playedGain(band), sync);
+            });
+        }
+    }
+    std::array<U8, kOutputChannels> types{};
+    std::transform(p.outputs.begin(), p.outputs.end(), types.begin(),
+                   [](std::int32_t type) { return u8(type); });
+    // The unit is written the attenuation.
+    const auto trims = perChannel<float>(p, [](const ChannelSettings& c) { return -c.gain; });
+    const auto mutes = perChannel<U8>(p, [](const ChannelSettings& c) { return c.mute; });
+    const auto phases = perChannel<U8>(p, [](const ChannelSettings& c) { return c.phase; });
+    const auto delays = perChannel<float>(p, [](const ChannelSettings& c) { return c.delay; });
+    const auto bypass = perChannel<U8>(p, [](const ChannelSettings& c) { return c.bypass; });
+    plan([=](DspDevice& d) { return d.CH_Type_Ctrl(scene, 0, 0, kLastOutput, types, sync); });
+    plan([=](DspDevice& d) { return d.Trim_Ctrl(scene, 0, 0, kLastOutput, trims, sync); });
+    plan([=](DspDevice& d) { return d.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes, sync); });
+    plan([=](DspDevice& d) { return d.Phase_Ctrl(scene, 0, 0, kLastOutput, phases, sync); });
+    plan([=](DspDevice& d) { return d.Delay_Ctrl(scene, 0, 0, kLastOutput, delays, sync); });
+    plan([=](DspDevice& d) { return d.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass, sync); });
+    for (int s = 0; s < kInputSources; ++s) {
+        std::array<std::uint32_t, kOutputChannels> masks{};
+        for (std::size_t o = 0; o < masks.size(); ++o) {
+            masks[o] = static_cast<std::uint32_t>(p.inputs[static_cast<std::size_t>(s)][o]);
+        }
+        plan([=](DspDevice& d) {
+            for (std::size_t o = 0; o < masks.size(); ++o) {
+                OLOG("source = %d, out_ch=%d, in=0x%x\n", s, static_cast<int>(o), masks[o]);
+            }
+            return d.Mix_Ch_Ctrl(scene, u8(s), 0, kLastOutput, masks, sync);
+        });
+    }
+    for (int s = 0; s < kInputSources; ++s) {
+        for (int in = 0; in < sourceTrimCount(s); ++in) {
+            const auto levels = mixLevels(p, s, in);
+            plan([=](DspDevice& d) {
+                return d.Input_Mix_Trim_Ctrl(scene, u8(s), u8(in), 0, kLastOutput, levels, sync);
+            });
+        }
+    }
+    const U8 locked = p.lockMode == 1 ? 1 : 0;
+    plan([=](DspDevice& d) { return d.CH_Lock_Ctrl(scene, locked, sync); });
+}
+
+void addLiveWrites(RequestPlan& plan, const SceneProfile& live) {
+    constexpr auto sync = Delivery::Synchronous;
+    // The unit is written 6 minus the volume.
+    const auto volume = static_cast<std::int8_t>(6 - live.mainVolume);
+    const U8 mute = u8(live.mainVolumeMute);
+    plan([=](DspDevice& d) { return d.Main_Volume_Ctrl(volume, sync); });
+    plan([=](DspDevice& d) { return d.Mute_Ctrl(mute, sync); });
+    addSceneWrites(plan, live, kLiveScene);
+    const auto threshold = static_cast<std::int8_t>(live.inputThreshold);
+    plan([=](DspDevice& d) { return d.Input_Ch_Threshold_Ctrl(threshold, sync); });
+}
+
+RequestPlan livePlan(const SceneProfile& live) {
+    RequestPlan plan;
+    addLiveWrites(plan, live);
+    return plan;
+}
+
+RequestPlan wholePlan(const EqualizerData& data) {
+    RequestPlan plan;
+    for (int n = 1; n <= kStoredScenes; ++n) {
+        const auto i = static_cast<std::size_t>(n - 1);
+        const U8 scene = u8(n);
+        addSceneWrites(plan, data.storedScenes[i], scene);
+        const SceneName name = data.sceneNames[i];
+        plan([=](DspDevice& d) { return d.SetSceneName(scene, name, u8(kSceneNameBytes)); });
+        // Kept as written: the stored scene itself, not the live setting.
+        plan([=](DspDevice& d) { return d.SaveScene(scene, 1); });
+    }
+    addLiveWrites(plan, data.live);
+    return plan;
+}
+
+DspResult push(DspDevice& device, const RequestPlan& plan, const TransferProgress& progress) {
+    ProgressCount count(progress, static_cast<int>(plan.size()));
+    Requests req(device, Requests::OnFailure::StopWhenUnanswered, &count);
+    req.run(plan);
+    return req.result();
+}
+
+}  // namespace
+
+DspResult pushLiveProfile(DspDevice& device, const SceneProfile& live,
+                          const TransferProgress& progress) {
+    OLOG("EqualizerManager::SetReadCurProfileToMCU\n");
+    return push(device, livePlan(live), progress);
+}
+
+DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& data,
+                        const TransferProgress& progress) {
+    OLOG("EqualizerManager::SetReadWholeProfileToMCU, tick %ld\n", clock.ticksMs());
+    const DspResult result = push(device, wholePlan(data), progress);
+    if (result != DspResult::NotOpen) {
+        clock.sleepFor(kWholePushWait);
+    }
+    OLOG("SetReadWholeProfileToMCU done, tick %ld\n", clock.ticksMs());
+    return result;
+}
+
+int wholeUnitExchanges() {
+    const auto data = std::make_unique<EqualizerData>();
+    return static_cast<int>(wholePlan(*data).size());
+}
+
+}  // namespace oberin
