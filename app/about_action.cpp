@@ -6,6 +6,7 @@
 
 #include "app/job_thread.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "model/scene_profile.h"
 
 namespace oberin {
@@ -25,9 +26,9 @@ int openAbout(QWidget* owner, const AboutIdentity& identity, const AboutUnit& un
         unit.jobs->start(
             "Read versions thread",
             [&device, answers] {
-                answers->flash = device.Get_Flash_Version() == DspResult::Ok;
+                answers->flash = UnitCommands(device).Get_Flash_Version() == DspResult::Ok;
                 // The bootloader's answer is kept by the device and not posted.
-                if (device.Get_Bootloader_Version() == DspResult::Ok) {
+                if (UnitCommands(device).Get_Bootloader_Version() == DspResult::Ok) {
                     answers->bootloader = device.bootloaderVersion();
                 }
             },

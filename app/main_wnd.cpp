@@ -20,6 +20,7 @@
 #include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "dialogs/link_sel_chooser.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_prompt.h"
@@ -489,7 +490,7 @@ void CMainWnd::resetFactoryDefault() {
     postWindowMessage(this, msg::kOpenLoading);
     DspDevice& device = connection_.link().device();
     jobs_.start("Factory default thread", [this, &device] {
-        if (device.Factory_Default_Ctrl() == DspResult::Ok) {
+        if (UnitCommands(device).Factory_Default_Ctrl() == DspResult::Ok) {
             postWindowMessage(this, msg::kDeviceRebooting);
         } else {
             // Unanswered: the unit may not have reset, so it is not said to reboot.

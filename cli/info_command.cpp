@@ -4,6 +4,7 @@
 
 #include "device/device_identity.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 
 namespace oberin::cli {
 namespace {
@@ -47,10 +48,10 @@ int showIdentity(DeviceSession& session, std::FILE* out, std::FILE* err) {
                      device.expectedModel());
         return 1;
     }
-    device.Get_Flash_Version();
+    UnitCommands(device).Get_Flash_Version();
     // The bootloader version is kept by the device, not posted: without an answer the member
     // still holds its initial 0, which is no version.
-    const bool bootloaderAnswered = device.Get_Bootloader_Version() == DspResult::Ok;
+    const bool bootloaderAnswered = UnitCommands(device).Get_Bootloader_Version() == DspResult::Ok;
     const auto flash = lastRecord<FlashVersionReport>(session.sink);
 
     std::fprintf(out, "model: %d\n", identity->model);

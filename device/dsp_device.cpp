@@ -312,11 +312,6 @@ DspResult DspDevice::call(const CommandSpec& definition, std::span<const Command
                    synchronous ? Delivery::Synchronous : Delivery::Queued, definition.timeoutMs);
 }
 
-DspResult DspDevice::run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
-                         Delivery delivery) {
-    return call(definition, std::span(args.begin(), args.size()), delivery);
-}
-
 void DspDevice::enqueue(const DspCommand& command) {
     std::optional<std::size_t> replaced;
     std::size_t waiting = 0;

@@ -1,4 +1,4 @@
-// The connection commands of DspDevice: PC announcement, handshake and version queries.
+// The connection commands of DspDevice: the PC announcement and the handshake.
 #include <chrono>
 
 #include "common/debug_log.h"
@@ -8,7 +8,8 @@
 namespace oberin {
 
 DspResult DspDevice::PC_Connect(std::uint8_t on) {
-    return run(command("PC_Connect"), {on});
+    const CommandArg args[] = {on};
+    return call(command("PC_Connect"), args, Delivery::Synchronous);
 }
 
 DspResult DspDevice::Hand_Connect() {
@@ -34,14 +35,6 @@ DspResult DspDevice::Hand_Connect() {
         }
     }
     return DspResult::Ok;
-}
-
-DspResult DspDevice::Get_Flash_Version() {
-    return run(command("Get_Flash_Version"), {});
-}
-
-DspResult DspDevice::Get_Bootloader_Version() {
-    return run(command("Get_Bootloader_Version"), {});
 }
 
 }  // namespace oberin

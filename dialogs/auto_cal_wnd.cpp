@@ -11,6 +11,7 @@
 #include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "dialogs/msg_wnd.h"
 #include "formats/calibration_csv.h"
 #include "graph/ui_equalizer_ac.h"
@@ -262,7 +263,7 @@ void CAutoCalWnd::startOrStop() {
 }
 
 void CAutoCalWnd::stopRun() {
-    device_.IRC_Ctrl(irc_control::kStop, 0, 0, Delivery::Synchronous);
+    UnitCommands(device_).IRC_Ctrl(irc_control::kStop, 0, 0, Delivery::Synchronous);
     state_.stop = true;
     thread_->join();
     runFinished(false);
@@ -270,8 +271,8 @@ void CAutoCalWnd::stopRun() {
 }
 
 void CAutoCalWnd::applyOnUnit() {
-    device_.IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
-                     Delivery::Synchronous);
+    UnitCommands(device_).IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
+                                   Delivery::Synchronous);
     mIrcResultHandled = 1;
 }
 
@@ -298,7 +299,7 @@ void CAutoCalWnd::resultShown() {
 
 void CAutoCalWnd::cancelResult() {
     if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
-        device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+        UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
         setTips(QStringLiteral("${irc_canceled}"));
         mIrcResultHandled = 1;
     } else {
@@ -337,14 +338,14 @@ void CAutoCalWnd::closeWindow() {
             if (answer == kAnswerApply) {
                 applyOnUnit();
             } else if (answer == kAnswerDiscard) {
-                device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+                UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
                 result = 0;
             } else {
                 // Back to the window, the measured result still there to apply or discard.
                 return;
             }
         } else {
-            device_.IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
+            UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
             result = 0;
         }
     }

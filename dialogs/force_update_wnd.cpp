@@ -4,6 +4,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "ui/keyed_text.h"
 #include "ui/window_message.h"
 
@@ -112,7 +113,7 @@ void CForceUpdateWnd::Continue() {
             startThread([this] {
                 OLOG("Factory default thread start!\n");
                 device_.clock().sleepFor(kFactoryResetDelay);
-                const DspResult sent = device_.Factory_Default_Ctrl();
+                const DspResult sent = UnitCommands(device_).Factory_Default_Ctrl();
                 OLOG("Factory default thread end!\n");
                 // An unanswered reset is not said to restart the unit; the window can be closed.
                 return sent == DspResult::Ok ? msg::kFactoryResetSent : msg::kUpgradeFailed;

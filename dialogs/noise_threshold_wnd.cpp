@@ -9,6 +9,7 @@
 #include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "model/input_sources.h"
 #include "model/scene_profile.h"
 #include "model/value_rules.h"
@@ -70,7 +71,8 @@ void CNoiseThresholdWnd::done(int result) {
         // The unit has been playing with the tried thresholds; a cancel must leave it as found.
         OLOG("input threshold back to %d dB\n", opened_);
         live_.inputThreshold = opened_;
-        device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(opened_), Delivery::Queued);
+        UnitCommands(device_).Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(opened_),
+                                                      Delivery::Queued);
     }
     SkinDialog::done(result);
 }
@@ -81,7 +83,8 @@ void CNoiseThresholdWnd::poll() {
         return;
     }
     // With no inputs the request names channels 0 to -1, as the unit has always been asked.
-    device_.Get_Input_Noise(0, static_cast<std::uint8_t>(channelCount_ - 1), Delivery::Queued);
+    UnitCommands(device_).Get_Input_Noise(0, static_cast<std::uint8_t>(channelCount_ - 1),
+                                          Delivery::Queued);
 }
 
 QString CNoiseThresholdWnd::offText() const {
@@ -128,7 +131,7 @@ void CNoiseThresholdWnd::apply(int db) {
     OLOG("on input threshold edit change to %d dB\n", db);
     showThreshold(db);
     live_.inputThreshold = db;
-    device_.Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
+    UnitCommands(device_).Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
     if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
         edit->lineEdit()->setFocus();
     }

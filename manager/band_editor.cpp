@@ -7,6 +7,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/band_controls.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
@@ -115,9 +116,10 @@ std::uint8_t BandEditor::scene() const {
 
 void BandEditor::sendBand(int channel, int band, float gain) {
     const EqBand& b = bandsOf(channel)[band];
-    ctx_.device.EQ_Ctrl(scene(), kSource, static_cast<std::uint8_t>(channel),
-                        static_cast<std::uint8_t>(band), static_cast<std::uint16_t>(b.freq), b.q,
-                        gain, Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .EQ_Ctrl(scene(), kSource, static_cast<std::uint8_t>(channel),
+                 static_cast<std::uint8_t>(band), static_cast<std::uint16_t>(b.freq), b.q, gain,
+                 Delivery::Queued);
 }
 
 void BandEditor::sendBands(int channel) {
@@ -135,7 +137,7 @@ void BandEditor::setBypassFlag(int channel, std::uint8_t flag) {
     ch.bypass = flag;
     const auto c = static_cast<std::uint8_t>(channel);
     const std::uint8_t value[] = {flag};
-    ctx_.device.PEQ_Bypass_Ctrl(scene(), kSource, c, c, value, Delivery::Queued);
+    UnitCommands(ctx_.device).PEQ_Bypass_Ctrl(scene(), kSource, c, c, value, Delivery::Queued);
 }
 
 // Dragging a band of a bypassed channel in the graph (which draws it flat) starts from a flat

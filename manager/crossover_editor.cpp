@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/value_rules.h"
@@ -203,10 +204,11 @@ void CrossoverEditor::sendFilter(Side side, int channel) {
     const FilterSettings& f = channelOf(ctx_.live(), channel).crossover.*c.filter;
     // A bypassed filter goes out with slope 0, which is what bypasses it on the unit.
     const int slope = f.bypass != 0 ? 0 : f.slope;
-    ctx_.device.Filter_Ctrl(sceneArgument(ctx_.live()), 0, static_cast<std::uint8_t>(channel),
-                            c.filterNumber, static_cast<std::uint16_t>(f.fs),
-                            static_cast<std::uint8_t>(slope), static_cast<std::uint8_t>(f.type),
-                            Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Filter_Ctrl(sceneArgument(ctx_.live()), 0, static_cast<std::uint8_t>(channel),
+                     c.filterNumber, static_cast<std::uint16_t>(f.fs),
+                     static_cast<std::uint8_t>(slope), static_cast<std::uint8_t>(f.type),
+                     Delivery::Queued);
 }
 
 void CrossoverEditor::showFreq(Side side, int32_t hz) {

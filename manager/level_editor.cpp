@@ -8,6 +8,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/delay_units.h"
@@ -144,7 +145,8 @@ void LevelEditor::OnMainVolumeSlider() {
     OLOG("on main volume change to %d dB\n", volume);
     controls.setText(kMainEdit, volumeText(volume, controls.minimum(kMainSlider)));
     ctx_.live().mainVolume = volume;
-    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
 }
 
 void LevelEditor::OnMainVolumeEdit() {
@@ -162,7 +164,8 @@ void LevelEditor::OnMainVolumeEdit() {
     controls.setValue(kMainSlider, volume);
     controls.setText(kMainEdit, volumeText(volume, minimum));
     ctx_.live().mainVolume = volume;
-    ctx_.device.Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
 }
 
 void LevelEditor::SetMainVolumeUp(bool up) {
@@ -176,7 +179,7 @@ void LevelEditor::OnMainMute() {
     const bool mute = ctx_.controls.checked(kMainMute);
     ctx_.live().mainVolumeMute = mute ? 1 : 0;
     OLOG("set main mute to %d\n", mute ? 1 : 0);
-    ctx_.device.Mute_Ctrl(mute ? 1 : 0, Delivery::Queued);
+    UnitCommands(ctx_.device).Mute_Ctrl(mute ? 1 : 0, Delivery::Queued);
 }
 
 // ---- channel level
@@ -277,7 +280,7 @@ void LevelEditor::sendTrim(int channel, std::uint8_t scene) {
     // The unit is sent the attenuation.
     const std::array<float, 1> attenuation{-channelOf(ctx_.live(), channel).gain};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Trim_Ctrl(scene, 0, ch, ch, attenuation, Delivery::Queued);
+    UnitCommands(ctx_.device).Trim_Ctrl(scene, 0, ch, ch, attenuation, Delivery::Queued);
 }
 
 void LevelEditor::showLevel(int channel) {
@@ -301,7 +304,7 @@ void LevelEditor::OnChMute(int channel) {
     const bool mute = ctx_.controls.checked(controlText("ch_mute_%d", channel));
     channelOf(ctx_.live(), channel).mute = mute ? 1 : 0;
     OLOG("channel %d mute seleted %d\n", channel, mute ? 1 : 0);
-    sendChannelFlag(&DspDevice::Mute_Ch_Ctrl, channel, mute);
+    sendChannelFlag(&UnitCommands::Mute_Ch_Ctrl, channel, mute);
 }
 
 void LevelEditor::OnChPhase(int channel) {
@@ -313,13 +316,14 @@ void LevelEditor::OnChPhase(int channel) {
     OLOG("channel %d phase seleted %d\n", channel, reversed ? 1 : 0);
     ctx_.controls.setText(box, phaseText(reversed));
     channelOf(ctx_.live(), channel).phase = reversed ? 1 : 0;
-    sendChannelFlag(&DspDevice::Phase_Ctrl, channel, reversed);
+    sendChannelFlag(&UnitCommands::Phase_Ctrl, channel, reversed);
 }
 
 void LevelEditor::sendChannelFlag(ChannelByteWrite write, int channel, bool on) {
     const std::array<std::uint8_t, 1> value{static_cast<std::uint8_t>(on ? 1 : 0)};
     const auto ch = static_cast<std::uint8_t>(channel);
-    (ctx_.device.*write)(sceneArgument(ctx_.live()), 0, ch, ch, value, Delivery::Queued);
+    UnitCommands unit(ctx_.device);
+    (unit.*write)(sceneArgument(ctx_.live()), 0, ch, ch, value, Delivery::Queued);
 }
 
 void LevelEditor::OnShowCurve(int channel) {
@@ -417,7 +421,8 @@ std::string LevelEditor::delayText(int microseconds) const {
 void LevelEditor::sendDelay(int channel) {
     const std::array<float, 1> delay{channelOf(ctx_.live(), channel).delay};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.Delay_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, delay, Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Delay_Ctrl(sceneArgument(ctx_.live()), 0, ch, ch, delay, Delivery::Queued);
 }
 
 // ---- texts

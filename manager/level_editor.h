@@ -5,6 +5,7 @@
 #include <string>
 
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/edit_context.h"
 #include "manager/edit_rules.h"
 #include "manager/manager_routes.h"
@@ -63,9 +64,9 @@ private:
     void followLevel(int channel, float previous);
     void sendTrim(int channel, std::uint8_t scene);
     // A one-byte write of one channel (mute, phase): scene, source 0, the channel as the range.
-    using ChannelByteWrite = DspResult (DspDevice::*)(std::uint8_t, std::uint8_t, std::uint8_t,
-                                                      std::uint8_t, std::span<const std::uint8_t>,
-                                                      Delivery);
+    using ChannelByteWrite = DspResult (UnitCommands::*)(std::uint8_t, std::uint8_t, std::uint8_t,
+                                                         std::uint8_t,
+                                                         std::span<const std::uint8_t>, Delivery);
     void sendChannelFlag(ChannelByteWrite write, int channel, bool on);
     void sendDelay(int channel);
     // The delay edit of `channel` in the current unit, from the delay in whole microseconds.

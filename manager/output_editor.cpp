@@ -7,6 +7,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/band_controls.h"
 #include "manager/band_editor.h"
 #include "manager/control_text.h"
@@ -167,7 +168,7 @@ void OutputEditor::assign(int channel, int32_t type) {
 
     const std::array<std::uint8_t, 1> code{static_cast<std::uint8_t>(type)};
     const auto ch = static_cast<std::uint8_t>(channel);
-    ctx_.device.CH_Type_Ctrl(scene(), 0, ch, ch, code, Delivery::Queued);
+    UnitCommands(ctx_.device).CH_Type_Ctrl(scene(), 0, ch, ch, code, Delivery::Queued);
     crossovers_.sendFilters(channel);
 
     // A left or right subwoofer plays at the level of the other side's.
@@ -221,7 +222,8 @@ void OutputEditor::SetOutputReset() {
     for (int c = 0; c < kOutputChannels; ++c) {
         attenuations[at(c)] = -channelOf(live, c).gain;
     }
-    ctx_.device.Trim_Ctrl(scene(), 0, 0, kOutputChannels - 1, attenuations, Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Trim_Ctrl(scene(), 0, 0, kOutputChannels - 1, attenuations, Delivery::Queued);
     selectChannel_(0);
 }
 
@@ -262,11 +264,12 @@ void OutputEditor::unlink() {
 
 void OutputEditor::sendLink(const std::vector<std::uint8_t>& pairs) {
     const auto count = static_cast<std::uint8_t>(pairs.size() / 2);
-    ctx_.device.CH_Link_Ctrl(kLiveScene, count > 0 ? 1 : 0, count, pairs, Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .CH_Link_Ctrl(kLiveScene, count > 0 ? 1 : 0, count, pairs, Delivery::Queued);
 }
 
 void OutputEditor::sendLock(bool on) {
-    ctx_.device.CH_Lock_Ctrl(kLiveScene, on ? 1 : 0, Delivery::Queued);
+    UnitCommands(ctx_.device).CH_Lock_Ctrl(kLiveScene, on ? 1 : 0, Delivery::Queued);
 }
 
 void OutputEditor::copyChannel(int from, int to) {
@@ -363,7 +366,7 @@ void OutputEditor::SetOutpuLock() {
 void OutputEditor::sendBypass(int channel) {
     const auto ch = static_cast<std::uint8_t>(channel);
     const std::array<std::uint8_t, 1> flag{channelOf(ctx_.live(), channel).bypass};
-    ctx_.device.PEQ_Bypass_Ctrl(scene(), 0, ch, ch, flag, Delivery::Queued);
+    UnitCommands(ctx_.device).PEQ_Bypass_Ctrl(scene(), 0, ch, ch, flag, Delivery::Queued);
 }
 
 void OutputEditor::SetOutputBypass() {
@@ -410,8 +413,9 @@ void OutputEditor::SetOutputEqRest() {
     bands_.refresh();
     ctx_.controls.setText(bc::kBypassButton, bc::kBypassText);
     graph_.UpdateEqualizer(-1);
-    ctx_.device.PEQ_Reset_Ctrl(scene(), 0, static_cast<std::uint8_t>(channels.size()), channels,
-                               Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .PEQ_Reset_Ctrl(scene(), 0, static_cast<std::uint8_t>(channels.size()), channels,
+                        Delivery::Queued);
 }
 
 }  // namespace oberin

@@ -6,6 +6,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/input_sources.h"
@@ -86,7 +87,7 @@ void RoutingEditor::SetInputSource() {
     refresh();
     if (ctx_.controls.checked(kConnectButton)) {
         const auto code = static_cast<std::uint8_t>(kInputSourceTable[at(source)].deviceCode);
-        ctx_.device.Source_Switch_Ctrl(code, Delivery::Queued);
+        UnitCommands(ctx_.device).Source_Switch_Ctrl(code, Delivery::Queued);
     }
 }
 
@@ -108,14 +109,16 @@ void RoutingEditor::setRoute(int k, int channel) {
     const auto src = static_cast<std::uint8_t>(source);
     const auto ch = static_cast<std::uint8_t>(channel);
     const std::array<std::uint32_t, 1> masks{static_cast<std::uint32_t>(mask)};
-    ctx_.device.Mix_Ch_Ctrl(sceneArgument(live), src, ch, ch, masks, Delivery::Queued);
+    UnitCommands(ctx_.device)
+        .Mix_Ch_Ctrl(sceneArgument(live), src, ch, ch, masks, Delivery::Queued);
     // A routed input never stays silent: a level of 0 becomes full level.
     int32_t& level = live.mixLevel[at(source)][at(k - 1)][at(channel)];
     if (routed && level == 0) {
         level = kDefaultMixLevel;
         const std::array<std::uint8_t, 1> trim{static_cast<std::uint8_t>(kDefaultMixLevel)};
-        ctx_.device.Input_Mix_Trim_Ctrl(0, src, static_cast<std::uint8_t>(k - 1), ch, ch, trim,
-                                        Delivery::Queued);
+        UnitCommands(ctx_.device)
+            .Input_Mix_Trim_Ctrl(0, src, static_cast<std::uint8_t>(k - 1), ch, ch, trim,
+                                 Delivery::Queued);
     }
 }
 

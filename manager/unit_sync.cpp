@@ -9,6 +9,7 @@
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "manager/band_controls.h"
 #include "manager/band_editor.h"
 #include "manager/control_text.h"
@@ -64,7 +65,7 @@ void UnitSync::onDeviceMessage(const DeviceMessage& m) {
     }
     if (outcome.linkDropped) {
         // The unit must drop the link too, or it keeps mirroring edits the window shows apart.
-        ctx_.device.CH_Link_Ctrl(0, 0, 0, {}, Delivery::Queued);
+        UnitCommands(ctx_.device).CH_Link_Ctrl(0, 0, 0, {}, Delivery::Queued);
     }
     if (outcome.scene == 0 && (m.message == kMsgDspReport)) {
         applyLive(m);

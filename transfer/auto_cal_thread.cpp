@@ -7,6 +7,7 @@
 #include "device/calibration_codes.h"
 #include "device/clock.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 
 namespace oberin {
 
@@ -57,8 +58,9 @@ void AutoCalThread::start(std::uint8_t module, std::uint16_t channels, std::uint
 void AutoCalThread::run(std::uint8_t module, std::uint16_t channels, std::uint8_t eqMode) {
     OLOG("AutoCalThread begin\n");
     IrcRunEnd end = IrcRunEnd::Reported;
-    if (unitGone(device_.IRC_Sel_Test_Module(module, Delivery::Synchronous)) ||
-        unitGone(device_.IRC_Ctrl(irc_control::kStart, channels, eqMode, Delivery::Synchronous))) {
+    if (unitGone(UnitCommands(device_).IRC_Sel_Test_Module(module, Delivery::Synchronous)) ||
+        unitGone(UnitCommands(device_).IRC_Ctrl(irc_control::kStart, channels, eqMode,
+                                                Delivery::Synchronous))) {
         end = IrcRunEnd::UnitLost;
     }
     const auto halfCycle = std::chrono::milliseconds(kHalfCycleMs);
@@ -70,7 +72,7 @@ void AutoCalThread::run(std::uint8_t module, std::uint16_t channels, std::uint8_
             end = IrcRunEnd::Stopped;
             break;
         }
-        if (unitGone(device_.IRC_Get())) {
+        if (unitGone(UnitCommands(device_).IRC_Get())) {
             end = IrcRunEnd::UnitLost;
             break;
         }
@@ -94,14 +96,15 @@ bool AutoCalThread::followStatus() {
     if (status == irc_status::kSpectrumReady) {
         for (int first = 0; first < kSpectrumPoints; first += kSpectrumPart) {
             const int last = std::min(first + kSpectrumPart - 1, kSpectrumPoints - 1);
-            if (unitGone(device_.IRC_Get_Spectrum(channel, static_cast<std::uint8_t>(first),
-                                                  static_cast<std::uint8_t>(last)))) {
+            if (unitGone(UnitCommands(device_).IRC_Get_Spectrum(
+                    channel, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)))) {
                 return false;
             }
         }
     } else if (status == irc_status::kEqReady) {
-        if (unitGone(device_.IRC_Get_EQ(channel, 0, kFirstEqPartEnd)) ||
-            unitGone(device_.IRC_Get_EQ(channel, kFirstEqPartEnd + 1, kSecondEqPartEnd))) {
+        if (unitGone(UnitCommands(device_).IRC_Get_EQ(channel, 0, kFirstEqPartEnd)) ||
+            unitGone(
+                UnitCommands(device_).IRC_Get_EQ(channel, kFirstEqPartEnd + 1, kSecondEqPartEnd))) {
             return false;
         }
     } else if (status == irc_status::kDataUpdate && state_.dataPending.exchange(false)) {

@@ -1,4 +1,5 @@
 #include "transfer/scene_transfer.h"
+#include "device/unit_commands.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +23,7 @@ bool validScene(int scene) {
 }  // namespace
 
 ReadbackResult loadStoredScene(DspDevice& device, int scene) {
-    const DspResult loaded = device.ReadScene(static_cast<U8>(scene), kLiveScene);
+    const DspResult loaded = UnitCommands(device).ReadScene(static_cast<U8>(scene), kLiveScene);
     if (loaded == DspResult::NotOpen) {
         return ReadbackResult::Lost;
     }
@@ -34,19 +35,20 @@ DspResult saveStoredScene(DspDevice& device, int scene, const SceneName& name) {
         return DspResult::Refused;
     }
     const U8 n = static_cast<U8>(scene);
-    const DspResult named = device.SetSceneName(n, name, static_cast<U8>(name.size()));
+    const DspResult named =
+        UnitCommands(device).SetSceneName(n, name, static_cast<U8>(name.size()));
     if (!succeeded(named)) {
         OLOG("SetSceneName(%d): %s\n", scene, std::string(describe(named)).c_str());
         return named;
     }
-    return device.SaveScene(n, kSaveWhenIdle);
+    return UnitCommands(device).SaveScene(n, kSaveWhenIdle);
 }
 
 DspResult deleteStoredScene(DspDevice& device, int scene) {
     if (!validScene(scene)) {
         return DspResult::Refused;
     }
-    return device.DeleteScene(static_cast<U8>(scene));
+    return UnitCommands(device).DeleteScene(static_cast<U8>(scene));
 }
 
 }  // namespace oberin

@@ -1,5 +1,6 @@
 // The order in which the whole unit is read for a backup.
 #include "transfer/unit_backup.h"
+#include "device/unit_commands.h"
 
 #include "model/audio_constants.h"
 #include "transfer/unit_requests.h"
@@ -16,10 +17,10 @@ ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProg
         result = readStoredScene(req, clock, n);
     }
     if (!req.ended()) {
-        req([](DspDevice& d) { return d.ReadScene(0, 0); });
+        req([](UnitCommands d) { return d.ReadScene(0, 0); });
     } else if (req.cancelled()) {
         // A stored scene may be open for reading: the live setting is made current again.
-        device.ReadScene(0, 0);
+        UnitCommands(device).ReadScene(0, 0);
     }
     if (!req.ended()) {
         result = readUnitStatus(req);

@@ -1,6 +1,7 @@
 // The order in which a profile is written into the unit: one scene into the live setting, or
 // the whole unit with its stored scenes.
 #include "transfer/unit_push.h"
+#include "device/unit_commands.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +78,7 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
     constexpr auto sync = Delivery::Synchronous;
     const std::vector<U8> pairs = linkPairs(p);
     const U8 linked = p.linkMode == 1 ? 1 : 0;
-    plan([=](DspDevice& d) {
+    plan([=](UnitCommands d) {
         if (scene != kLiveScene) {
             OLOG("set scene(%d)\n", scene);
         }
@@ -86,19 +87,19 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
     for (int c = 0; c < kOutputChannels; ++c) {
         const U8 ch = u8(c);
         const CrossoverSettings& x = p.channels[static_cast<std::size_t>(c)].crossover;
-        plan([=](DspDevice& d) {
+        plan([=](UnitCommands d) {
             return d.Filter_Ctrl(scene, 0, ch, kFilterLowPass,
                                  static_cast<std::uint16_t>(x.lpFreq()), u8(x.lpSlope()),
                                  u8(x.lpType()), sync);
         });
-        plan([=](DspDevice& d) {
+        plan([=](UnitCommands d) {
             return d.Filter_Ctrl(scene, 0, ch, kFilterHighPass,
                                  static_cast<std::uint16_t>(x.hpFreq()), u8(x.hpSlope()),
                                  u8(x.hpType()), sync);
         });
         for (int b = 0; b < p.bandCount(c) && b < kEqBands; ++b) {
             const EqBand band = p.bandsOf(c)[static_cast<std::size_t>(b)];
-            plan([=](DspDevice& d) {
+            plan([=](UnitCommands d) {
                 return d.EQ_Ctrl(scene, 0, ch, u8(b), static_cast<std::uint16_t>(band.freq), band.q,
                                  playedGain(band), sync);
             });
@@ -113,18 +114,18 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
     const auto phases = perChannel<U8>(p, [](const ChannelSettings& c) { return c.phase; });
     const auto delays = perChannel<float>(p, [](const ChannelSettings& c) { return c.delay; });
     const auto bypass = perChannel<U8>(p, [](const ChannelSettings& c) { return c.bypass; });
-    plan([=](DspDevice& d) { return d.CH_Type_Ctrl(scene, 0, 0, kLastOutput, types, sync); });
-    plan([=](DspDevice& d) { return d.Trim_Ctrl(scene, 0, 0, kLastOutput, trims, sync); });
-    plan([=](DspDevice& d) { return d.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes, sync); });
-    plan([=](DspDevice& d) { return d.Phase_Ctrl(scene, 0, 0, kLastOutput, phases, sync); });
-    plan([=](DspDevice& d) { return d.Delay_Ctrl(scene, 0, 0, kLastOutput, delays, sync); });
-    plan([=](DspDevice& d) { return d.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass, sync); });
+    plan([=](UnitCommands d) { return d.CH_Type_Ctrl(scene, 0, 0, kLastOutput, types, sync); });
+    plan([=](UnitCommands d) { return d.Trim_Ctrl(scene, 0, 0, kLastOutput, trims, sync); });
+    plan([=](UnitCommands d) { return d.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes, sync); });
+    plan([=](UnitCommands d) { return d.Phase_Ctrl(scene, 0, 0, kLastOutput, phases, sync); });
+    plan([=](UnitCommands d) { return d.Delay_Ctrl(scene, 0, 0, kLastOutput, delays, sync); });
+    plan([=](UnitCommands d) { return d.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass, sync); });
     for (int s = 0; s < kInputSources; ++s) {
         std::array<std::uint32_t, kOutputChannels> masks{};
         for (std::size_t o = 0; o < masks.size(); ++o) {
             masks[o] = static_cast<std::uint32_t>(p.inputs[static_cast<std::size_t>(s)][o]);
         }
-        plan([=](DspDevice& d) {
+        plan([=](UnitCommands d) {
             for (std::size_t o = 0; o < masks.size(); ++o) {
                 OLOG("source = %d, out_ch=%d, in=0x%x\n", s, static_cast<int>(o), masks[o]);
             }
@@ -134,13 +135,13 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
     for (int s = 0; s < kInputSources; ++s) {
         for (int in = 0; in < sourceTrimCount(s); ++in) {
             const auto levels = mixLevels(p, s, in);
-            plan([=](DspDevice& d) {
+            plan([=](UnitCommands d) {
                 return d.Input_Mix_Trim_Ctrl(scene, u8(s), u8(in), 0, kLastOutput, levels, sync);
             });
         }
     }
     const U8 locked = p.lockMode == 1 ? 1 : 0;
-    plan([=](DspDevice& d) { return d.CH_Lock_Ctrl(scene, locked, sync); });
+    plan([=](UnitCommands d) { return d.CH_Lock_Ctrl(scene, locked, sync); });
 }
 
 void addLiveWrites(RequestPlan& plan, const SceneProfile& live) {
@@ -148,11 +149,11 @@ void addLiveWrites(RequestPlan& plan, const SceneProfile& live) {
     // The unit is written 6 minus the volume.
     const auto volume = static_cast<std::int8_t>(6 - live.mainVolume);
     const U8 mute = u8(live.mainVolumeMute);
-    plan([=](DspDevice& d) { return d.Main_Volume_Ctrl(volume, sync); });
-    plan([=](DspDevice& d) { return d.Mute_Ctrl(mute, sync); });
+    plan([=](UnitCommands d) { return d.Main_Volume_Ctrl(volume, sync); });
+    plan([=](UnitCommands d) { return d.Mute_Ctrl(mute, sync); });
     addSceneWrites(plan, live, kLiveScene);
     const auto threshold = static_cast<std::int8_t>(live.inputThreshold);
-    plan([=](DspDevice& d) { return d.Input_Ch_Threshold_Ctrl(threshold, sync); });
+    plan([=](UnitCommands d) { return d.Input_Ch_Threshold_Ctrl(threshold, sync); });
 }
 
 RequestPlan livePlan(const SceneProfile& live) {
@@ -168,9 +169,9 @@ RequestPlan wholePlan(const EqualizerData& data) {
         const U8 scene = u8(n);
         addSceneWrites(plan, data.storedScenes[i], scene);
         const SceneName name = data.sceneNames[i];
-        plan([=](DspDevice& d) { return d.SetSceneName(scene, name, u8(kSceneNameBytes)); });
+        plan([=](UnitCommands d) { return d.SetSceneName(scene, name, u8(kSceneNameBytes)); });
         // Kept as written: the stored scene itself, not the live setting.
-        plan([=](DspDevice& d) { return d.SaveScene(scene, 1); });
+        plan([=](UnitCommands d) { return d.SaveScene(scene, 1); });
     }
     addLiveWrites(plan, data.live);
     return plan;

@@ -1,6 +1,7 @@
 // The order in which the unit's state is read back: the live scene after connecting, and one
 // stored scene at a time for a whole-unit backup.
 #include "transfer/unit_readback.h"
+#include "device/unit_commands.h"
 
 #include <algorithm>
 #include <chrono>
@@ -28,42 +29,42 @@ U8 u8(int v) {
 // The items both readbacks share, for scene 0 (live) or a stored scene, from the filters to
 // the routing masks.
 void readSceneItems(RequestPlan& req, U8 scene) {
-    req([=](DspDevice& d) { return d.Get_Filter(scene, 0, 0, 3); });
-    req([=](DspDevice& d) { return d.Get_Filter(scene, 0, 4, 7); });
-    req([=](DspDevice& d) { return d.Get_PEQ_Bypass(scene, 0, 0, kLastOutput); });
+    req([=](UnitCommands d) { return d.Get_Filter(scene, 0, 0, 3); });
+    req([=](UnitCommands d) { return d.Get_Filter(scene, 0, 4, 7); });
+    req([=](UnitCommands d) { return d.Get_PEQ_Bypass(scene, 0, 0, kLastOutput); });
     for (int ch = 0; ch < kOutputChannels; ++ch) {
         for (int first = 0; first < kEqBands; first += kBandsPerRequest) {
             const int last = std::min(first + kBandsPerRequest, kEqBands) - 1;
-            req([=](DspDevice& d) { return d.Get_EQ(scene, 0, u8(ch), u8(first), u8(last)); });
+            req([=](UnitCommands d) { return d.Get_EQ(scene, 0, u8(ch), u8(first), u8(last)); });
         }
     }
-    req([=](DspDevice& d) { return d.Get_Delay(scene, 0, 0, kLastOutput); });
-    req([=](DspDevice& d) { return d.Get_Trim(scene, 0, 0, kLastOutput); });
-    req([=](DspDevice& d) { return d.Get_Mute_Ch(scene, 0, 0, kLastOutput); });
-    req([=](DspDevice& d) { return d.Get_Phase(scene, 0, 0, kLastOutput); });
+    req([=](UnitCommands d) { return d.Get_Delay(scene, 0, 0, kLastOutput); });
+    req([=](UnitCommands d) { return d.Get_Trim(scene, 0, 0, kLastOutput); });
+    req([=](UnitCommands d) { return d.Get_Mute_Ch(scene, 0, 0, kLastOutput); });
+    req([=](UnitCommands d) { return d.Get_Phase(scene, 0, 0, kLastOutput); });
     for (int source = 0; source < kInputSources; ++source) {
-        req([=](DspDevice& d) { return d.Get_Mix_Ch(scene, u8(source), 0, kLastOutput); });
+        req([=](UnitCommands d) { return d.Get_Mix_Ch(scene, u8(source), 0, kLastOutput); });
     }
 }
 
 void readSceneNames(RequestPlan& req, int lastScene) {
     for (int n = 1; n <= lastScene; ++n) {
-        req([=](DspDevice& d) { return d.Get_Scene_Name(u8(n)); });
+        req([=](UnitCommands d) { return d.Get_Scene_Name(u8(n)); });
     }
 }
 
 // What the connect readback asks once the handshake found the supported model.
 RequestPlan liveScenePlan() {
     RequestPlan req;
-    req([](DspDevice& d) { return d.Get_Source(); });
-    req([](DspDevice& d) { return d.Get_Main_Volume(); });
-    req([](DspDevice& d) { return d.Get_Subwoofer_Volume(); });
-    req([](DspDevice& d) { return d.Get_Mute(); });
-    req([](DspDevice& d) { return d.Get_CH_Type(0, 0, 0, kLastOutput); });
-    req([](DspDevice& d) { return d.Get_CH_Link(0); });
-    req([](DspDevice& d) { return d.Get_CH_Lock(0); });
+    req([](UnitCommands d) { return d.Get_Source(); });
+    req([](UnitCommands d) { return d.Get_Main_Volume(); });
+    req([](UnitCommands d) { return d.Get_Subwoofer_Volume(); });
+    req([](UnitCommands d) { return d.Get_Mute(); });
+    req([](UnitCommands d) { return d.Get_CH_Type(0, 0, 0, kLastOutput); });
+    req([](UnitCommands d) { return d.Get_CH_Link(0); });
+    req([](UnitCommands d) { return d.Get_CH_Lock(0); });
     readSceneItems(req, 0);
-    req([](DspDevice& d) { return d.Get_Input_Threshold(0, 0, Delivery::Synchronous); });
+    req([](UnitCommands d) { return d.Get_Input_Threshold(0, 0, Delivery::Synchronous); });
     readSceneNames(req, kStoredScenes);
     return req;
 }
@@ -72,13 +73,13 @@ RequestPlan liveScenePlan() {
 RequestPlan storedScenePlan(U8 n) {
     RequestPlan req;
     // The unit answers a seventh channel here; its record names no output and is dropped.
-    req([=](DspDevice& d) { return d.Get_CH_Type(n, 0, 0, kOutputChannels); });
-    req([=](DspDevice& d) { return d.Get_CH_Link(n); });
-    req([=](DspDevice& d) { return d.Get_CH_Lock(n); });
+    req([=](UnitCommands d) { return d.Get_CH_Type(n, 0, 0, kOutputChannels); });
+    req([=](UnitCommands d) { return d.Get_CH_Link(n); });
+    req([=](UnitCommands d) { return d.Get_CH_Lock(n); });
     readSceneItems(req, n);
     for (int source = 0; source < kInputSources; ++source) {
         for (int input = 0; input < sourceTrimCount(source); ++input) {
-            req([=](DspDevice& d) {
+            req([=](UnitCommands d) {
                 return d.Get_Input_Mix_CH_Trim(n, u8(source), u8(input), 0, kLastOutput);
             });
         }
@@ -94,11 +95,11 @@ ReadbackResult endOf(const Requests& req) {
 }  // namespace
 
 ReadbackResult shakeHands(Requests& req) {
-    req([](DspDevice& d) { return d.PC_Connect(1); });
+    req([](UnitCommands d) { return d.link().PC_Connect(1); });
     if (req.ended()) {
         return ReadbackResult::Lost;
     }
-    const DspResult shake = req.send([](DspDevice& d) { return d.Hand_Connect(); });
+    const DspResult shake = req.send([](UnitCommands d) { return d.link().Hand_Connect(); });
     if (shake == DspResult::NotOpen) {
         return ReadbackResult::Lost;
     }
@@ -122,7 +123,7 @@ ReadbackResult readUnitStatus(Requests& req) {
 ReadbackResult readStoredScene(Requests& req, Clock& clock, int scene) {
     OLOG("read scene sceneId(%d)\n", scene);
     const U8 n = u8(scene);
-    req([=](DspDevice& d) { return d.ReadScene(n, 255); });
+    req([=](UnitCommands d) { return d.ReadScene(n, 255); });
     if (req.ended()) {
         return ReadbackResult::Lost;
     }

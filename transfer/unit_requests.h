@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "transfer/transfer_progress.h"
 
 namespace oberin {
 
 // One exchange with the unit: a request or a write, made synchronously.
-using UnitRequest = std::function<DspResult(DspDevice&)>;
+using UnitRequest = std::function<DspResult(UnitCommands)>;
 
 // A sequence of exchanges written down before any is made, so that a transfer knows its length
 // (its progress) before it starts.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "device/value_encoding.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
@@ -207,7 +208,7 @@ protected:
     // queued last comes back behind it) and gives the count of frames it received by then.
     std::uint64_t settle() {
         const std::uint64_t before = unit->frameCount();
-        link.device().Get_Input_Threshold(0, 0, Delivery::Queued);
+        UnitCommands(link.device()).Get_Input_Threshold(0, 0, Delivery::Queued);
         // Only this request can be a threshold read received after `before`.
         const bool done = waitFor([&] {
             if (unit->frameCount() <= before) {

@@ -16,6 +16,7 @@
 #include "device/dsp_device.h"
 #include "device/frame.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "sim/sim_frame.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_transport.h"
@@ -100,13 +101,13 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<float> inputEqGain{-18.0f, 12.5f};
     const std::uint8_t w = kOpWrite;
     const std::uint8_t r = kOpReadRequest;
-    using D = DspDevice&;
+    using D = UnitCommands;
     // clang-format off
     const std::vector<SyncCase> cases = {
         // Connection: the handshake waits the long time-out, the version queries the short one,
         // and PC_Connect reads nothing at all.
-        {"PC_Connect is send-only", [](D d) { return d.PC_Connect(1); }, 3, 31, w, hex("01"), 0},
-        {"Hand_Connect", [](D d) { return d.Hand_Connect(); }, 3, 8, w, {}, 10000},
+        {"PC_Connect is send-only", [](D d) { return d.link().PC_Connect(1); }, 3, 31, w, hex("01"), 0},
+        {"Hand_Connect", [](D d) { return d.link().Hand_Connect(); }, 3, 8, w, {}, 10000},
         {"Get_Flash_Version", [](D d) { return d.Get_Flash_Version(); }, 3, 11, r, {}, 500},
         {"Get_Bootloader_Version", [](D d) { return d.Get_Bootloader_Version(); }, 3, 12, r, {}, 500},
         // Parameter writes.
@@ -123,7 +124,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"Mute_Ch_Ctrl", [](D d) { const Bytes v{1, 0}; return d.Mute_Ch_Ctrl(0, 0, 2, 3, v, Delivery::Synchronous); }, 1, 9, w, hex("00 00 02 03 01 00"), 10000},
         {"Phase_Ctrl", [](D d) { const Bytes v{1}; return d.Phase_Ctrl(0, 0, 5, 5, v, Delivery::Synchronous); }, 1, 10, w, hex("00 00 05 05 01"), 10000},
         {"Mix_Ch_Ctrl one mask byte with 4 inputs", [&](D d) { return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 0F"), 10000},
-        {"Mix_Ch_Ctrl two mask bytes with 9 inputs", [&](D d) { d.setInputChannelCount(9); return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 00 0F"), 10000},
+        {"Mix_Ch_Ctrl two mask bytes with 9 inputs", [&](D d) { d.link().setInputChannelCount(9); return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 00 0F"), 10000},
         {"Remap_Ch_Ctrl", [](D d) { const Bytes v{0, 1}; return d.Remap_Ch_Ctrl(0, 0, 2, v, 2, Delivery::Synchronous); }, 1, 12, w, hex("00 00 02 00 01"), 10000},
         {"CH_Type_Ctrl", [](D d) { const Bytes v{1, 2, 24}; return d.CH_Type_Ctrl(0, 0, 0, 2, v, Delivery::Synchronous); }, 1, 13, w, hex("00 00 00 02 01 02 18"), 10000},
         {"CH_Link_Ctrl", [&](D d) { return d.CH_Link_Ctrl(0, 1, 1, pair, Delivery::Synchronous); }, 1, 14, w, hex("00 01 01 00 01"), 10000},
@@ -243,8 +244,8 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
 }
 
 TEST_F(CommandSetTest, FramesMatchTheUnitsBytesExactly) {
-    device->Get_EQ(0, 0, 2, 24, 30);
-    device->SaveScene(3, 0);
+    UnitCommands(*device).Get_EQ(0, 0, 2, 24, 30);
+    UnitCommands(*device).SaveScene(3, 0);
     const auto sent = reports();
     ASSERT_EQ(sent.size(), 2u);
     Bytes getEq(65, 0);
@@ -264,7 +265,7 @@ TEST_F(CommandSetTest, AnsweredCallReturnsOk) {
     std::copy(frame.begin(), frame.end(), ack.begin());
     ack[frame.size()] = static_cast<std::uint8_t>(0 - (0x05 + 0x02 + 0x08 + 0xEE + 0x0A + 0x03));
     log->addAnswer(ack);
-    EXPECT_EQ(device->SaveScene(3, 0), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(*device).SaveScene(3, 0), DspResult::Ok);
 }
 
 // Queued delivery: with sending enabled the worker sends the command; with it disabled
@@ -277,15 +278,15 @@ TEST_F(CommandSetTest, QueuedCallsFollowTheSendEnableFlag) {
     };
     // clang-format off
     const std::vector<QueuedCase> cases = {
-        {"EQ_Ctrl", [](DspDevice& d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Queued); }, {1, 6, kOpWrite, hex("00 00 02 05 03 E8 05 08 0E 05")}},
-        {"KTV_Echo_Delay_Ctrl", [](DspDevice& d) { return d.KTV_Echo_Delay_Ctrl(300, Delivery::Queued); }, {7, 5, kOpWrite, hex("01 2C")}},
-        {"Get_Input_Noise", [](DspDevice& d) { return d.Get_Input_Noise(0, 3, Delivery::Queued); }, {1, 39, kOpReadRequest, hex("00 03")}},
-        {"Get_Input_Threshold", [](DspDevice& d) { return d.Get_Input_Threshold(0, 0, Delivery::Queued); }, {1, 38, kOpReadRequest, hex("00 00")}},
-        {"IRC_Ctrl", [](DspDevice& d) { return d.IRC_Ctrl(2, 0x0101, 1, Delivery::Queued); }, {1, 19, kOpWrite, hex("02 01 01 01")}},
-        {"IRC_Set_Test_Mic", [](DspDevice& d) { return d.IRC_Set_Test_Mic(0, Delivery::Queued); }, {1, 29, kOpWrite, hex("00")}},
-        {"IRC_Sel_Test_Module", [](DspDevice& d) { return d.IRC_Sel_Test_Module(3, Delivery::Queued); }, {1, 30, kOpWrite, hex("03")}},
-        {"Set_Power_Off_Time", [](DspDevice& d) { return d.Set_Power_Off_Time(1, Delivery::Queued); }, {3, 145, kOpWrite, hex("00 01")}},
-        {"Delay_Ctrl", [](DspDevice& d) { const std::vector<float> v{0.5f}; return d.Delay_Ctrl(0, 0, 1, 1, v, Delivery::Queued); }, {1, 7, kOpWrite, hex("00 00 01 01 00 01 F4")}},
+        {"EQ_Ctrl", [](UnitCommands d) { return d.EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Queued); }, {1, 6, kOpWrite, hex("00 00 02 05 03 E8 05 08 0E 05")}},
+        {"KTV_Echo_Delay_Ctrl", [](UnitCommands d) { return d.KTV_Echo_Delay_Ctrl(300, Delivery::Queued); }, {7, 5, kOpWrite, hex("01 2C")}},
+        {"Get_Input_Noise", [](UnitCommands d) { return d.Get_Input_Noise(0, 3, Delivery::Queued); }, {1, 39, kOpReadRequest, hex("00 03")}},
+        {"Get_Input_Threshold", [](UnitCommands d) { return d.Get_Input_Threshold(0, 0, Delivery::Queued); }, {1, 38, kOpReadRequest, hex("00 00")}},
+        {"IRC_Ctrl", [](UnitCommands d) { return d.IRC_Ctrl(2, 0x0101, 1, Delivery::Queued); }, {1, 19, kOpWrite, hex("02 01 01 01")}},
+        {"IRC_Set_Test_Mic", [](UnitCommands d) { return d.IRC_Set_Test_Mic(0, Delivery::Queued); }, {1, 29, kOpWrite, hex("00")}},
+        {"IRC_Sel_Test_Module", [](UnitCommands d) { return d.IRC_Sel_Test_Module(3, Delivery::Queued); }, {1, 30, kOpWrite, hex("03")}},
+        {"Set_Power_Off_Time", [](UnitCommands d) { return d.Set_Power_Off_Time(1, Delivery::Queued); }, {3, 145, kOpWrite, hex("00 01")}},
+        {"Delay_Ctrl", [](UnitCommands d) { const std::vector<float> v{0.5f}; return d.Delay_Ctrl(0, 0, 1, 1, v, Delivery::Queued); }, {1, 7, kOpWrite, hex("00 00 01 01 00 01 F4")}},
     };
     // clang-format on
     device->DisableSend();
@@ -318,7 +319,7 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
         std::function<DspResult(DspDevice&)> largestAccepted;
         std::size_t acceptedLength;
     };
-    using D = DspDevice&;
+    using D = UnitCommands;
     const auto floats = [](std::size_t n) { return std::vector<float>(n, 1.25f); };
     const auto words = [](std::size_t n) { return std::vector<std::uint32_t>(n, 0x0F); };
     // clang-format off
@@ -343,8 +344,8 @@ TEST_F(CommandSetTest, CallsPastTheBufferBoundsAreRefused) {
                                    [](D d) { return d.Mute_Input_Ch_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
         {"Input_Phase_Ctrl 37 channels", [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 36, Bytes(37), Delivery::Synchronous); },
                                    [](D d) { return d.Input_Phase_Ctrl(0, 0, 0, 35, Bytes(36), Delivery::Synchronous); }, 40},
-        {"Mix_Ch_Ctrl 19 two-byte masks", [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 18, words(19), Delivery::Synchronous); },
-                                   [&](D d) { d.setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 17, words(18), Delivery::Synchronous); }, 40},
+        {"Mix_Ch_Ctrl 19 two-byte masks", [&](D d) { d.link().setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 18, words(19), Delivery::Synchronous); },
+                                   [&](D d) { d.link().setInputChannelCount(16); return d.Mix_Ch_Ctrl(0, 0, 0, 17, words(18), Delivery::Synchronous); }, 40},
         {"Mix_Ch_Ctrl 37 one-byte masks", [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 36, words(37), Delivery::Synchronous); },
                                    [&](D d) { return d.Mix_Ch_Ctrl(0, 0, 0, 35, words(36), Delivery::Synchronous); }, 40},
         {"Remap_Ch_Ctrl 38 inputs", [](D d) { return d.Remap_Ch_Ctrl(0, 0, 0, Bytes(38), 38, Delivery::Synchronous); },
@@ -399,22 +400,22 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
                        std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".log");
     ASSERT_TRUE(debug_log::enable(file, false));
     const Bytes phases{1, 0};
-    device->Phase_Ctrl(0, 0, 4, 5, phases, Delivery::Synchronous);
+    UnitCommands(*device).Phase_Ctrl(0, 0, 4, 5, phases, Delivery::Synchronous);
     const std::vector<float> trims{-6.7f};
-    device->Trim_Ctrl(2, 0, 3, 3, trims, Delivery::Synchronous);
+    UnitCommands(*device).Trim_Ctrl(2, 0, 3, 3, trims, Delivery::Synchronous);
     const Bytes channels{1, 4};
-    device->PEQ_Reset_Ctrl(0, 0, 2, channels, Delivery::Synchronous);
+    UnitCommands(*device).PEQ_Reset_Ctrl(0, 0, 2, channels, Delivery::Synchronous);
     const Bytes secret{'s', '3', 'c', 'r', '3', 't'};
-    device->SetPWD(secret, 6);
+    UnitCommands(*device).SetPWD(secret, 6);
     // The unit's password report: length 6, "s3cr3t", remark length 0.
     Bytes report(64, 0);
     const Bytes frame = hex("AA 55 0B 03 0D DD 06 73 33 63 72 33 74 00");
     std::copy(frame.begin(), frame.end(), report.begin());
     report[frame.size()] = frameChecksum(0x0B, 3, std::span(frame).subspan(4));
     log->addAnswer(report);
-    device->Get_PWD();
-    device->SetSceneName(1, Bytes{'A', '\n', 'B'}, 3);
-    device->Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), Delivery::Synchronous);
+    UnitCommands(*device).Get_PWD();
+    UnitCommands(*device).SetSceneName(1, Bytes{'A', '\n', 'B'}, 3);
+    UnitCommands(*device).Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), Delivery::Synchronous);
     debug_log::disable();
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -17,6 +17,7 @@
 
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "device/value_encoding.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
@@ -48,7 +49,7 @@ protected:
     // Queues a first write and waits until the worker is stuck sending it over the slow link;
     // what the test queues next waits behind it.
     void holdTheWorker() {
-        device_->Filter_Ctrl(0, 0, 5, 1, 20000, 0, 1, Delivery::Queued);
+        UnitCommands(*device_).Filter_Ctrl(0, 0, 5, 1, 20000, 0, 1, Delivery::Queued);
         ASSERT_TRUE(clock_.waitForSleepers(1));
     }
 
@@ -56,7 +57,7 @@ protected:
     // read goes last, and the queue is first in, first out.
     std::vector<sim::SimFrame> drain() {
         clock_.runFree();
-        device_->Get_Input_Noise(0, 0, Delivery::Queued);
+        UnitCommands(*device_).Get_Input_Noise(0, 0, Delivery::Queued);
         const auto deadline = std::chrono::steady_clock::now() + 10s;
         std::vector<sim::SimFrame> frames;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -89,7 +90,8 @@ TEST_F(QueueCoalescingTest, TwoHundredSliderMovesSendTheFirstAndTheLast) {
     holdTheWorker();
     constexpr int kMoves = 200;
     for (int move = 0; move < kMoves; ++move) {
-        ASSERT_EQ(device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, sliderGain(move), Delivery::Queued),
+        ASSERT_EQ(UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, sliderGain(move),
+                                                 Delivery::Queued),
                   DspResult::Queued);
     }
     const auto frames = drain();
@@ -109,14 +111,15 @@ TEST_F(QueueCoalescingTest, WritesToOtherTargetsKeepTheOrderOfTheirFirstWrite) {
     holdTheWorker();
     const std::array<float, 1> trimA{5.0f};
     const std::array<float, 1> trimB{9.0f};
-    device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -1.0f, Delivery::Queued);  // band 5 ...
-    device_->Filter_Ctrl(0, 0, 2, 2, 100, 2, 1, Delivery::Queued);      // high-pass ...
-    device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -2.0f, Delivery::Queued);  // band 5 again
-    device_->Trim_Ctrl(0, 0, 3, 3, trimA, Delivery::Queued);            // trim of channel 3 ...
-    device_->EQ_Ctrl(0, 0, 2, 6, 1250, 5.8f, 4.0f, Delivery::Queued);   // band 6
-    device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.0f, Delivery::Queued);  // band 5 last
-    device_->Filter_Ctrl(0, 0, 2, 2, 200, 2, 1, Delivery::Queued);      // high-pass last
-    device_->Trim_Ctrl(0, 0, 3, 3, trimB, Delivery::Queued);            // trim last
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -1.0f, Delivery::Queued);  // band 5 ...
+    UnitCommands(*device_).Filter_Ctrl(0, 0, 2, 2, 100, 2, 1, Delivery::Queued);  // high-pass ...
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -2.0f,
+                                   Delivery::Queued);                       // band 5 again
+    UnitCommands(*device_).Trim_Ctrl(0, 0, 3, 3, trimA, Delivery::Queued);  // trim of channel 3 ...
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 6, 1250, 5.8f, 4.0f, Delivery::Queued);   // band 6
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, -3.0f, Delivery::Queued);  // band 5 last
+    UnitCommands(*device_).Filter_Ctrl(0, 0, 2, 2, 200, 2, 1, Delivery::Queued);  // high-pass last
+    UnitCommands(*device_).Trim_Ctrl(0, 0, 3, 3, trimB, Delivery::Queued);        // trim last
     const auto frames = drain();
 
     ASSERT_EQ(frames.size(), 5u);
@@ -139,10 +142,12 @@ TEST_F(QueueCoalescingTest, WritesToOtherTargetsKeepTheOrderOfTheirFirstWrite) {
 
 TEST_F(QueueCoalescingTest, SynchronousSendsAreNeverMerged) {
     holdTheWorker();
-    device_->EQ_Ctrl(0, 0, 1, 0, 20, 5.8f, 1.0f, Delivery::Queued);  // waits in the queue
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 1, 0, 20, 5.8f, 1.0f,
+                                   Delivery::Queued);  // waits in the queue
     // A synchronous write to the same target goes out as a frame of its own, whenever it gets
     // the wire.
-    std::thread sync([&] { device_->EQ_Ctrl(0, 0, 1, 0, 20, 5.8f, 2.0f, Delivery::Synchronous); });
+    std::thread sync(
+        [&] { UnitCommands(*device_).EQ_Ctrl(0, 0, 1, 0, 20, 5.8f, 2.0f, Delivery::Synchronous); });
     clock_.runFree();
     sync.join();
     const auto frames = drain();
@@ -162,8 +167,8 @@ TEST_F(QueueCoalescingTest, AMergeIsLoggedInOneLine) {
     std::filesystem::create_directories(dir);
     ASSERT_TRUE(debug_log::enable(dir / "save.log", false));
     holdTheWorker();
-    device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, 1.0f, Delivery::Queued);
-    device_->EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, 2.0f, Delivery::Queued);
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, 1.0f, Delivery::Queued);
+    UnitCommands(*device_).EQ_Ctrl(0, 0, 2, 5, 1000, 5.8f, 2.0f, Delivery::Queued);
     drain();
     debug_log::disable();
 

@@ -11,6 +11,7 @@
 #include "device/clock.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "manager/edit_context.h"
 #include "model/equalizer_data.h"
 #include "sim/sim_transport.h"
@@ -56,7 +57,7 @@ public:
     // first out, so once the unit has it, every edit before it has reached the unit too.
     std::vector<SentFrame> frames() {
         if (device_.sendEnabled() && device_.IsOpen()) {
-            device_.Get_Input_Noise(0, 0, Delivery::Queued);
+            UnitCommands(device_).Get_Input_Noise(0, 0, Delivery::Queued);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             while (!markerArrived() && std::chrono::steady_clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "device/value_encoding.h"
 
 namespace oberin::test {
@@ -174,7 +175,7 @@ std::vector<std::string> ManagerFixture::sent() {
     // Sending may be off (no unit): the marker still has to reach the unit.
     const bool wasEnabled = device.sendEnabled();
     device.EnableSend();
-    device.Get_Input_Threshold(end, 0, Delivery::Queued);
+    UnitCommands(device).Get_Input_Threshold(end, 0, Delivery::Queued);
     if (!wasEnabled) {
         device.DisableSend();
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/unit_commands.h"
 #include "sim/sim_calibration.h"
 #include "tests/sim/sim_session.h"
 
@@ -28,7 +29,7 @@ protected:
     static constexpr std::chrono::milliseconds kStep{600};
 
     void start(std::uint16_t channels) {
-        session.lines([&](DspDevice& d) {
+        session.lines([&](UnitCommands d) {
             d.IRC_Sel_Test_Module(kIrcModuleEq | kIrcModuleDelay | kIrcModulePhase,
                                   Delivery::Synchronous);
             d.IRC_Ctrl(1, channels, 4, Delivery::Synchronous);
@@ -37,7 +38,7 @@ protected:
 
     // One poll of the dialog's thread: the status request, then the data a status asks for.
     Status poll(std::vector<std::string>* data = nullptr) {
-        const auto messages = session.messages([](DspDevice& d) { d.IRC_Get(); });
+        const auto messages = session.messages([](UnitCommands d) { d.IRC_Get(); });
         EXPECT_EQ(messages.size(), 1u);
         if (messages.empty()) {
             return {-1, -1};
@@ -45,9 +46,9 @@ protected:
         const Status s{messages[0].wparam, std::get<int>(messages[0].payload)};
         const auto channel = static_cast<std::uint8_t>(s.value);
         if (data != nullptr && s.status == irc_status::kSpectrumReady) {
-            *data = session.lines([&](DspDevice& d) { d.IRC_Get_Spectrum(channel, 117, 120); });
+            *data = session.lines([&](UnitCommands d) { d.IRC_Get_Spectrum(channel, 117, 120); });
         } else if (data != nullptr && s.status == irc_status::kEqReady) {
-            *data = session.lines([&](DspDevice& d) { d.IRC_Get_EQ(channel, 6, 10); });
+            *data = session.lines([&](UnitCommands d) { d.IRC_Get_EQ(channel, 6, 10); });
         }
         session.clock.advance(500ms);
         return s;
@@ -119,7 +120,7 @@ TEST_F(SimCalibrationTest, ARunMeasuresThenReportsEachChannelAndFinishes) {
 TEST_F(SimCalibrationTest, ResultsExistForTheCalibratedChannelsOnly) {
     start(0b000101);
     pollToEnd();
-    const Lines got = session.lines([](DspDevice& d) {
+    const Lines got = session.lines([](UnitCommands d) {
         d.IRC_Get_Distance(0, 5);
         d.IRC_Get_Spk_Level(1, 2);
     });
@@ -131,7 +132,7 @@ TEST_F(SimCalibrationTest, ResultsExistForTheCalibratedChannelsOnly) {
     EXPECT_EQ(got[6], "IrcValueReport channel=1 value=0");
     EXPECT_NE(got[7], "IrcValueReport channel=2 value=0");
     // Every result item answers in the layout its decoder reads.
-    const Lines others = session.lines([](DspDevice& d) {
+    const Lines others = session.lines([](UnitCommands d) {
         d.IRC_Get_Trim(0, 0);
         d.IRC_Get_Spk_Size(0, 0);
         d.IRC_Get_Spk_Phase(2, 2);
@@ -176,13 +177,13 @@ TEST_F(SimCalibrationTest, StopEndsARunningMeasurement) {
     poll();
     poll();
     EXPECT_EQ(poll().status, 1);
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(0, 0, 0, Delivery::Synchronous); });
+    session.lines([](UnitCommands d) { d.IRC_Ctrl(0, 0, 0, Delivery::Synchronous); });
     EXPECT_EQ(poll().status, irc_status::kExit);
 }
 
 // Apply changes the live setting of the calibrated channels; cancel leaves it as it was.
 TEST_F(SimCalibrationTest, ApplyTakesTheResultCancelDropsIt) {
-    auto readChannels = [](DspDevice& d) {
+    auto readChannels = [](UnitCommands d) {
         d.Get_Delay(0, 0, 0, 5);
         d.Get_EQ(0, 0, 1, 0, 1);
         d.Get_Phase(0, 0, 2, 2);
@@ -192,13 +193,13 @@ TEST_F(SimCalibrationTest, ApplyTakesTheResultCancelDropsIt) {
 
     start(0b000110);
     pollToEnd();
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(3, 0, 0, Delivery::Synchronous); });
+    session.lines([](UnitCommands d) { d.IRC_Ctrl(3, 0, 0, Delivery::Synchronous); });
     EXPECT_EQ(session.lines(readChannels), fresh);
     EXPECT_EQ(poll().status, irc_status::kExit);
 
     start(0b000110);
     pollToEnd();
-    session.lines([](DspDevice& d) { d.IRC_Ctrl(2, 0, 4, Delivery::Synchronous); });
+    session.lines([](UnitCommands d) { d.IRC_Ctrl(2, 0, 4, Delivery::Synchronous); });
     const Lines applied = session.lines(readChannels);
     ASSERT_EQ(applied.size(), fresh.size());
     // Channel 1 is nearer than channel 2, so it waits; the others keep no delay.

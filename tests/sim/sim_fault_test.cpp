@@ -8,6 +8,7 @@
 
 #include "device/dsp_device.h"
 #include "device/recording_sink.h"
+#include "device/unit_commands.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 
@@ -45,7 +46,7 @@ TEST_F(SimFaultTest, HandshakeWithTheDefaultUnit) {
     EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
     EXPECT_EQ(device_.model(), 34);
-    EXPECT_EQ(device_.Get_Bootloader_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
@@ -102,10 +103,10 @@ TEST_F(SimFaultTest, LateAnswerIsPickedUpByTheNextRead) {
 
 TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
     unit_->injectAnswerFault(AnswerFault::WrongChecksum);
-    EXPECT_EQ(device_.Get_Bootloader_Version(),
+    EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(),
               DspResult::Ok);  // a report arrived, whatever it said
     EXPECT_EQ(device_.bootloaderVersion(), 0);
-    EXPECT_EQ(device_.Get_Bootloader_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
 
     // The handshake waits for its answer: a spoilt one is no answer, and the time-out ends it.
@@ -121,7 +122,7 @@ TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
 
 TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
     unit_->injectAnswerFault(AnswerFault::Split);
-    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
     EXPECT_EQ(sink_.count(), 0u);
     EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
@@ -200,7 +201,7 @@ TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
 TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopening) {
     // The session ends in the middle of a frame: its first half was read, the rest never came.
     unit_->injectAnswerFault(AnswerFault::Cut);
-    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
     EXPECT_EQ(sink_.count(), 0u);
     device_.CloseHIDDevice(true);
 
@@ -208,7 +209,7 @@ TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopen
     device_.PC_Connect(1);
     EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_TRUE(device_.handshakeAccepted());
-    EXPECT_EQ(device_.Get_Main_Volume(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Main_Volume(), DspResult::Ok);
     const auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
@@ -256,7 +257,7 @@ TEST_F(SimFaultTest, UnaskedReportIsTakenByTheReadOfTheNextCommand) {
     unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
     // Nothing reads while no command is made; the next command's read takes the older report
     // and leaves its own answer to the read after it.
-    EXPECT_EQ(device_.Get_Flash_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
     EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
@@ -277,25 +278,25 @@ TEST_F(SimFaultTest, EachCallSaysWhatBecameOfIt) {
     const auto queued = Delivery::Queued;
     // clang-format off
     const std::vector<Case> cases = {
-        {"answered write", [] {}, [&](DspDevice& d) { return d.Mute_Ctrl(1, sync); }, DspResult::Ok, 1},
-        {"answered read", [] {}, [](DspDevice& d) { return d.Get_EQ(0, 0, 2, 0, 3); }, DspResult::Ok, 1},
+        {"answered write", [] {}, [&](UnitCommands d) { return d.Mute_Ctrl(1, sync); }, DspResult::Ok, 1},
+        {"answered read", [] {}, [](UnitCommands d) { return d.Get_EQ(0, 0, 2, 0, 3); }, DspResult::Ok, 1},
         {"write to an output that does not exist",
-            [] {}, [&](DspDevice& d) { return d.EQ_Ctrl(0, 0, 9, 0, 1000, 5.8f, 3, sync); }, DspResult::UnitRefused, 1},
+            [] {}, [&](UnitCommands d) { return d.EQ_Ctrl(0, 0, 9, 0, 1000, 5.8f, 3, sync); }, DspResult::UnitRefused, 1},
         {"read of a stored scene not made readable",
-            [] {}, [](DspDevice& d) { return d.Get_EQ(3, 0, 2, 0, 3); }, DspResult::UnitRefused, 1},
+            [] {}, [](UnitCommands d) { return d.Get_EQ(3, 0, 2, 0, 3); }, DspResult::UnitRefused, 1},
         {"not-ready acknowledgement of a valid write",
             [&] { unit_->injectAnswerFault(AnswerFault::NotReady); },
-            [&](DspDevice& d) { return d.Mute_Ctrl(1, sync); }, DspResult::UnitRefused, 1},
+            [&](UnitCommands d) { return d.Mute_Ctrl(1, sync); }, DspResult::UnitRefused, 1},
         {"lost answer", [&] { unit_->injectAnswerFault(AnswerFault::Lost); },
-            [](DspDevice& d) { return d.Get_Mute(); }, DspResult::NoAnswer, 1},
+            [](UnitCommands d) { return d.Get_Mute(); }, DspResult::NoAnswer, 1},
         {"past its buffer", [] {},
-            [&](DspDevice& d) { return d.Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), sync); }, DspResult::Refused, 0},
+            [&](UnitCommands d) { return d.Delay_Ctrl(0, 0, 0, 12, std::vector<float>(13), sync); }, DspResult::Refused, 0},
         {"queued while sending is disabled", [&] { device_.DisableSend(); },
-            [&](DspDevice& d) { return d.Mute_Ctrl(1, queued); }, DspResult::Dropped, 0},
+            [&](UnitCommands d) { return d.Mute_Ctrl(1, queued); }, DspResult::Dropped, 0},
         {"queued while sending is enabled", [&] { device_.EnableSend(); },
-            [&](DspDevice& d) { return d.Mute_Ctrl(1, queued); }, DspResult::Queued, 1},
+            [&](UnitCommands d) { return d.Mute_Ctrl(1, queued); }, DspResult::Queued, 1},
         {"the unit is gone", [&] { unit_->unplug(); },
-            [](DspDevice& d) { return d.Get_Mute(); }, DspResult::NotOpen, 0},
+            [](UnitCommands d) { return d.Get_Mute(); }, DspResult::NotOpen, 0},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "device/unit_commands.h"
 #include "tests/sim/sim_session.h"
 
 namespace oberin::sim {
@@ -17,7 +18,7 @@ constexpr std::array<std::uint8_t, 16> kClub = {'C', 'l', 'u', 'b'};
 const std::string kClubHex = "436c7562000000000000000000000000";
 const std::string kNoNameHex = "00000000000000000000000000000000";
 
-void setLive(DspDevice& d, float eqGain, float delayMs, std::uint8_t type) {
+void setLive(UnitCommands d, float eqGain, float delayMs, std::uint8_t type) {
     d.EQ_Ctrl(0, 0, 1, 10, 200, 2.5f, eqGain, Delivery::Synchronous);
     const float delay[] = {delayMs};
     d.Delay_Ctrl(0, 0, 1, 1, delay, Delivery::Synchronous);
@@ -25,7 +26,7 @@ void setLive(DspDevice& d, float eqGain, float delayMs, std::uint8_t type) {
     d.CH_Type_Ctrl(0, 0, 1, 1, types, Delivery::Synchronous);
 }
 
-void readLive(DspDevice& d) {
+void readLive(UnitCommands d) {
     d.Get_EQ(0, 0, 1, 10, 10);
     d.Get_Delay(0, 0, 1, 1);
     d.Get_CH_Type(0, 0, 1, 1);
@@ -33,34 +34,35 @@ void readLive(DspDevice& d) {
 
 TEST(SimSceneTest, SaveChangeRecallDelete) {
     SimSession session;
-    session.lines([](DspDevice& d) { setLive(d, 4.5f, 2.5f, 8); });
+    session.lines([](UnitCommands d) { setLive(d, 4.5f, 2.5f, 8); });
     const Lines original = session.lines(readLive);
     ASSERT_EQ(original, (Lines{"EqBandReport scene=0 channel=1 band=10 freq=200 q=2.50 gain=4.50",
                                "DelayReport scene=0 channel=1 delay=2.500",
                                "ChannelValueReport scene=0 channel=1 value=8"}));
 
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.SetSceneName(3, kClub, 16);
         d.SaveScene(3, 0);
     }),
               Lines{"SceneSaved scene=3"});
 
-    session.lines([](DspDevice& d) { setLive(d, -6.0f, 0.0f, 12); });
+    session.lines([](UnitCommands d) { setLive(d, -6.0f, 0.0f, 12); });
     EXPECT_NE(session.lines(readLive), original);
 
-    session.lines([](DspDevice& d) { d.ReadScene(3, 0); });
+    session.lines([](UnitCommands d) { d.ReadScene(3, 0); });
     EXPECT_EQ(session.lines(readLive), original);
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.Get_Current_Scene();
         d.Get_Scene_Name(3);
     }),
               (Lines{"CurrentScene scene=3", "SceneNameReport index=2 name=" + kClubHex}));
 
-    EXPECT_EQ(session.lines([](DspDevice& d) { d.DeleteScene(3); }), Lines{"SceneDeleted scene=3"});
+    EXPECT_EQ(session.lines([](UnitCommands d) { d.DeleteScene(3); }),
+              Lines{"SceneDeleted scene=3"});
     SimSceneName erased;
     erased.fill(kErasedByte);
     EXPECT_EQ(session.unit->state().settings.names[2], erased);
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.Get_Scene_Name(3);
         d.Get_Current_Scene();
         d.ReadScene(3, 255);
@@ -80,7 +82,7 @@ TEST(SimSceneTest, NamesKeepEveryByteUnlessAllAreErased) {
     std::array<std::uint8_t, 16> allErased;
     allErased.fill(0xFF);
     const std::uint8_t shortName[] = {'H', 'i'};
-    const Lines got = session.lines([&](DspDevice& d) {
+    const Lines got = session.lines([&](UnitCommands d) {
         d.SetSceneName(1, mostlyErased, 16);
         d.SetSceneName(2, allErased, 16);
         d.SetSceneName(10, shortName, 2);
@@ -100,8 +102,8 @@ TEST(SimSceneTest, NamesKeepEveryByteUnlessAllAreErased) {
 
 TEST(SimSceneTest, StoredScenesAnswerReadsOnlyOnceLoadedForReading) {
     SimSession session;
-    EXPECT_TRUE(session.lines([](DspDevice& d) { d.Get_Delay(5, 0, 0, 0); }).empty());
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_TRUE(session.lines([](UnitCommands d) { d.Get_Delay(5, 0, 0, 0); }).empty());
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.ReadScene(5, 255);
         d.Get_Delay(5, 0, 0, 0);
         d.Get_Delay(4, 0, 0, 0);  // another stored scene: still refused
@@ -117,11 +119,11 @@ TEST(SimSceneTest, SaveImmediatelyKeepsWhatWasWrittenToTheScene) {
     SimSession session;
     const float pushed[] = {7.25f};
     const float live[] = {1.0f};
-    session.lines([&](DspDevice& d) {
+    session.lines([&](UnitCommands d) {
         d.Delay_Ctrl(6, 0, 0, 0, pushed, Delivery::Synchronous);
         d.Delay_Ctrl(0, 0, 0, 0, live, Delivery::Synchronous);
     });
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.SaveScene(6, 1);
         d.ReadScene(6, 255);
         d.Get_Delay(6, 0, 0, 0);
@@ -137,7 +139,7 @@ TEST(SimSceneTest, CommandsOnScenesThatDoNotExistAreRefused) {
     const SimState before = session.unit->state();
     const std::uint8_t name[] = {'X'};
     EXPECT_TRUE(session
-                    .lines([&](DspDevice& d) {
+                    .lines([&](UnitCommands d) {
                         d.SaveScene(0, 0);
                         d.SaveScene(11, 0);
                         d.DeleteScene(0);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "device/protocol.h"
+#include "device/unit_commands.h"
 #include "sim/sim_handlers.h"
 #include "sim/sim_report_encoding.h"
 #include "tests/sim/sim_session.h"
@@ -22,7 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 TEST(SimUnitStateTest, AFreshUnitLooksLikeTheDefaultSetup) {
     SimSession session;
-    const Lines got = session.lines([](DspDevice& d) {
+    const Lines got = session.lines([](UnitCommands d) {
         d.Get_Source();
         d.Get_Main_Volume();
         d.Get_Mute();
@@ -84,16 +85,16 @@ TEST(SimUnitStateTest, ReadsAnswerTheEntriesThatExistAndFitOneFrame) {
         std::function<void(DspDevice&)> read;
         std::size_t records;
     } cases[] = {
-        {"filters 4-7", [](DspDevice& d) { d.Get_Filter(0, 0, 4, 7); }, 2},
-        {"types 0-6", [](DspDevice& d) { d.Get_CH_Type(0, 0, 0, 6); }, 6},
-        {"bands 0-30: eight per frame", [](DspDevice& d) { d.Get_EQ(0, 0, 0, 0, 30); }, 8},
-        {"bands 24-40", [](DspDevice& d) { d.Get_EQ(0, 0, 0, 24, 40); }, 7},
-        {"last below first", [](DspDevice& d) { d.Get_Delay(0, 0, 3, 2); }, 0},
-        {"first past the channels", [](DspDevice& d) { d.Get_Phase(0, 0, 6, 9); }, 0},
-        {"input phases 0-9", [](DspDevice& d) { d.Get_Input_Phase(0, 0, 0, 9); }, 4},
-        {"an EQ of a channel that does not exist", [](DspDevice& d) { d.Get_EQ(0, 0, 6, 0, 3); },
+        {"filters 4-7", [](UnitCommands d) { d.Get_Filter(0, 0, 4, 7); }, 2},
+        {"types 0-6", [](UnitCommands d) { d.Get_CH_Type(0, 0, 0, 6); }, 6},
+        {"bands 0-30: eight per frame", [](UnitCommands d) { d.Get_EQ(0, 0, 0, 0, 30); }, 8},
+        {"bands 24-40", [](UnitCommands d) { d.Get_EQ(0, 0, 0, 24, 40); }, 7},
+        {"last below first", [](UnitCommands d) { d.Get_Delay(0, 0, 3, 2); }, 0},
+        {"first past the channels", [](UnitCommands d) { d.Get_Phase(0, 0, 6, 9); }, 0},
+        {"input phases 0-9", [](UnitCommands d) { d.Get_Input_Phase(0, 0, 0, 9); }, 4},
+        {"an EQ of a channel that does not exist", [](UnitCommands d) { d.Get_EQ(0, 0, 6, 0, 3); },
          0},
-        {"a scene that does not exist", [](DspDevice& d) { d.Get_Trim(11, 0, 0, 5); }, 0},
+        {"a scene that does not exist", [](UnitCommands d) { d.Get_Trim(11, 0, 0, 5); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,7 +108,7 @@ TEST(SimUnitStateTest, WritesPastTheUnitChangeNothing) {
     // Each is sent, and the unit's not-ready acknowledgement makes it a refusal by the unit.
     constexpr auto sync = Delivery::Synchronous;
     constexpr auto refused = DspResult::UnitRefused;
-    session.lines([&](DspDevice& d) {
+    session.lines([&](UnitCommands d) {
         EXPECT_EQ(d.EQ_Ctrl(11, 0, 0, 0, 1000, 1.0f, 3.0f, sync), refused);  // no such scene
         EXPECT_EQ(d.EQ_Ctrl(0, 0, 6, 0, 1000, 1.0f, 3.0f, sync), refused);   // no such channel
         EXPECT_EQ(d.EQ_Ctrl(0, 0, 0, 31, 1000, 1.0f, 3.0f, sync), refused);  // no such band
@@ -125,8 +126,8 @@ TEST(SimUnitStateTest, WritesPastTheUnitChangeNothing) {
 TEST(SimUnitStateTest, InputNoiseIsPlausibleAndDriftsSlowly) {
     SimSession session;
     auto sample = [&] {
-        const auto messages =
-            session.messages([](DspDevice& d) { d.Get_Input_Noise(0, 3, Delivery::Synchronous); });
+        const auto messages = session.messages(
+            [](UnitCommands d) { d.Get_Input_Noise(0, 3, Delivery::Synchronous); });
         EXPECT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages.at(0).target, TargetWindow::Auxiliary);
         return std::get<NoiseReport>(messages.at(0).payload);
@@ -151,7 +152,7 @@ TEST(SimUnitStateTest, InputNoiseIsPlausibleAndDriftsSlowly) {
         EXPECT_GT(high[ch] - low[ch], 3.0f);
     }
     // Channels past the inputs are not reported.
-    EXPECT_EQ(session.lines([](DspDevice& d) { d.Get_Input_Noise(2, 9, Delivery::Synchronous); })
+    EXPECT_EQ(session.lines([](UnitCommands d) { d.Get_Input_Noise(2, 9, Delivery::Synchronous); })
                   .at(0)
                   .rfind("NoiseReport first=2 last=3 ", 0),
               0u);
@@ -161,7 +162,7 @@ TEST(SimUnitStateTest, FactoryDefaultBringsBackAFreshUnit) {
     SimSession session;
     const std::uint8_t name[] = {'A', 'B'};
     const std::uint8_t pwd[] = {'9'};
-    session.lines([&](DspDevice& d) {
+    session.lines([&](UnitCommands d) {
         d.Main_Volume_Ctrl(20, Delivery::Synchronous);
         d.EQ_Ctrl(4, 0, 1, 1, 300, 3.0f, 6.0f, Delivery::Synchronous);
         d.SetSceneName(4, name, 2);
@@ -169,18 +170,18 @@ TEST(SimUnitStateTest, FactoryDefaultBringsBackAFreshUnit) {
         d.SetPWD(pwd, 1);
         d.Set_Power_Off_Time(1000, Delivery::Synchronous);
         d.KTV_Mic_Vol_Ctrl(9, Delivery::Synchronous);
-        d.PC_Connect(1);
+        d.link().PC_Connect(1);
     });
     ASSERT_NE(session.unit->state().settings.scenes, freshSettings().scenes);
 
-    session.lines([](DspDevice& d) { d.Factory_Default_Ctrl(); });
+    session.lines([](UnitCommands d) { d.Factory_Default_Ctrl(); });
     const SimState after = session.unit->state();
     const SimSettings fresh = freshSettings();
     EXPECT_EQ(after.settings.scenes, fresh.scenes);
     EXPECT_EQ(after.settings.names, fresh.names);
     EXPECT_EQ(after.factoryResets, 1);
     EXPECT_FALSE(after.pcConnected);
-    EXPECT_EQ(session.lines([](DspDevice& d) {
+    EXPECT_EQ(session.lines([](UnitCommands d) {
         d.Get_PWD();
         d.Get_Delay_Power_Off_Time();
         d.Get_KTV_Mic_Vol();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "device/unit_commands.h"
 #include "model/input_sources.h"
 #include "tests/sim/sim_session.h"
 #include "transfer/unit_readback.h"
@@ -63,7 +64,7 @@ std::array<T, kOutputChannels> perChannel(F field) {
     return out;
 }
 
-void writeScene(DspDevice& d, U8 scene) {
+void writeScene(UnitCommands d, U8 scene) {
     constexpr auto sync = Delivery::Synchronous;
     for (int i = 0; i < kOutputChannels; ++i) {
         const ChannelState& c = kChannels[static_cast<std::size_t>(i)];
@@ -171,12 +172,12 @@ protected:
 TEST_F(UnitReadbackTest, ConnectReadbackFillsTheLiveSceneAndTheNames) {
     writeScene(session.device, 0);
     constexpr auto sync = Delivery::Synchronous;
-    ASSERT_EQ(session.device.Source_Switch_Ctrl(0x53, sync), DspResult::Ok);
-    ASSERT_EQ(session.device.Main_Volume_Ctrl(6 - (-20), sync), DspResult::Ok);
-    ASSERT_EQ(session.device.Mute_Ctrl(1, sync), DspResult::Ok);
-    ASSERT_EQ(session.device.Input_Ch_Threshold_Ctrl(-35, sync), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).Source_Switch_Ctrl(0x53, sync), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).Main_Volume_Ctrl(6 - (-20), sync), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).Mute_Ctrl(1, sync), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).Input_Ch_Threshold_Ctrl(-35, sync), DspResult::Ok);
     const SceneName name = {'L', 0, 'i', 0, 'v', 0, 'e', 0};
-    ASSERT_EQ(session.device.SetSceneName(4, name, kSceneNameBytes), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).SetSceneName(4, name, kSceneNameBytes), DspResult::Ok);
     session.sink.take();
 
     EXPECT_EQ(readUnitStatus(session.device), ReadbackResult::Read);
