@@ -30,10 +30,12 @@ constexpr std::string_view placeholderName(std::string_view placeholder) {
                                        : placeholder;
 }
 
-constexpr bool namesAreUnique() {
+// True when no two rows of the table clash.
+template <typename Clash>
+constexpr bool noTwoRows(Clash clash) {
     for (std::size_t i = 0; i < kCommandTable.size(); ++i) {
         for (std::size_t j = 0; j < i; ++j) {
-            if (kCommandTable[i].name == kCommandTable[j].name) {
+            if (clash(kCommandTable[i], kCommandTable[j])) {
                 return false;
             }
         }
@@ -41,18 +43,15 @@ constexpr bool namesAreUnique() {
     return true;
 }
 
+constexpr bool namesAreUnique() {
+    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) { return a.name == b.name; });
+}
+
 // One row per frame key: the unit tells commands apart by group, item and operation alone.
 constexpr bool frameKeysAreUnique() {
-    for (std::size_t i = 0; i < kCommandTable.size(); ++i) {
-        const CommandSpec& a = kCommandTable[i];
-        for (std::size_t j = 0; j < i; ++j) {
-            const CommandSpec& b = kCommandTable[j];
-            if (a.group == b.group && a.item == b.item && a.optype == b.optype) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) {
+        return a.group == b.group && a.item == b.item && a.optype == b.optype;
+    });
 }
 
 // Arguments are named without gaps, and a row without an encoder sends numbers only.
@@ -106,16 +105,99 @@ constexpr bool logLinesNameTheirArguments() {
     return true;
 }
 
+constexpr bool startsWithRangeHeader(const CommandSpec& c) {
+    for (std::size_t i = 0;
+         i < command_rows::kRange.size() && !command_rows::kRange[i].name.empty(); ++i) {
+        if (c.args[i].name != command_rows::kRange[i].name || c.args[i].kind != ArgKind::Byte) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Only writes are replaced; a range rule reads the range header and a keyed rule reads
+// arguments of one byte each, so both need their row to start with them.
+constexpr bool targetRulesFitTheirRows() {
+    for (const CommandSpec& c : kCommandTable) {
+        if (!c.target) {
+            continue;
+        }
+        if (c.optype != kOpWrite) {
+            return false;
+        }
+        switch (c.target->kind) {
+            case TargetKind::Whole:
+                break;
+            case TargetKind::Range:
+                if (!startsWithRangeHeader(c)) {
+                    return false;
+                }
+                break;
+            case TargetKind::Keyed:
+                if (c.target->keyBytes == 0 || c.target->keyBytes > c.argCount()) {
+                    return false;
+                }
+                for (std::size_t i = 0; i < c.target->keyBytes; ++i) {
+                    if (c.args[i].kind != ArgKind::Byte) {
+                        return false;
+                    }
+                }
+                break;
+        }
+    }
+    return true;
+}
+
+constexpr bool takesOperation(const Answer& a, std::uint8_t optype) {
+    return a.decode != nullptr && (a.optype == optype || a.optype == kAnyOperation);
+}
+
+// A read is answered by a report of its item; a write by an acknowledgement, or (the
+// handshake) by whatever frame of its item comes back.
+constexpr bool answersFitTheirRows() {
+    for (const CommandSpec& c : kCommandTable) {
+        if (c.answer.decode == nullptr) {
+            continue;
+        }
+        const std::uint8_t expected = c.optype == kOpReadRequest ? kOpReport : kOpAck;
+        if (c.answer.optype != expected && c.answer.optype != kAnyOperation) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each answer frame goes to one decoder: no two rows of one item take the same operation.
+constexpr bool answersAreUnique() {
+    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) {
+        const bool sameItem = a.group == b.group && a.item == b.item;
+        return sameItem && a.answer.decode != nullptr &&
+               (takesOperation(b.answer, a.answer.optype) ||
+                (a.answer.optype == kAnyOperation && b.answer.decode != nullptr));
+    });
+}
+
 static_assert(namesAreUnique(), "two commands share a name");
 static_assert(frameKeysAreUnique(), "two commands share a group, item and operation");
 static_assert(argumentsAreSendable(), "a command without an encoder takes a list or a real");
 static_assert(logLinesNameTheirArguments(), "a log line names no numeric argument of its row");
+static_assert(targetRulesFitTheirRows(), "a target rule on a read or on arguments it cannot key");
+static_assert(answersFitTheirRows(), "a read answered by no report, or a write by no ack");
+static_assert(answersAreUnique(), "two rows of one item are answered with the same operation");
 
 }  // namespace
 
 const CommandSpec* findCommand(std::string_view name) {
     const auto it = std::find_if(kCommandTable.begin(), kCommandTable.end(),
                                  [&](const CommandSpec& c) { return c.name == name; });
+    return it == kCommandTable.end() ? nullptr : &*it;
+}
+
+const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype) {
+    const auto it =
+        std::find_if(kCommandTable.begin(), kCommandTable.end(), [&](const CommandSpec& c) {
+            return c.group == group && c.item == item && c.optype == optype;
+        });
     return it == kCommandTable.end() ? nullptr : &*it;
 }
 

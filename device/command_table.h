@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "device/answer_decoders.h"
 #include "device/command_args.h"
 #include "device/command_payload.h"
 #include "device/protocol.h"
+#include "device/target_rule.h"
 
 namespace oberin {
 
@@ -57,6 +59,27 @@ struct CommandSpec {
     // For the writes of one byte per channel (encoders::byteRange): the line logged for each
     // entry, which may also name "{channel}", "{position}" (within the range) and "{value}".
     std::string_view entryLog = {};
+    // The frames the unit answers with; no decoder: the answer is not decoded.
+    Answer answer = {};
+    // For a queued write that a newer one may replace: what it sets on the unit.
+    std::optional<TargetRule> target = std::nullopt;
+
+    // The row with its answer: frames of its group and item with the operation `answerOp`.
+    constexpr CommandSpec answeredBy(ReportDecoderFn decode,
+                                     std::uint8_t answerOp = kOpReport) const {
+        CommandSpec row = *this;
+        row.answer = {answerOp, decode};
+        return row;
+    }
+    constexpr CommandSpec acknowledgedBy(ReportDecoderFn decode) const {
+        return answeredBy(decode, kOpAck);
+    }
+    // The row of a write whose latest value replaces a waiting one of the same target.
+    constexpr CommandSpec latestWins(TargetRule rule) const {
+        CommandSpec row = *this;
+        row.target = rule;
+        return row;
+    }
 
     constexpr std::size_t argCount() const {
         std::size_t n = 0;
@@ -162,129 +185,131 @@ constexpr CommandSpec syncCommand(std::string_view name, std::uint8_t group, std
 inline constexpr CommandSpec kTable[] = {
     // Connection and identity (group 3).
     {"PC_Connect", kGroupSystem, system_item::kPcConnect, kOpWrite, Exchange::SendOnly, {{{"on"}}}, "PC_Connect = {on}\n"},
-    {"Hand_Connect", kGroupSystem, system_item::kHandshake, kOpWrite, Exchange::Handshake, kNone, ""},
-    read("Get_Flash_Version", kGroupSystem, system_item::kFlashVersion, kNone, "Get_Flash_Version\n", kShortReadTimeoutMs),
-    read("Get_Bootloader_Version", kGroupSystem, system_item::kBootloaderVersion, kNone, "Get_Bootloader_Version\n", kShortReadTimeoutMs),
+    CommandSpec{"Hand_Connect", kGroupSystem, system_item::kHandshake, kOpWrite, Exchange::Handshake, kNone, ""}.answeredBy(decoders::handshake, kAnyOperation),
+    read("Get_Flash_Version", kGroupSystem, system_item::kFlashVersion, kNone, "Get_Flash_Version\n", kShortReadTimeoutMs).answeredBy(decoders::flashVersion, kAnyOperation),
+    read("Get_Bootloader_Version", kGroupSystem, system_item::kBootloaderVersion, kNone, "Get_Bootloader_Version\n", kShortReadTimeoutMs).answeredBy(decoders::bootloaderVersion),
 
     // Parameter writes (group 1).
     write("Source_Switch_Ctrl", kGroupDsp, dsp_item::kSourceSwitch, {{{"source_code"}}}, "Source_Switch_Ctrl: source(0x{source_code:x})\n"),
-    write("Main_Volume_Ctrl", kGroupDsp, dsp_item::kVolume, {{s8("value")}}, ""),
-    write("Subwoofer_Volume_Ctrl", kGroupDsp, dsp_item::kSubwooferVolume, {{s8("value")}}, ""),
-    write("Mute_Ctrl", kGroupDsp, dsp_item::kMute, {{{"mute"}}}, ""),
-    write("Filter_Ctrl", kGroupDsp, dsp_item::kFilter, {{{"scene"}, {"source"}, {"channel"}, {"filter"}, u16("frequency"), {"slope"}, {"type"}}}, "", encoders::filter),
-    write("EQ_Ctrl", kGroupDsp, dsp_item::kEq, {{{"scene"}, {"source"}, {"channel"}, {"band"}, u16("frequency"), real("q"), real("gain")}}, "", encoders::eqBand),
-    write("Delay_Ctrl", kGroupDsp, dsp_item::kDelay, rangeOf(reals("delays")), "", encoders::delays),
-    write("Trim_Ctrl", kGroupDsp, dsp_item::kTrim, rangeOf(reals("gains")), "", encoders::trims),
-    byteRangeWrite("Mute_Ch_Ctrl", dsp_item::kMuteChannel, bytes("mutes"), "", "Mute_Ch_Ctrl: scene({scene}), channel({channel}), mute({value})\n"),
+    write("Main_Volume_Ctrl", kGroupDsp, dsp_item::kVolume, {{s8("value")}}, "").latestWins(target::kWhole),
+    write("Subwoofer_Volume_Ctrl", kGroupDsp, dsp_item::kSubwooferVolume, {{s8("value")}}, "").latestWins(target::kWhole),
+    write("Mute_Ctrl", kGroupDsp, dsp_item::kMute, {{{"mute"}}}, "").latestWins(target::kWhole),
+    write("Filter_Ctrl", kGroupDsp, dsp_item::kFilter, {{{"scene"}, {"source"}, {"channel"}, {"filter"}, u16("frequency"), {"slope"}, {"type"}}}, "", encoders::filter).latestWins(target::keyed(4)),
+    write("EQ_Ctrl", kGroupDsp, dsp_item::kEq, {{{"scene"}, {"source"}, {"channel"}, {"band"}, u16("frequency"), real("q"), real("gain")}}, "", encoders::eqBand).latestWins(target::keyed(4)),
+    write("Delay_Ctrl", kGroupDsp, dsp_item::kDelay, rangeOf(reals("delays")), "", encoders::delays).latestWins(target::kRange),
+    write("Trim_Ctrl", kGroupDsp, dsp_item::kTrim, rangeOf(reals("gains")), "", encoders::trims).latestWins(target::kRange),
+    byteRangeWrite("Mute_Ch_Ctrl", dsp_item::kMuteChannel, bytes("mutes"), "", "Mute_Ch_Ctrl: scene({scene}), channel({channel}), mute({value})\n").latestWins(target::kRange),
     // The phase lines count positions within the range, not channel numbers.
-    byteRangeWrite("Phase_Ctrl", dsp_item::kPhase, bytes("phases"), "", "Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n"),
-    write("Mix_Ch_Ctrl", kGroupDsp, dsp_item::kMix, rangeOf(masks("masks")), "", encoders::mixMasks),
-    write("Remap_Ch_Ctrl", kGroupDsp, dsp_item::kRemap, {{{"scene"}, {"source"}, {"output"}, bytes("inputs"), {"count"}}}, "", encoders::remap),
-    byteRangeWrite("CH_Type_Ctrl", dsp_item::kChannelType, bytes("types"), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", "CH_Type_Ctrl channel({channel}) -> t_ch_type(0x{value:x})\n"),
+    byteRangeWrite("Phase_Ctrl", dsp_item::kPhase, bytes("phases"), "", "Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n").latestWins(target::kRange),
+    write("Mix_Ch_Ctrl", kGroupDsp, dsp_item::kMix, rangeOf(masks("masks")), "", encoders::mixMasks).latestWins(target::kRange),
+    write("Remap_Ch_Ctrl", kGroupDsp, dsp_item::kRemap, {{{"scene"}, {"source"}, {"output"}, bytes("inputs"), {"count"}}}, "", encoders::remap).latestWins(target::keyed(3)),
+    byteRangeWrite("CH_Type_Ctrl", dsp_item::kChannelType, bytes("types"), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", "CH_Type_Ctrl channel({channel}) -> t_ch_type(0x{value:x})\n").acknowledgedBy(decoders::channelTypeAck),
     write("CH_Link_Ctrl", kGroupDsp, dsp_item::kLink, kLinks, "", encoders::links),
-    write("CH_Lock_Ctrl", kGroupDsp, dsp_item::kLock, {{{"scene"}, {"lock"}}}, ""),
-    write("DSP_Bypass_Ctrl", kGroupDsp, dsp_item::kAllBypass, {{{"scene"}, {"source"}, {"channel"}, {"bypass"}}}, "DSP_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({bypass})\n", encoders::dspBypass),
+    write("CH_Lock_Ctrl", kGroupDsp, dsp_item::kLock, {{{"scene"}, {"lock"}}}, "").latestWins(target::keyed(1)),
+    write("DSP_Bypass_Ctrl", kGroupDsp, dsp_item::kAllBypass, {{{"scene"}, {"source"}, {"channel"}, {"bypass"}}}, "DSP_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({bypass})\n", encoders::dspBypass).latestWins(target::keyed(2)),
     write("PEQ_Reset_Ctrl", kGroupDsp, dsp_item::kEqReset, {{{"scene"}, {"source"}, {"count"}, bytes("channels")}}, "", encoders::eqReset),
-    byteRangeWrite("PEQ_Bypass_Ctrl", dsp_item::kEqBypass, bytes("bypass"), "", "PEQ_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({value})\n"),
-    byteRangeWrite("Input_Trim_Ctrl", dsp_item::kInputTrim, bytes("gains"), "", "Input_Trim_Ctrl: scene({scene}), channel({channel}), gain({value})\n"),
-    byteRangeWrite("Mute_Input_Ch_Ctrl", dsp_item::kInputMute, bytes("mutes"), "", "Mute_Input_Ch_Ctrl: scene({scene}),source ({source}), channel({channel}), mute({value})\n"),
-    byteRangeWrite("Input_Phase_Ctrl", dsp_item::kInputPhase, bytes("phases"), "", "Input_Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n"),
+    byteRangeWrite("PEQ_Bypass_Ctrl", dsp_item::kEqBypass, bytes("bypass"), "", "PEQ_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({value})\n").latestWins(target::kRange),
+    byteRangeWrite("Input_Trim_Ctrl", dsp_item::kInputTrim, bytes("gains"), "", "Input_Trim_Ctrl: scene({scene}), channel({channel}), gain({value})\n").latestWins(target::kRange),
+    byteRangeWrite("Mute_Input_Ch_Ctrl", dsp_item::kInputMute, bytes("mutes"), "", "Mute_Input_Ch_Ctrl: scene({scene}),source ({source}), channel({channel}), mute({value})\n").latestWins(target::kRange),
+    byteRangeWrite("Input_Phase_Ctrl", dsp_item::kInputPhase, bytes("phases"), "", "Input_Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n").latestWins(target::kRange),
     write("Input_EQ_Ctrl", kGroupDsp, dsp_item::kInputEq, {{{"scene"}, {"source"}, {"channel"}, {"first_band"}, {"last_band"}, u16s("frequencies"), reals("qs"), reals("gains")}}, "", encoders::inputEq),
     write("Input_Mix_Trim_Ctrl", kGroupDsp, dsp_item::kInputMixTrim, {{{"scene"}, {"source"}, {"input"}, {"first_output"}, {"last_output"}, bytes("trims")}}, "", encoders::inputMixTrims),
-    write("Input_Ch_Threshold_Ctrl", kGroupDsp, dsp_item::kInputThreshold, {{s8("threshold")}}, "Input_Ch_Threshold_Ctrl:threshold({threshold})\n"),
+    write("Input_Ch_Threshold_Ctrl", kGroupDsp, dsp_item::kInputThreshold, {{s8("threshold")}}, "Input_Ch_Threshold_Ctrl:threshold({threshold})\n").latestWins(target::kWhole),
     write("CH_Trim_Link_Ctrl", kGroupDsp, dsp_item::kTrimLink, kLinks, "", encoders::links),
     write("CH_Delay_Link_Ctrl", kGroupDsp, dsp_item::kDelayLink, kLinks, "", encoders::links),
 
     // Read requests (group 1).
-    read("Get_Source_Config", kGroupDsp, dsp_item::kSourceConfig, kNone, "Get_Source_Config\n", kShortReadTimeoutMs),
-    read("Get_Source", kGroupDsp, dsp_item::kSourceSwitch, kNone, "Get_Source\n"),
-    read("Get_Main_Volume", kGroupDsp, dsp_item::kVolume, kNone, "Get_Main_Volume\n"),
-    read("Get_Subwoofer_Volume", kGroupDsp, dsp_item::kSubwooferVolume, kNone, "Get_Subwoofer_Volume\n"),
-    read("Get_Mute", kGroupDsp, dsp_item::kMute, kNone, "Get_Mute\n"),
-    read("Get_Filter", kGroupDsp, dsp_item::kFilter, kRange, "Get_Filter: channel({first}) to channel({last}) @source({source}), scene({scene})\n"),
-    read("Get_EQ", kGroupDsp, dsp_item::kEq, kBandRange, "Get_EQ: band({first_band}) band_end({last_band}) @channel({channel}) @source({source}), scene({scene})\n"),
-    read("Get_Delay", kGroupDsp, dsp_item::kDelay, kRange, "Get_Delay: scene({scene}), channel({first})\n"),
-    read("Get_Trim", kGroupDsp, dsp_item::kTrim, kRange, "Get_Trim: scene({scene}), channel({first})\n"),
-    read("Get_Mute_Ch", kGroupDsp, dsp_item::kMuteChannel, kRange, "Get_Mute_Ch: scene({scene}), channel({first})\n"),
-    read("Get_Phase", kGroupDsp, dsp_item::kPhase, kRange, "Get_Phase: scene({scene}), channel({first})\n"),
-    read("Get_Mix_Ch", kGroupDsp, dsp_item::kMix, kRange, "Get_Mix_Ch: scene({scene}), output_channel({first})\n"),
+    read("Get_Source_Config", kGroupDsp, dsp_item::kSourceConfig, kNone, "Get_Source_Config\n", kShortReadTimeoutMs).answeredBy(decoders::sourceConfig),
+    read("Get_Source", kGroupDsp, dsp_item::kSourceSwitch, kNone, "Get_Source\n").answeredBy(decoders::source),
+    read("Get_Main_Volume", kGroupDsp, dsp_item::kVolume, kNone, "Get_Main_Volume\n").answeredBy(decoders::volume),
+    read("Get_Subwoofer_Volume", kGroupDsp, dsp_item::kSubwooferVolume, kNone, "Get_Subwoofer_Volume\n").answeredBy(decoders::subwooferVolume),
+    read("Get_Mute", kGroupDsp, dsp_item::kMute, kNone, "Get_Mute\n").answeredBy(decoders::mute),
+    read("Get_Filter", kGroupDsp, dsp_item::kFilter, kRange, "Get_Filter: channel({first}) to channel({last}) @source({source}), scene({scene})\n").answeredBy(decoders::filters),
+    read("Get_EQ", kGroupDsp, dsp_item::kEq, kBandRange, "Get_EQ: band({first_band}) band_end({last_band}) @channel({channel}) @source({source}), scene({scene})\n").answeredBy(decoders::eqBands),
+    read("Get_Delay", kGroupDsp, dsp_item::kDelay, kRange, "Get_Delay: scene({scene}), channel({first})\n").answeredBy(decoders::delays),
+    read("Get_Trim", kGroupDsp, dsp_item::kTrim, kRange, "Get_Trim: scene({scene}), channel({first})\n").answeredBy(decoders::trims),
+    read("Get_Mute_Ch", kGroupDsp, dsp_item::kMuteChannel, kRange, "Get_Mute_Ch: scene({scene}), channel({first})\n").answeredBy(decoders::channelMutes),
+    read("Get_Phase", kGroupDsp, dsp_item::kPhase, kRange, "Get_Phase: scene({scene}), channel({first})\n").answeredBy(decoders::phases),
+    read("Get_Mix_Ch", kGroupDsp, dsp_item::kMix, kRange, "Get_Mix_Ch: scene({scene}), output_channel({first})\n").answeredBy(decoders::mix),
     read("Get_Remap_Ch", kGroupDsp, dsp_item::kRemap, kRange, "Get_Remap_Ch: scene({scene}), output_channel({first})\n"),
-    read("Get_CH_Type", kGroupDsp, dsp_item::kChannelType, kRange, "Get_CH_Type: scene({scene}), channel({first}), channel_end({last})\n"),
-    read("Get_CH_Link", kGroupDsp, dsp_item::kLink, kScene, "Get_CH_Link: scene({scene})\n"),
-    read("Get_CH_Lock", kGroupDsp, dsp_item::kLock, kScene, "Get_CH_Lock: scene({scene})\n"),
+    read("Get_CH_Type", kGroupDsp, dsp_item::kChannelType, kRange, "Get_CH_Type: scene({scene}), channel({first}), channel_end({last})\n").answeredBy(decoders::channelTypes),
+    read("Get_CH_Link", kGroupDsp, dsp_item::kLink, kScene, "Get_CH_Link: scene({scene})\n").answeredBy(decoders::links),
+    read("Get_CH_Lock", kGroupDsp, dsp_item::kLock, kScene, "Get_CH_Lock: scene({scene})\n").answeredBy(decoders::lock),
     read("Get_All_Bypass", kGroupDsp, dsp_item::kAllBypass, kRange, "Get_All_Bypass: scene({scene}), channel({first})\n"),
-    read("Get_PEQ_Reset", kGroupDsp, dsp_item::kEqReset, kRange, "Get_PEQ_Reset: scene({scene}), channel({first})\n"),
-    read("Get_PEQ_Bypass", kGroupDsp, dsp_item::kEqBypass, kRange, "Get_PEQ_Bypass: scene({scene}), channel({first})\n"),
-    read("Get_Input_Trim", kGroupDsp, dsp_item::kInputTrim, kRange, "Get_Input_Trim: scene({scene}), channel({first}) to channel({last})\n"),
-    read("Get_Mute_Input_Ch", kGroupDsp, dsp_item::kInputMute, kRange, "Get_Mute_Input_Ch: scene({scene}), channel({first})\n"),
-    read("Get_Input_Phase", kGroupDsp, dsp_item::kInputPhase, kRange, ""),
-    read("Get_Input_EQ", kGroupDsp, dsp_item::kInputEq, kBandRange, "Get_Input_EQ: @ channel({channel}) @scene({scene})\n"),
-    read("Get_Input_Mix_CH_Trim", kGroupDsp, dsp_item::kInputMixTrim, {{{"scene"}, {"source"}, {"input"}, {"first_output"}, {"last_output"}}}, "Get_Input_Mix_CH_Trim: scene({scene}), in_channel({input}), out_ch_x({first_output}) to out_ch_y({last_output})\n"),
-    queueableRead("Get_Input_Threshold", kGroupDsp, dsp_item::kInputThreshold, {{{"scene"}, {"source"}}}, "Get_Input_Threshold: scene({scene}), source({source})\n"),
-    queueableRead("Get_Input_Noise", kGroupDsp, dsp_item::kInputNoise, kFirstLast, "Get_Input_Noise: ch_x({first}) to ch_y({last})\n"),
-    read("Get_CH_Trim_Link", kGroupDsp, dsp_item::kTrimLink, kScene, "Get_CH_Trim_Link: scene({scene})\n"),
-    read("Get_CH_Delay_Link", kGroupDsp, dsp_item::kDelayLink, kScene, "Get_CH_Delay_Link: scene({scene})\n"),
+    read("Get_PEQ_Reset", kGroupDsp, dsp_item::kEqReset, kRange, "Get_PEQ_Reset: scene({scene}), channel({first})\n").answeredBy(decoders::eqReset),
+    read("Get_PEQ_Bypass", kGroupDsp, dsp_item::kEqBypass, kRange, "Get_PEQ_Bypass: scene({scene}), channel({first})\n").answeredBy(decoders::eqBypass),
+    read("Get_Input_Trim", kGroupDsp, dsp_item::kInputTrim, kRange, "Get_Input_Trim: scene({scene}), channel({first}) to channel({last})\n").answeredBy(decoders::inputTrims),
+    read("Get_Mute_Input_Ch", kGroupDsp, dsp_item::kInputMute, kRange, "Get_Mute_Input_Ch: scene({scene}), channel({first})\n").answeredBy(decoders::inputMutes),
+    read("Get_Input_Phase", kGroupDsp, dsp_item::kInputPhase, kRange, "").answeredBy(decoders::inputPhases),
+    read("Get_Input_EQ", kGroupDsp, dsp_item::kInputEq, kBandRange, "Get_Input_EQ: @ channel({channel}) @scene({scene})\n").answeredBy(decoders::inputEq),
+    read("Get_Input_Mix_CH_Trim", kGroupDsp, dsp_item::kInputMixTrim, {{{"scene"}, {"source"}, {"input"}, {"first_output"}, {"last_output"}}}, "Get_Input_Mix_CH_Trim: scene({scene}), in_channel({input}), out_ch_x({first_output}) to out_ch_y({last_output})\n").answeredBy(decoders::inputMixTrims),
+    queueableRead("Get_Input_Threshold", kGroupDsp, dsp_item::kInputThreshold, {{{"scene"}, {"source"}}}, "Get_Input_Threshold: scene({scene}), source({source})\n").answeredBy(decoders::inputThreshold),
+    queueableRead("Get_Input_Noise", kGroupDsp, dsp_item::kInputNoise, kFirstLast, "Get_Input_Noise: ch_x({first}) to ch_y({last})\n").answeredBy(decoders::inputNoise),
+    read("Get_CH_Trim_Link", kGroupDsp, dsp_item::kTrimLink, kScene, "Get_CH_Trim_Link: scene({scene})\n").answeredBy(decoders::trimLinks),
+    read("Get_CH_Delay_Link", kGroupDsp, dsp_item::kDelayLink, kScene, "Get_CH_Delay_Link: scene({scene})\n").answeredBy(decoders::delayLinks),
 
     // Calibration (group 1).
     write("IRC_Ctrl", kGroupDsp, dsp_item::kIrcControl, {{{"on"}, u16("ircch"), {"eqmode"}}}, "IRC_Ctrl: on({on}), ircch=0x{ircch:x}, irc_eqmode = {eqmode}, syncMode({sync})\n"),
-    read("IRC_Get", kGroupDsp, dsp_item::kIrcControl, kNone, "IRC_Get\n"),
-    read("IRC_Get_Distance", kGroupDsp, dsp_item::kIrcDistance, kFirstLast, "IRC_Get_Distance from ch({first}) to ch_end({last})\n"),
-    read("IRC_Get_Trim", kGroupDsp, dsp_item::kIrcTrim, kFirstLast, "IRC_Get_Trim from ch({first}) to ch_end({last})\n"),
-    read("IRC_Get_EQ", kGroupDsp, dsp_item::kIrcEq, kChannelBands, "IRC_Get_EQ: from band({first_band}) to band_end({last_band}) @channel({channel})\n"),
-    read("IRC_Get_Spk_Size", kGroupDsp, dsp_item::kIrcSpeakerSize, kFirstLast, "IRC_Get_Spk_Size from ch({first}) to ch_end({last})\n"),
-    read("IRC_Get_Spk_Phase", kGroupDsp, dsp_item::kIrcSpeakerPhase, kFirstLast, "IRC_Get_Spk_Phase from ch({first}) to ch_end({last})\n"),
-    read("IRC_Get_Spk_Level", kGroupDsp, dsp_item::kIrcSpeakerLevel, kFirstLast, "IRC_Get_Spk_Level from ch({first}) to ch_end({last})\n"),
-    read("IRC_Get_Spectrum", kGroupDsp, dsp_item::kIrcSpectrum, kChannelBands, "IRC_Get_Spectrum: from band({first_band}) to band_end({last_band}) @channel({channel})\n"),
-    read("IRC_Get_Noise_Level", kGroupDsp, dsp_item::kIrcNoiseLevel, kFirstLast, "IRC_Get_Noise_Level from ch({first}) to ch_end({last})\n"),
+    read("IRC_Get", kGroupDsp, dsp_item::kIrcControl, kNone, "IRC_Get\n").answeredBy(decoders::ircStatus),
+    read("IRC_Get_Distance", kGroupDsp, dsp_item::kIrcDistance, kFirstLast, "IRC_Get_Distance from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircDistances),
+    read("IRC_Get_Trim", kGroupDsp, dsp_item::kIrcTrim, kFirstLast, "IRC_Get_Trim from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircTrims),
+    read("IRC_Get_EQ", kGroupDsp, dsp_item::kIrcEq, kChannelBands, "IRC_Get_EQ: from band({first_band}) to band_end({last_band}) @channel({channel})\n").answeredBy(decoders::ircEq),
+    read("IRC_Get_Spk_Size", kGroupDsp, dsp_item::kIrcSpeakerSize, kFirstLast, "IRC_Get_Spk_Size from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircSpeakerSizes),
+    read("IRC_Get_Spk_Phase", kGroupDsp, dsp_item::kIrcSpeakerPhase, kFirstLast, "IRC_Get_Spk_Phase from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircSpeakerPhases),
+    read("IRC_Get_Spk_Level", kGroupDsp, dsp_item::kIrcSpeakerLevel, kFirstLast, "IRC_Get_Spk_Level from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircSpeakerLevels),
+    read("IRC_Get_Spectrum", kGroupDsp, dsp_item::kIrcSpectrum, kChannelBands, "IRC_Get_Spectrum: from band({first_band}) to band_end({last_band}) @channel({channel})\n").answeredBy(decoders::ircSpectrum),
+    read("IRC_Get_Noise_Level", kGroupDsp, dsp_item::kIrcNoiseLevel, kFirstLast, "IRC_Get_Noise_Level from ch({first}) to ch_end({last})\n").answeredBy(decoders::ircNoiseLevels),
     read("IRC_Get_RTA", kGroupDsp, dsp_item::kIrcRta, kNone, "IRC_Get_RTA\n"),
     write("IRC_Set_Test_Mic", kGroupDsp, dsp_item::kIrcTestMic, {{{"on"}}}, "IRC_Set_Test_Mic: on({on})\n"),
     write("IRC_Sel_Test_Module", kGroupDsp, dsp_item::kIrcTestModule, {{{"module"}}}, "IRC_Sel_Test_Module: Module(0x{module:x}), syncMode({sync})\n"),
 
     // Scenes (group 2).
-    syncCommand("SaveScene", kGroupScene, scene_item::kSave, {{{"scene"}, {"immediately"}}}, "SaveScene scene({scene}) immediately={immediately}\n"),
+    syncCommand("SaveScene", kGroupScene, scene_item::kSave, {{{"scene"}, {"immediately"}}}, "SaveScene scene({scene}) immediately={immediately}\n").acknowledgedBy(decoders::sceneSaved),
     syncCommand("ReadScene", kGroupScene, scene_item::kRead, {{{"from"}, {"to"}}}, "ReadScene from scene({from}) to scene({to})\n"),
-    syncCommand("DeleteScene", kGroupScene, scene_item::kDelete, kScene, "DeleteScene scene({scene})\n"),
+    syncCommand("DeleteScene", kGroupScene, scene_item::kDelete, kScene, "DeleteScene scene({scene})\n").acknowledgedBy(decoders::sceneDeleted),
     syncCommand("SetSceneName", kGroupScene, scene_item::kName, {{{"scene"}, bytes("name"), {"length"}}}, "", encoders::sceneName),
-    read("Get_Scene_Name", kGroupScene, scene_item::kName, kScene, ""),
+    read("Get_Scene_Name", kGroupScene, scene_item::kName, kScene, "").answeredBy(decoders::sceneName),
     syncCommand("SetSceneProfile", kGroupScene, scene_item::kData, {{{"scene"}, u16("start"), bytes("data"), {"length"}}}, "", encoders::sceneData),
     read("GetSceneProfile", kGroupScene, scene_item::kData, {{{"scene"}, u16("start"), {"length"}}}, "GetSceneProfile scene({scene}), start = {start}, data_len = {length}\n"),
-    read("Get_Current_Scene", kGroupScene, scene_item::kCurrent, kNone, ""),
+    read("Get_Current_Scene", kGroupScene, scene_item::kCurrent, kNone, "").answeredBy(decoders::currentScene),
 
     // System (group 3).
-    write("Set_Power_Off_Time", kGroupSystem, system_item::kPowerOffDelay, {{u16("milliseconds")}}, "Set_Power_Off_Time = {milliseconds}ms\n"),
-    read("Get_Delay_Power_Off_Time", kGroupSystem, system_item::kPowerOffDelay, kNone, "Get_Delay_Power_Off_Time\n", kShortReadTimeoutMs),
+    write("Set_Power_Off_Time", kGroupSystem, system_item::kPowerOffDelay, {{u16("milliseconds")}}, "Set_Power_Off_Time = {milliseconds}ms\n").latestWins(target::kWhole),
+    read("Get_Delay_Power_Off_Time", kGroupSystem, system_item::kPowerOffDelay, kNone, "Get_Delay_Power_Off_Time\n", kShortReadTimeoutMs).answeredBy(decoders::powerOffDelay),
     syncCommand("SetPWD", kGroupSystem, system_item::kPassword, {{bytes("password"), {"length"}}}, "", encoders::password),
-    read("Get_PWD", kGroupSystem, system_item::kPassword, kNone, ""),
+    read("Get_PWD", kGroupSystem, system_item::kPassword, kNone, "").answeredBy(decoders::password),
     syncCommand("Factory_Default_Ctrl", kGroupSystem, system_item::kFactoryDefault, kNone, "", nullptr, kFactoryDefaultTimeoutMs),
 
     // KTV effects (group 7).
-    write("KTV_Mic_Vol_Ctrl", kGroupKtv, ktv_item::kMicVolume, kValue, ""),
-    write("KTV_Music_Vol_Ctrl", kGroupKtv, ktv_item::kMusicVolume, kValue, ""),
-    write("KTV_Howling_Ctrl", kGroupKtv, ktv_item::kHowling, kValue, ""),
-    write("KTV_Echo_Level_Ctrl", kGroupKtv, ktv_item::kEchoLevel, kValue, ""),
-    write("KTV_Echo_Delay_Ctrl", kGroupKtv, ktv_item::kEchoDelay, {{u16("value")}}, ""),
-    write("KTV_Reverb_Level_Ctrl", kGroupKtv, ktv_item::kReverbLevel, kValue, ""),
-    write("KTV_Reverb_Time_Ctrl", kGroupKtv, ktv_item::kReverbTime, kValue, ""),
-    write("KTV_Voice_Changer_Ctrl", kGroupKtv, ktv_item::kVoiceChanger, kValue, ""),
-    write("KTV_Bass_Gain_Ctrl", kGroupKtv, ktv_item::kBassGain, {{s8("value")}}, ""),
-    write("KTV_Treble_Gain_Ctrl", kGroupKtv, ktv_item::kTrebleGain, {{s8("value")}}, ""),
-    read("Get_KTV_Mic_Vol", kGroupKtv, ktv_item::kMicVolume, kNone, ""),
-    read("Get_KTV_Music_Vol", kGroupKtv, ktv_item::kMusicVolume, kNone, ""),
-    read("Get_KTV_Howling", kGroupKtv, ktv_item::kHowling, kNone, ""),
-    read("Get_KTV_Echo_Level", kGroupKtv, ktv_item::kEchoLevel, kNone, ""),
-    read("Get_KTV_Echo_Delay", kGroupKtv, ktv_item::kEchoDelay, kNone, ""),
-    read("Get_KTV_Reverb_Level", kGroupKtv, ktv_item::kReverbLevel, kNone, ""),
-    read("Get_KTV_Reverb_Time", kGroupKtv, ktv_item::kReverbTime, kNone, ""),
-    read("Get_KTV_Voice_Changer", kGroupKtv, ktv_item::kVoiceChanger, kNone, ""),
-    read("Get_KTV_Bass_Gain", kGroupKtv, ktv_item::kBassGain, kNone, ""),
-    read("Get_KTV_Treble_Gain", kGroupKtv, ktv_item::kTrebleGain, kNone, ""),
+    write("KTV_Mic_Vol_Ctrl", kGroupKtv, ktv_item::kMicVolume, kValue, "").latestWins(target::kWhole),
+    write("KTV_Music_Vol_Ctrl", kGroupKtv, ktv_item::kMusicVolume, kValue, "").latestWins(target::kWhole),
+    write("KTV_Howling_Ctrl", kGroupKtv, ktv_item::kHowling, kValue, "").latestWins(target::kWhole),
+    write("KTV_Echo_Level_Ctrl", kGroupKtv, ktv_item::kEchoLevel, kValue, "").latestWins(target::kWhole),
+    write("KTV_Echo_Delay_Ctrl", kGroupKtv, ktv_item::kEchoDelay, {{u16("value")}}, "").latestWins(target::kWhole),
+    write("KTV_Reverb_Level_Ctrl", kGroupKtv, ktv_item::kReverbLevel, kValue, "").latestWins(target::kWhole),
+    write("KTV_Reverb_Time_Ctrl", kGroupKtv, ktv_item::kReverbTime, kValue, "").latestWins(target::kWhole),
+    write("KTV_Voice_Changer_Ctrl", kGroupKtv, ktv_item::kVoiceChanger, kValue, "").latestWins(target::kWhole),
+    write("KTV_Bass_Gain_Ctrl", kGroupKtv, ktv_item::kBassGain, {{s8("value")}}, "").latestWins(target::kWhole),
+    write("KTV_Treble_Gain_Ctrl", kGroupKtv, ktv_item::kTrebleGain, {{s8("value")}}, "").latestWins(target::kWhole),
+    read("Get_KTV_Mic_Vol", kGroupKtv, ktv_item::kMicVolume, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Music_Vol", kGroupKtv, ktv_item::kMusicVolume, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Howling", kGroupKtv, ktv_item::kHowling, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Echo_Level", kGroupKtv, ktv_item::kEchoLevel, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Echo_Delay", kGroupKtv, ktv_item::kEchoDelay, kNone, "").answeredBy(decoders::ktvEchoDelay),
+    read("Get_KTV_Reverb_Level", kGroupKtv, ktv_item::kReverbLevel, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Reverb_Time", kGroupKtv, ktv_item::kReverbTime, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Voice_Changer", kGroupKtv, ktv_item::kVoiceChanger, kNone, "").answeredBy(decoders::ktvByteValue),
+    read("Get_KTV_Bass_Gain", kGroupKtv, ktv_item::kBassGain, kNone, "").answeredBy(decoders::ktvBassGain),
+    read("Get_KTV_Treble_Gain", kGroupKtv, ktv_item::kTrebleGain, kNone, "").answeredBy(decoders::ktvTrebleGain),
 };
 // clang-format on
 
 }  // namespace command_rows
 
 // The command set: one row per command the PC sends. A command is described here once; its
-// named operation on DspDevice, `oberin-dspctl list` and `call`, and the tests all read it.
+// named operation on DspDevice, `oberin-dspctl list` and `call`, the command queue (which
+// waiting write a newer one replaces), the frame dispatch (which decoder takes its answer), the
+// simulated unit's handlers and the tests all read it.
 inline constexpr std::span<const CommandSpec> kCommandTable{command_rows::kTable};
 
 // The row of a command, found while compiling: a misspelt name does not build.
@@ -299,6 +324,8 @@ consteval const CommandSpec& command(std::string_view name) {
 
 // The row of a command by its name at run time; nullptr for none.
 const CommandSpec* findCommand(std::string_view name);
+// The row the PC sends as a frame of (group, item, optype); nullptr for none.
+const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype);
 
 // The payload of a call whose arguments match its row: the row's encoder, or the arguments
 // in order. nullopt, with a log line, when the values do not fit.

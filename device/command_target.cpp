@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "device/command_table.h"
+
 namespace oberin {
 namespace {
 
@@ -53,15 +55,8 @@ bool overlaps(const DspCommand& w, const DspCommand& newer, const TargetRule& ru
 }  // namespace
 
 std::optional<TargetRule> targetRuleOf(const DspCommand& command) {
-    if (command.optype != kOpWrite) {
-        return std::nullopt;
-    }
-    for (const TargetRule& r : kTargetRules) {
-        if (r.mcmd == command.mcmd && r.subcmd == command.subcmd) {
-            return r;
-        }
-    }
-    return std::nullopt;
+    const CommandSpec* row = findCommand(command.mcmd, command.subcmd, command.optype);
+    return row == nullptr ? std::nullopt : row->target;
 }
 
 bool sameTarget(const DspCommand& older, const DspCommand& newer) {

@@ -1,7 +1,8 @@
-// The decoders of group 1 (DSP parameter) reports: one row per item and operation.
+// The decoders of the answers to group 1 (DSP parameter) commands; the command table names them.
 #include <algorithm>
 
 #include "common/debug_log.h"
+#include "device/answer_decoders.h"
 #include "device/payload_layout.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
@@ -11,8 +12,6 @@
 
 namespace oberin {
 namespace {
-
-namespace item = dsp_item;
 
 // The range header shared by the per-channel reports: scene, source, first, last.
 struct RangeHeader {
@@ -161,9 +160,16 @@ void decodeIrcStatus(DecodeContext& ctx, const PayloadView& p) {
     postIrc(ctx, status, value);
 }
 
-// ---- The decoders of the items whose report is more than a call of a helper above ----
+using R = const ReportBody&;
+using C = DecodeContext&;
 
-void decodeSourceConfig(DecodeContext&, const ReportBody& r) {
+}  // namespace
+
+// ---- The answers whose decoding is more than a call of a helper above ----
+
+namespace decoders {
+
+void sourceConfig(DecodeContext&, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const int count = p[0];
     OLOG("DSP_SOURCE_CONFIG update total source=%d -->\n", count);
@@ -172,7 +178,7 @@ void decodeSourceConfig(DecodeContext&, const ReportBody& r) {
     }
 }
 
-void decodeFilter(DecodeContext& ctx, const ReportBody& r) {
+void filters(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const RangeHeader h = readRange(p);
     logRangeHeader("DSP_FILTER_GET ", r.optype, h);
@@ -189,7 +195,7 @@ void decodeFilter(DecodeContext& ctx, const ReportBody& r) {
         });
 }
 
-void decodeDelays(DecodeContext& ctx, const ReportBody& r) {
+void delays(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const RangeHeader h = readRange(p);
     logRangeHeader("DSP_DELAY_CH ", r.optype, h);
@@ -201,7 +207,7 @@ void decodeDelays(DecodeContext& ctx, const ReportBody& r) {
                               });
 }
 
-void decodeTrims(DecodeContext& ctx, const ReportBody& r) {
+void trims(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const RangeHeader h = readRange(p);
     logRangeHeader("DSP_TRIM_CH ", r.optype, h);
@@ -213,7 +219,7 @@ void decodeTrims(DecodeContext& ctx, const ReportBody& r) {
                     });
 }
 
-void decodeMix(DecodeContext& ctx, const ReportBody& r) {
+void mix(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const RangeHeader h = readRange(p);
     logRangeHeader("DSP_MIX_CH ", r.optype, h);
@@ -231,7 +237,7 @@ void decodeMix(DecodeContext& ctx, const ReportBody& r) {
     }
 }
 
-void decodeIrcDistances(DecodeContext& ctx, const ReportBody& r) {
+void ircDistances(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const int first = p[0];
     const int last = p[1];
@@ -245,7 +251,7 @@ void decodeIrcDistances(DecodeContext& ctx, const ReportBody& r) {
         });
 }
 
-void decodeIrcEq(DecodeContext& ctx, const ReportBody& r) {
+void ircEq(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const int channel = p[0];
     const int first = p[1];
@@ -260,7 +266,7 @@ void decodeIrcEq(DecodeContext& ctx, const ReportBody& r) {
         });
 }
 
-void decodeIrcSpectrum(DecodeContext& ctx, const ReportBody& r) {
+void ircSpectrum(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     const int channel = p[0];
     const int first = p[1];
@@ -275,7 +281,7 @@ void decodeIrcSpectrum(DecodeContext& ctx, const ReportBody& r) {
         });
 }
 
-void decodeMixTrims(DecodeContext& ctx, const ReportBody& r) {
+void inputMixTrims(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     MixTrimReport m;
     m.scene = p[0];
@@ -300,7 +306,7 @@ void decodeMixTrims(DecodeContext& ctx, const ReportBody& r) {
     postDsp(ctx, r.subcmd, m);
 }
 
-void decodeNoiseReport(DecodeContext& ctx, const ReportBody& r) {
+void inputNoise(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     NoiseReport n;
     n.firstChannel = p[0];
@@ -316,81 +322,127 @@ void decodeNoiseReport(DecodeContext& ctx, const ReportBody& r) {
     postReport(ctx, TargetWindow::Auxiliary, kMsgDspReport, r.subcmd, n);
 }
 
-using R = const ReportBody&;
-using C = DecodeContext&;
-
-// clang-format off
-constexpr ReportDecoderEntry kDecoders[] = {
-    {kGroupDsp, item::kSourceConfig, kOpReport, decodeSourceConfig},
-    {kGroupDsp, item::kSourceSwitch, kOpReport, [](C ctx, R r) {
-        OLOG("DSP_SOURCE_SWITCH OP=0x%x, source = 0x%x\n", r.optype, r.payload[0]);
-        postDsp(ctx, r.subcmd, int{r.payload[0]}); }},
-    {kGroupDsp, item::kVolume, kOpReport, [](C ctx, R r) {
-        OLOG("DSP_VOLUME OP=0x%x, MVol = %d\n", r.optype, r.payload[0]);
-        postDsp(ctx, r.subcmd, asSigned(r.payload[0])); }},
-    {kGroupDsp, item::kSubwooferVolume, kOpReport, [](C ctx, R r) {
-        OLOG("DSP_SUBWOOFER_VOLUME OP=0x%x, SUBW Vol = %d\n", r.optype, r.payload[0]);
-        postDsp(ctx, r.subcmd, asSigned(r.payload[0])); }},
-    {kGroupDsp, item::kMute, kOpReport, [](C ctx, R r) {
-        OLOG("DSP_MUTE OP=0x%x, MUTE = %d\n", r.optype, r.payload[0]);
-        postDsp(ctx, r.subcmd, int{r.payload[0]}); }},
-    {kGroupDsp, item::kFilter, kOpReport, decodeFilter},
-    {kGroupDsp, item::kEq, kOpReport, [](C ctx, R r) { decodeEqBands(ctx, r.subcmd, r.optype, r.payload); }},
-    {kGroupDsp, item::kDelay, kOpReport, decodeDelays},
-    {kGroupDsp, item::kTrim, kOpReport, decodeTrims},
-    {kGroupDsp, item::kMuteChannel, kOpReport, [](C ctx, R r) {
-        logRangeHeader("DSP_MUTE_CH ", r.optype, readRange(r.payload));
-        decodeChannelValues(ctx, r.subcmd, r.payload, "mute", false); }},
-    {kGroupDsp, item::kPhase, kOpReport, [](C ctx, R r) {
-        logRangeHeader("Get DSP_PHASE_CH ", r.optype, readRange(r.payload));
-        decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true); }},
-    {kGroupDsp, item::kMix, kOpReport, decodeMix},
-    {kGroupDsp, item::kChannelType, kOpReport, [](C ctx, R r) { decodeChannelValues(ctx, r.subcmd, r.payload, "ch_type", false); }},
-    {kGroupDsp, item::kChannelType, kOpAck, [](C, R) { OLOG("DSP_CH_TYPE OP_ACK\n"); }},
-    {kGroupDsp, item::kLink, kOpReport, [](C ctx, R r) { decodeLink(ctx, r.subcmd, r.payload, "link"); }},
-    {kGroupDsp, item::kLock, kOpReport, [](C ctx, R r) {
-        OLOG("scene(%d), lock(%d)\n", r.payload[0], r.payload[1]);
-        postDsp(ctx, r.subcmd, LockReport{r.payload[0], r.payload[1]}); }},
-    {kGroupDsp, item::kEqReset, kOpReport, [](C, R r) { OLOG("DSP_EQ_RESET OP=0x%x, scene =%d, \n", r.optype, r.payload[0]); }},
-    {kGroupDsp, item::kEqBypass, kOpReport, [](C ctx, R r) {
-        logRangeHeader("DSP_EQ_BYPASS ", r.optype, readRange(r.payload));
-        decodeChannelValues(ctx, r.subcmd, r.payload, "bypass", false); }},
-    {kGroupDsp, item::kIrcControl, kOpReport, [](C ctx, R r) { decodeIrcStatus(ctx, r.payload); }},
-    {kGroupDsp, item::kIrcDistance, kOpReport, decodeIrcDistances},
-    {kGroupDsp, item::kIrcTrim, kOpReport, [](C ctx, R r) {
-        decodeIrcValues(ctx, r.subcmd, r.payload, "IRC_CH_TRIM Update from ch(%d) to ch_end(%d) \n", "trim", false); }},
-    {kGroupDsp, item::kIrcEq, kOpReport, decodeIrcEq},
-    {kGroupDsp, item::kIrcSpeakerSize, kOpReport, [](C ctx, R r) {
-        decodeIrcValues(ctx, r.subcmd, r.payload, "Get DSP_IRC_SPK_SIZE Update from ch(%d) to ch_end(%d)\n", "size", false); }},
-    {kGroupDsp, item::kIrcSpeakerPhase, kOpReport, [](C ctx, R r) {
-        decodeIrcValues(ctx, r.subcmd, r.payload, "Get DSP_IRC_SPK_PHASE Update from ch(%d) to ch_end(%d)\n", "phase", true); }},
-    {kGroupDsp, item::kIrcSpeakerLevel, kOpReport, [](C ctx, R r) {
-        decodeIrcValues(ctx, r.subcmd, r.payload, "Get DSP_IRC_SPK_LEVEL Update from ch(%d) to ch_end(%d)\n", "spk_level", false); }},
-    {kGroupDsp, item::kIrcSpectrum, kOpReport, decodeIrcSpectrum},
-    {kGroupDsp, item::kIrcNoiseLevel, kOpReport, [](C ctx, R r) {
-        decodeIrcValues(ctx, r.subcmd, r.payload, "Get DSP_IRC_NOISE_LEVEL Update from ch(%d) to ch_end(%d)\n", "noise level", false); }},
-    {kGroupDsp, item::kInputTrim, kOpReport, [](C ctx, R r) { decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_TRIM_CH ", r.optype); }},
-    {kGroupDsp, item::kInputMute, kOpReport, [](C ctx, R r) { decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_CH_MUTE ", r.optype); }},
-    {kGroupDsp, item::kInputPhase, kOpReport, [](C ctx, R r) {
-        logRangeHeader("Get INPUT_CH_PHASE ", r.optype, readRange(r.payload));
-        decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true); }},
-    {kGroupDsp, item::kInputEq, kOpReport, [](C ctx, R r) {
-        OLOG("DSP_INPUT_EQ_CH OP=0x%x, scene =%d, \n", r.optype, r.payload[0]);
-        decodeEqBands(ctx, r.subcmd, r.optype, r.payload); }},
-    {kGroupDsp, item::kInputMixTrim, kOpReport, decodeMixTrims},
-    {kGroupDsp, item::kInputThreshold, kOpReport, [](C ctx, R r) {
-        OLOG("input_threshold = %d\n", asSigned(r.payload[0]));
-        postDsp(ctx, r.subcmd, asSigned(r.payload[0])); }},
-    {kGroupDsp, item::kInputNoise, kOpReport, decodeNoiseReport},
-    {kGroupDsp, item::kTrimLink, kOpReport, [](C ctx, R r) { decodeLink(ctx, r.subcmd, r.payload, "trim_link"); }},
-    {kGroupDsp, item::kDelayLink, kOpReport, [](C ctx, R r) { decodeLink(ctx, r.subcmd, r.payload, "delay_link"); }},
-};
-// clang-format on
-
-}  // namespace
-
-std::span<const ReportDecoderEntry> dspReportDecoders() {
-    return kDecoders;
+void source(C ctx, R r) {
+    OLOG("DSP_SOURCE_SWITCH OP=0x%x, source = 0x%x\n", r.optype, r.payload[0]);
+    postDsp(ctx, r.subcmd, int{r.payload[0]});
 }
+
+void volume(C ctx, R r) {
+    OLOG("DSP_VOLUME OP=0x%x, MVol = %d\n", r.optype, r.payload[0]);
+    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+}
+
+void subwooferVolume(C ctx, R r) {
+    OLOG("DSP_SUBWOOFER_VOLUME OP=0x%x, SUBW Vol = %d\n", r.optype, r.payload[0]);
+    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+}
+
+void mute(C ctx, R r) {
+    OLOG("DSP_MUTE OP=0x%x, MUTE = %d\n", r.optype, r.payload[0]);
+    postDsp(ctx, r.subcmd, int{r.payload[0]});
+}
+
+void eqBands(C ctx, R r) {
+    decodeEqBands(ctx, r.subcmd, r.optype, r.payload);
+}
+
+void channelMutes(C ctx, R r) {
+    logRangeHeader("DSP_MUTE_CH ", r.optype, readRange(r.payload));
+    decodeChannelValues(ctx, r.subcmd, r.payload, "mute", false);
+}
+
+void phases(C ctx, R r) {
+    logRangeHeader("Get DSP_PHASE_CH ", r.optype, readRange(r.payload));
+    decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true);
+}
+
+void channelTypes(C ctx, R r) {
+    decodeChannelValues(ctx, r.subcmd, r.payload, "ch_type", false);
+}
+
+void channelTypeAck(C, R) {
+    OLOG("DSP_CH_TYPE OP_ACK\n");
+}
+
+void links(C ctx, R r) {
+    decodeLink(ctx, r.subcmd, r.payload, "link");
+}
+
+void lock(C ctx, R r) {
+    OLOG("scene(%d), lock(%d)\n", r.payload[0], r.payload[1]);
+    postDsp(ctx, r.subcmd, LockReport{r.payload[0], r.payload[1]});
+}
+
+void eqReset(C, R r) {
+    OLOG("DSP_EQ_RESET OP=0x%x, scene =%d, \n", r.optype, r.payload[0]);
+}
+
+void eqBypass(C ctx, R r) {
+    logRangeHeader("DSP_EQ_BYPASS ", r.optype, readRange(r.payload));
+    decodeChannelValues(ctx, r.subcmd, r.payload, "bypass", false);
+}
+
+void ircStatus(C ctx, R r) {
+    decodeIrcStatus(ctx, r.payload);
+}
+
+void ircTrims(C ctx, R r) {
+    decodeIrcValues(ctx, r.subcmd, r.payload, "IRC_CH_TRIM Update from ch(%d) to ch_end(%d) \n",
+                    "trim", false);
+}
+
+void ircSpeakerSizes(C ctx, R r) {
+    decodeIrcValues(ctx, r.subcmd, r.payload,
+                    "Get DSP_IRC_SPK_SIZE Update from ch(%d) to ch_end(%d)\n", "size", false);
+}
+
+void ircSpeakerPhases(C ctx, R r) {
+    decodeIrcValues(ctx, r.subcmd, r.payload,
+                    "Get DSP_IRC_SPK_PHASE Update from ch(%d) to ch_end(%d)\n", "phase", true);
+}
+
+void ircSpeakerLevels(C ctx, R r) {
+    decodeIrcValues(ctx, r.subcmd, r.payload,
+                    "Get DSP_IRC_SPK_LEVEL Update from ch(%d) to ch_end(%d)\n", "spk_level", false);
+}
+
+void ircNoiseLevels(C ctx, R r) {
+    decodeIrcValues(ctx, r.subcmd, r.payload,
+                    "Get DSP_IRC_NOISE_LEVEL Update from ch(%d) to ch_end(%d)\n", "noise level",
+                    false);
+}
+
+void inputTrims(C ctx, R r) {
+    decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_TRIM_CH ", r.optype);
+}
+
+void inputMutes(C ctx, R r) {
+    decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_CH_MUTE ", r.optype);
+}
+
+void inputPhases(C ctx, R r) {
+    logRangeHeader("Get INPUT_CH_PHASE ", r.optype, readRange(r.payload));
+    decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true);
+}
+
+void inputEq(C ctx, R r) {
+    OLOG("DSP_INPUT_EQ_CH OP=0x%x, scene =%d, \n", r.optype, r.payload[0]);
+    decodeEqBands(ctx, r.subcmd, r.optype, r.payload);
+}
+
+void inputThreshold(C ctx, R r) {
+    OLOG("input_threshold = %d\n", asSigned(r.payload[0]));
+    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+}
+
+void trimLinks(C ctx, R r) {
+    decodeLink(ctx, r.subcmd, r.payload, "trim_link");
+}
+
+void delayLinks(C ctx, R r) {
+    decodeLink(ctx, r.subcmd, r.payload, "delay_link");
+}
+
+}  // namespace decoders
 
 }  // namespace oberin

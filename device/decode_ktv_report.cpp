@@ -1,5 +1,6 @@
-// The decoders of group 7 (KTV effect) reports: one row per item.
+// The decoders of the answers to group 7 (KTV effect) reads; the command table names them.
 #include "common/debug_log.h"
+#include "device/answer_decoders.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
@@ -27,41 +28,35 @@ void postKtv(DecodeContext& ctx, int item, int value) {
     postReport(ctx, TargetWindow::Main, kMsgKtvReport, item, value);
 }
 
+using R = const ReportBody&;
+using C = DecodeContext&;
+
+}  // namespace
+
+namespace decoders {
+
 // The one-byte items, each with its log line.
-void decodeByteItem(DecodeContext& ctx, const ReportBody& r) {
+void ktvByteValue(C ctx, R r) {
     debug_log::logA(kByteItemLines[r.subcmd], r.optype, r.payload[0], r.payload[1], r.payload[2]);
     postKtv(ctx, r.subcmd, r.payload[0]);
 }
 
-using R = const ReportBody&;
-using C = DecodeContext&;
-
-// clang-format off
-constexpr ReportDecoderEntry kDecoders[] = {
-    {kGroupKtv, ktv_item::kMicVolume, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kMusicVolume, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kHowling, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kEchoLevel, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kEchoDelay, kOpReport, [](C ctx, R r) {
-        const PayloadView& p = r.payload;
-        OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", r.optype, p[0], p[1], p[3]);
-        postKtv(ctx, r.subcmd, p[0] * 256 + p[1]); }},
-    {kGroupKtv, ktv_item::kReverbLevel, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kReverbTime, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kVoiceChanger, kOpReport, decodeByteItem},
-    {kGroupKtv, ktv_item::kBassGain, kOpReport, [](C ctx, R r) {
-        OLOG("KTV_BASS_GAIN  low freq gain=%d\n", asSigned(r.payload[0]));
-        postKtv(ctx, r.subcmd, asSigned(r.payload[0])); }},
-    {kGroupKtv, ktv_item::kTrebleGain, kOpReport, [](C ctx, R r) {
-        OLOG("KTV_TREBLE_GAIN treble gain=%d\n", asSigned(r.payload[0]));
-        postKtv(ctx, r.subcmd, asSigned(r.payload[0])); }},
-};
-// clang-format on
-
-}  // namespace
-
-std::span<const ReportDecoderEntry> ktvReportDecoders() {
-    return kDecoders;
+void ktvEchoDelay(C ctx, R r) {
+    const PayloadView& p = r.payload;
+    OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", r.optype, p[0], p[1], p[3]);
+    postKtv(ctx, r.subcmd, p[0] * 256 + p[1]);
 }
+
+void ktvBassGain(C ctx, R r) {
+    OLOG("KTV_BASS_GAIN  low freq gain=%d\n", asSigned(r.payload[0]));
+    postKtv(ctx, r.subcmd, asSigned(r.payload[0]));
+}
+
+void ktvTrebleGain(C ctx, R r) {
+    OLOG("KTV_TREBLE_GAIN treble gain=%d\n", asSigned(r.payload[0]));
+    postKtv(ctx, r.subcmd, asSigned(r.payload[0]));
+}
+
+}  // namespace decoders
 
 }  // namespace oberin

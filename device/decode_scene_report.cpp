@@ -1,7 +1,8 @@
-// The decoders of group 2 (scene) reports: one row per item and operation.
+// The decoders of the answers to group 2 (scene) commands; the command table names them.
 #include <algorithm>
 
 #include "common/debug_log.h"
+#include "device/answer_decoders.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
@@ -18,7 +19,19 @@ void decodeSceneAck(DecodeContext& ctx, const ReportBody& r) {
     }
 }
 
-void decodeSceneName(DecodeContext& ctx, const ReportBody& r) {
+}  // namespace
+
+namespace decoders {
+
+void sceneSaved(DecodeContext& ctx, const ReportBody& r) {
+    decodeSceneAck<kMsgSceneSaved>(ctx, r);
+}
+
+void sceneDeleted(DecodeContext& ctx, const ReportBody& r) {
+    decodeSceneAck<kMsgSceneDeleted>(ctx, r);
+}
+
+void sceneName(DecodeContext& ctx, const ReportBody& r) {
     const PayloadView& p = r.payload;
     SceneNameReport n;
     n.index = p[0] - 1;
@@ -44,22 +57,11 @@ void decodeSceneName(DecodeContext& ctx, const ReportBody& r) {
     postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, n);
 }
 
-void decodeCurrentScene(DecodeContext& ctx, const ReportBody& r) {
+void currentScene(DecodeContext& ctx, const ReportBody& r) {
     OLOG("current scene id = %d, ", r.payload[0]);
     postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, int{r.payload[0]});
 }
 
-constexpr ReportDecoderEntry kDecoders[] = {
-    {kGroupScene, scene_item::kSave, kOpAck, decodeSceneAck<kMsgSceneSaved>},
-    {kGroupScene, scene_item::kDelete, kOpAck, decodeSceneAck<kMsgSceneDeleted>},
-    {kGroupScene, scene_item::kName, kOpReport, decodeSceneName},
-    {kGroupScene, scene_item::kCurrent, kOpReport, decodeCurrentScene},
-};
-
-}  // namespace
-
-std::span<const ReportDecoderEntry> sceneReportDecoders() {
-    return kDecoders;
-}
+}  // namespace decoders
 
 }  // namespace oberin

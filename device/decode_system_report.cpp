@@ -1,7 +1,9 @@
-// The decoders of group 3 (system and MCU) reports: one row per item and operation.
+// The decoders of the answers to group 3 (system and MCU) commands, which the command table
+// names, and of the notice the unit sends on its own when it starts.
 #include <algorithm>
 
 #include "common/debug_log.h"
+#include "device/answer_decoders.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
@@ -51,15 +53,31 @@ void decodePassword(DecodeContext& ctx, const PayloadView& p) {
     postReport(ctx, TargetWindow::Main, kMsgSystemReport, system_item::kPassword, r);
 }
 
+using R = const ReportBody&;
+using C = DecodeContext&;
+
+// The unit announces its start on its own; no command is answered by it.
+constexpr ReportDecoderEntry kNotices[] = {
+    {kGroupSystem, system_item::kMcuInit, kAnyOperation, [](C, R) { OLOG("MCU INIT\n"); }},
+};
+
+}  // namespace
+
+std::span<const ReportDecoderEntry> systemNoticeDecoders() {
+    return kNotices;
+}
+
+namespace decoders {
+
 // The handshake and flash version items log their name whatever the operation of the frame.
-void decodeHandshakeFrame(DecodeContext& ctx, const ReportBody& r) {
+void handshake(DecodeContext& ctx, const ReportBody& r) {
     OLOG("\nMCU_HANDSHAKE\n");
     if (r.optype == kOpReport) {
         decodeHandshake(ctx, r.payload);
     }
 }
 
-void decodeFlashVersion(DecodeContext& ctx, const ReportBody& r) {
+void flashVersion(DecodeContext& ctx, const ReportBody& r) {
     OLOG("MCU_GET_DSPFLASH_VER\n");
     if (r.optype != kOpReport) {
         return;
@@ -72,26 +90,20 @@ void decodeFlashVersion(DecodeContext& ctx, const ReportBody& r) {
     postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd, v);
 }
 
-using R = const ReportBody&;
-using C = DecodeContext&;
-
-// clang-format off
-constexpr ReportDecoderEntry kDecoders[] = {
-    {kGroupSystem, system_item::kHandshake, kAnyOperation, decodeHandshakeFrame},
-    {kGroupSystem, system_item::kFlashVersion, kAnyOperation, decodeFlashVersion},
-    // The bootloader version is kept by the device, not posted.
-    {kGroupSystem, system_item::kBootloaderVersion, kOpReport, [](C ctx, R r) { ctx.identity.bootloaderVersion.store(r.payload[0]); }},
-    {kGroupSystem, system_item::kPassword, kOpReport, [](C ctx, R r) { decodePassword(ctx, r.payload); }},
-    {kGroupSystem, system_item::kMcuInit, kAnyOperation, [](C, R) { OLOG("MCU INIT\n"); }},
-    {kGroupSystem, system_item::kPowerOffDelay, kOpReport, [](C ctx, R r) {
-        postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd, int{decodeU16(r.payload[0], r.payload[1])}); }},
-};
-// clang-format on
-
-}  // namespace
-
-std::span<const ReportDecoderEntry> systemReportDecoders() {
-    return kDecoders;
+// The bootloader version is kept by the device, not posted.
+void bootloaderVersion(C ctx, R r) {
+    ctx.identity.bootloaderVersion.store(r.payload[0]);
 }
+
+void password(C ctx, R r) {
+    decodePassword(ctx, r.payload);
+}
+
+void powerOffDelay(C ctx, R r) {
+    postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd,
+               int{decodeU16(r.payload[0], r.payload[1])});
+}
+
+}  // namespace decoders
 
 }  // namespace oberin

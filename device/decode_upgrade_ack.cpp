@@ -1,5 +1,6 @@
 // The decoder rows of the upgrade acknowledgements (groups 2 and 3); what each does is the
-// acknowledgement table of upgrade_acks.cpp.
+// acknowledgement table of upgrade_acks.cpp. The upgrade frames are sent outside the command
+// table, so their acknowledgements keep a table of their own.
 #include "device/protocol.h"
 #include "device/report_decoder.h"
 #include "device/upgrade_acks.h"

@@ -1,16 +1,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/command_table.h"
 #include "device/report_decoder.h"
 
 namespace oberin {
 namespace {
 
+// The answers the command table names, keyed by their command's group and item, then the frames
+// that answer no command.
 std::vector<ReportDecoderEntry> allDecoders() {
     std::vector<ReportDecoderEntry> all;
-    for (const auto group : {dspReportDecoders(), sceneReportDecoders(), systemReportDecoders(),
-                             ktvReportDecoders(), upgradeReportDecoders()}) {
-        all.insert(all.end(), group.begin(), group.end());
+    for (const CommandSpec& c : kCommandTable) {
+        if (c.answer.decode != nullptr) {
+            all.push_back({c.group, c.item, c.answer.optype, c.answer.decode});
+        }
+    }
+    for (const auto unsolicited : {systemNoticeDecoders(), upgradeReportDecoders()}) {
+        all.insert(all.end(), unsolicited.begin(), unsolicited.end());
     }
     return all;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "device/answer_decoders.h"
 #include "device/device_identity.h"
 #include "device/device_message.h"
 #include "device/payload_view.h"
@@ -19,16 +20,7 @@ struct DecodeContext {
     UpgradeStatus& upgrade;
 };
 
-// One report decoder, given the body of one frame (subcmd, optype, payload). Decoders log what
-// they receive, turn wire encodings into numbers and post records. Every copy is bounded by
-// the frame's length and by the record's capacity: a report that claims more channels or bands
-// than it carries, or than a record holds, is cut.
-using ReportDecoderFn = void (*)(DecodeContext& ctx, const ReportBody& report);
-
-// The operation of a decoder row that takes the frames of its item whatever their operation.
-inline constexpr std::uint8_t kAnyOperation = 0;
-
-// One row of the decoder table: the frames of (group, item, operation) go to `decode`.
+// One row of a decoder table: the frames of (group, item, operation) go to `decode`.
 struct ReportDecoderEntry {
     std::uint8_t group;
     std::uint8_t item;
@@ -36,14 +28,14 @@ struct ReportDecoderEntry {
     ReportDecoderFn decode;
 };
 
-// The decoder rows of each group, one table each (decode_*_report.cpp).
-std::span<const ReportDecoderEntry> dspReportDecoders();
-std::span<const ReportDecoderEntry> sceneReportDecoders();
-std::span<const ReportDecoderEntry> systemReportDecoders();
-std::span<const ReportDecoderEntry> ktvReportDecoders();
+// The frames the unit sends that answer no row of the command table, keyed by the protocol's
+// constants: its start notice (decode_system_report.cpp) and the acknowledgements of the
+// upgrade frames (decode_upgrade_ack.cpp). Every other decoder is named by the row of the
+// command it answers.
+std::span<const ReportDecoderEntry> systemNoticeDecoders();
 std::span<const ReportDecoderEntry> upgradeReportDecoders();
 
-// Every decoder row of every group.
+// Every decoder row: the answers of the command table's rows, then the frames above.
 std::span<const ReportDecoderEntry> reportDecoderTable();
 
 // The row that takes a frame of (group, item, optype); nullptr when none does.

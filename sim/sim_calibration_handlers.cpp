@@ -6,8 +6,6 @@
 namespace oberin::sim {
 namespace {
 
-namespace item = dsp_item;
-
 SimCalibration& run(SimState& s) {
     return s.settings.calibration;
 }
@@ -113,19 +111,19 @@ void rta(SimState&, const SimFrame& f, SimReplies& out) {
 }
 
 constexpr SimHandlerEntry kHandlers[] = {
-    {kGroupDsp, item::kIrcControl, kOpWrite, control},
-    {kGroupDsp, item::kIrcControl, kOpReadRequest, status},
-    {kGroupDsp, item::kIrcDistance, kOpReadRequest, distance},
-    {kGroupDsp, item::kIrcTrim, kOpReadRequest, channelByte<trimOf>},
-    {kGroupDsp, item::kIrcEq, kOpReadRequest, correctionEq},
-    {kGroupDsp, item::kIrcSpeakerSize, kOpReadRequest, channelByte<sizeOf>},
-    {kGroupDsp, item::kIrcSpeakerPhase, kOpReadRequest, channelByte<phaseOf>},
-    {kGroupDsp, item::kIrcSpeakerLevel, kOpReadRequest, channelByte<levelOf>},
-    {kGroupDsp, item::kIrcSpectrum, kOpReadRequest, spectrum},
-    {kGroupDsp, item::kIrcNoiseLevel, kOpReadRequest, channelByte<noiseOf>},
-    {kGroupDsp, item::kIrcRta, kOpReadRequest, rta},
-    {kGroupDsp, item::kIrcTestMic, kOpWrite, testMic},
-    {kGroupDsp, item::kIrcTestModule, kOpWrite, testModule},
+    {command("IRC_Ctrl"), control},
+    {command("IRC_Get"), status},
+    {command("IRC_Get_Distance"), distance},
+    {command("IRC_Get_Trim"), channelByte<trimOf>},
+    {command("IRC_Get_EQ"), correctionEq},
+    {command("IRC_Get_Spk_Size"), channelByte<sizeOf>},
+    {command("IRC_Get_Spk_Phase"), channelByte<phaseOf>},
+    {command("IRC_Get_Spk_Level"), channelByte<levelOf>},
+    {command("IRC_Get_Spectrum"), spectrum},
+    {command("IRC_Get_Noise_Level"), channelByte<noiseOf>},
+    {command("IRC_Get_RTA"), rta},
+    {command("IRC_Set_Test_Mic"), testMic},
+    {command("IRC_Sel_Test_Module"), testModule},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "device/command_table.h"
 #include "device/protocol.h"
 #include "sim/sim_handler_support.h"
 
@@ -32,10 +33,10 @@ void bootloaderVersion(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 constexpr SimHandlerEntry kConnectionHandlers[] = {
-    {kGroupSystem, system_item::kPcConnect, kOpWrite, pcConnect},
-    {kGroupSystem, system_item::kHandshake, kOpWrite, handshake},
-    {kGroupSystem, system_item::kFlashVersion, kOpReadRequest, flashVersion},
-    {kGroupSystem, system_item::kBootloaderVersion, kOpReadRequest, bootloaderVersion},
+    {command("PC_Connect"), pcConnect},
+    {command("Hand_Connect"), handshake},
+    {command("Get_Flash_Version"), flashVersion},
+    {command("Get_Bootloader_Version"), bootloaderVersion},
 };
 
 std::vector<SimHandlerEntry> allHandlers() {

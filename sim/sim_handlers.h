@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "device/command_table.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_state.h"
 
@@ -15,8 +16,15 @@ using SimReplies = std::vector<SimFrame>;
 // Handles one received frame: reads and changes the state and appends its answers.
 using SimHandler = void (*)(SimState& state, const SimFrame& frame, SimReplies& replies);
 
-// One row of the dispatch table, keyed by (mcmd, subcmd, optype).
+// One row of the dispatch table, keyed by (mcmd, subcmd, optype): those of the command a row of
+// the command table sends, or, for the frames the PC sends outside it (the upgrade), the
+// protocol's constants.
 struct SimHandlerEntry {
+    constexpr SimHandlerEntry(const CommandSpec& command, SimHandler h)
+        : mcmd(command.group), subcmd(command.item), optype(command.optype), handler(h) {}
+    constexpr SimHandlerEntry(std::uint8_t group, std::uint8_t item, std::uint8_t op, SimHandler h)
+        : mcmd(group), subcmd(item), optype(op), handler(h) {}
+
     std::uint8_t mcmd;
     std::uint8_t subcmd;
     std::uint8_t optype;

@@ -11,8 +11,6 @@
 namespace oberin::sim {
 namespace {
 
-namespace item = dsp_item;
-
 SimInputChannel& input(SimScene& scene, int ch) {
     return scene.inputs[static_cast<std::size_t>(ch)];
 }
@@ -133,19 +131,19 @@ void readNoise(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 constexpr SimHandlerEntry kHandlers[] = {
-    {kGroupDsp, item::kInputTrim, kOpWrite, writeByte<&SimInputChannel::trim>},
-    {kGroupDsp, item::kInputTrim, kOpReadRequest, readByte<&SimInputChannel::trim>},
-    {kGroupDsp, item::kInputMute, kOpWrite, writeByte<&SimInputChannel::mute>},
-    {kGroupDsp, item::kInputMute, kOpReadRequest, readByte<&SimInputChannel::mute>},
-    {kGroupDsp, item::kInputPhase, kOpWrite, writeByte<&SimInputChannel::phase>},
-    {kGroupDsp, item::kInputPhase, kOpReadRequest, readByte<&SimInputChannel::phase>},
-    {kGroupDsp, item::kInputEq, kOpWrite, writeEq},
-    {kGroupDsp, item::kInputEq, kOpReadRequest, readEq},
-    {kGroupDsp, item::kInputMixTrim, kOpWrite, writeMixTrim},
-    {kGroupDsp, item::kInputMixTrim, kOpReadRequest, readMixTrim},
-    {kGroupDsp, item::kInputThreshold, kOpWrite, writeThreshold},
-    {kGroupDsp, item::kInputThreshold, kOpReadRequest, readThreshold},
-    {kGroupDsp, item::kInputNoise, kOpReadRequest, readNoise},
+    {command("Input_Trim_Ctrl"), writeByte<&SimInputChannel::trim>},
+    {command("Get_Input_Trim"), readByte<&SimInputChannel::trim>},
+    {command("Mute_Input_Ch_Ctrl"), writeByte<&SimInputChannel::mute>},
+    {command("Get_Mute_Input_Ch"), readByte<&SimInputChannel::mute>},
+    {command("Input_Phase_Ctrl"), writeByte<&SimInputChannel::phase>},
+    {command("Get_Input_Phase"), readByte<&SimInputChannel::phase>},
+    {command("Input_EQ_Ctrl"), writeEq},
+    {command("Get_Input_EQ"), readEq},
+    {command("Input_Mix_Trim_Ctrl"), writeMixTrim},
+    {command("Get_Input_Mix_CH_Trim"), readMixTrim},
+    {command("Input_Ch_Threshold_Ctrl"), writeThreshold},
+    {command("Get_Input_Threshold"), readThreshold},
+    {command("Get_Input_Noise"), readNoise},
 };
 
 }  // namespace

@@ -7,8 +7,6 @@
 namespace oberin::sim {
 namespace {
 
-namespace item = scene_item;
-
 // ReadScene's second byte: 255 loads the stored scene for reading, 0-10 names the scene that
 // receives a copy (0: the live setting, which is a recall).
 constexpr int kReadForReading = 255;
@@ -121,14 +119,14 @@ void acknowledge(SimState&, const SimFrame& f, SimReplies& out) {
 }
 
 constexpr SimHandlerEntry kHandlers[] = {
-    {kGroupScene, item::kSave, kOpWrite, save},
-    {kGroupScene, item::kRead, kOpWrite, read},
-    {kGroupScene, item::kDelete, kOpWrite, erase},
-    {kGroupScene, item::kName, kOpWrite, writeName},
-    {kGroupScene, item::kName, kOpReadRequest, readName},
-    {kGroupScene, item::kData, kOpReadRequest, acknowledge},
-    {kGroupScene, item::kUnnamedRequest, kOpReadRequest, acknowledge},
-    {kGroupScene, item::kCurrent, kOpReadRequest, readCurrent},
+    {command("SaveScene"), save},
+    {command("ReadScene"), read},
+    {command("DeleteScene"), erase},
+    {command("SetSceneName"), writeName},
+    {command("Get_Scene_Name"), readName},
+    {command("GetSceneProfile"), acknowledge},
+    {kGroupScene, scene_item::kUnnamedRequest, kOpReadRequest, acknowledge},
+    {command("Get_Current_Scene"), readCurrent},
 };
 
 }  // namespace

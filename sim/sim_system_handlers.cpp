@@ -82,34 +82,24 @@ void readKtv(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 constexpr SimHandlerEntry kSystemHandlers[] = {
-    {kGroupSystem, system_item::kPassword, kOpWrite, writePassword},
-    {kGroupSystem, system_item::kPassword, kOpReadRequest, readPassword},
-    {kGroupSystem, system_item::kPowerOffDelay, kOpWrite, writePowerOffDelay},
-    {kGroupSystem, system_item::kPowerOffDelay, kOpReadRequest, readPowerOffDelay},
-    {kGroupSystem, system_item::kFactoryDefault, kOpWrite, factoryDefault},
+    {command("SetPWD"), writePassword},
+    {command("Get_PWD"), readPassword},
+    {command("Set_Power_Off_Time"), writePowerOffDelay},
+    {command("Get_Delay_Power_Off_Time"), readPowerOffDelay},
+    {command("Factory_Default_Ctrl"), factoryDefault},
 };
 
 constexpr SimHandlerEntry kKtvHandlers[] = {
-    {kGroupKtv, ktv_item::kMicVolume, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kMicVolume, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kMusicVolume, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kMusicVolume, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kHowling, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kHowling, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kEchoLevel, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kEchoLevel, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kEchoDelay, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kEchoDelay, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kReverbLevel, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kReverbLevel, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kReverbTime, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kReverbTime, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kVoiceChanger, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kVoiceChanger, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kBassGain, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kBassGain, kOpReadRequest, readKtv},
-    {kGroupKtv, ktv_item::kTrebleGain, kOpWrite, writeKtv},
-    {kGroupKtv, ktv_item::kTrebleGain, kOpReadRequest, readKtv},
+    {command("KTV_Mic_Vol_Ctrl"), writeKtv},       {command("Get_KTV_Mic_Vol"), readKtv},
+    {command("KTV_Music_Vol_Ctrl"), writeKtv},     {command("Get_KTV_Music_Vol"), readKtv},
+    {command("KTV_Howling_Ctrl"), writeKtv},       {command("Get_KTV_Howling"), readKtv},
+    {command("KTV_Echo_Level_Ctrl"), writeKtv},    {command("Get_KTV_Echo_Level"), readKtv},
+    {command("KTV_Echo_Delay_Ctrl"), writeKtv},    {command("Get_KTV_Echo_Delay"), readKtv},
+    {command("KTV_Reverb_Level_Ctrl"), writeKtv},  {command("Get_KTV_Reverb_Level"), readKtv},
+    {command("KTV_Reverb_Time_Ctrl"), writeKtv},   {command("Get_KTV_Reverb_Time"), readKtv},
+    {command("KTV_Voice_Changer_Ctrl"), writeKtv}, {command("Get_KTV_Voice_Changer"), readKtv},
+    {command("KTV_Bass_Gain_Ctrl"), writeKtv},     {command("Get_KTV_Bass_Gain"), readKtv},
+    {command("KTV_Treble_Gain_Ctrl"), writeKtv},   {command("Get_KTV_Treble_Gain"), readKtv},
 };
 
 }  // namespace

@@ -71,6 +71,33 @@ TEST(CommandTable, EveryReadIsAnsweredByADecoderRow) {
     }
 }
 
+// A frame from the unit goes to the decoder its command's row names: the same item with the
+// row's answer operation, and only that one.
+TEST(CommandTable, FramesAreDecodedByTheRowTheyAnswer) {
+    struct Case {
+        const CommandSpec& row;
+        std::uint8_t optype;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {command("Get_EQ"), kOpReport, true},       {command("Get_EQ"), kOpAck, false},
+        {command("CH_Type_Ctrl"), kOpAck, true},    {command("Get_CH_Type"), kOpReport, true},
+        {command("Hand_Connect"), kOpReport, true}, {command("Hand_Connect"), kOpAck, true},
+        {command("Mute_Ctrl"), kOpAck, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row.name) + " " + std::to_string(c.optype));
+        const ReportDecoderEntry* entry = findReportDecoder(c.row.group, c.row.item, c.optype);
+        ASSERT_EQ(entry != nullptr, c.decoded);
+        if (c.decoded) {
+            EXPECT_EQ(entry->decode, c.row.answer.decode);
+        }
+    }
+    // The frames that answer no row keep their own decoders.
+    EXPECT_NE(findReportDecoder(kGroupSystem, system_item::kMcuInit, kOpReport), nullptr);
+    EXPECT_NE(findReportDecoder(kGroupScene, scene_item::kFlashUpgradeData, kOpAck), nullptr);
+}
+
 // The arguments of a call are checked against its row before anything is logged or sent.
 TEST(CommandTable, CallsWhoseArgumentsDoNotMatchTheRowAreRefused) {
     FakeClock clock;

@@ -7,7 +7,11 @@
 #include <deque>
 #include <initializer_list>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include "device/command_table.h"
 
 namespace oberin {
 namespace {
@@ -105,11 +109,11 @@ TEST(CommandTarget, ReplacesOnlyTheSameTargetAndNeverPassesWhatTouchesIt) {
 }
 
 TEST(CommandTarget, EveryRuleIsAWriteItemOnce) {
-    for (std::size_t i = 0; i < kTargetRules.size(); ++i) {
-        for (std::size_t j = i + 1; j < kTargetRules.size(); ++j) {
-            EXPECT_FALSE(kTargetRules[i].mcmd == kTargetRules[j].mcmd &&
-                         kTargetRules[i].subcmd == kTargetRules[j].subcmd)
-                << "rule " << i << " and " << j;
+    std::set<std::pair<int, int>> items;
+    for (const CommandSpec& c : kCommandTable) {
+        if (c.target) {
+            EXPECT_EQ(c.optype, kOpWrite) << c.name;
+            EXPECT_TRUE(items.insert({c.group, c.item}).second) << c.name;
         }
     }
     EXPECT_FALSE(targetRuleOf(noiseRead()));
