@@ -59,12 +59,19 @@ protected:
           device(std::make_unique<sim::SimTransport>(unit), clock) {
         // Full range on 0-3, nothing on 4, a subwoofer on 5.
         live.outputs = {6, 12, 15, 18, 0, 22};
-        run = std::make_unique<CalibrationRun>(device, clock, live,
-                                               AutoCalThread::Hooks{{}, [this](IrcRunEnd e) {
-                                                                        end = static_cast<int>(e);
-                                                                        end.notify_all();
-                                                                    }});
+        run = std::make_unique<CalibrationRun>(device, clock, live, hooks());
         device.OpenHIDDevice();
+    }
+    AutoCalThread::Hooks hooks() {
+        const auto polledOnce = [this](int) {
+            polled = true;
+            polled.notify_all();
+        };
+        const auto ended = [this](IrcRunEnd e) {
+            end = static_cast<int>(e);
+            end.notify_all();
+        };
+        return {polledOnce, ended};
     }
     ~CalibrationRunTest() override {
         run.reset();
@@ -108,6 +115,8 @@ protected:
     SceneProfile live;
     RunFeeder feeder;
     std::atomic<int> end{kNoEnd};
+    // The poller has asked for the run's status at least once.
+    std::atomic<bool> polled{false};
     std::unique_ptr<CalibrationRun> run;
     CalibrationChange started;
 };
@@ -216,13 +225,16 @@ TEST_F(CalibrationRunTest, AStoppedRunTakesNoMoreReports) {
     // No reports reach the run: the poller asks until it is stopped.
     started = run->startOrStop(0x0001, 0);
     ASSERT_TRUE(run->running());
+    polled.wait(false);
     const CalibrationChange stopped = run->startOrStop(0x0001, 0);
     EXPECT_FALSE(run->running());
     EXPECT_EQ(stopped.tips, "${irc_stoped}");
     EXPECT_EQ(stopped.button, CalibrationChange::Button::Start);
+    // The poller asks so often in fake time that the start may have left the unit's history.
     const std::vector<int> sent = controls();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), irc_control::kStop), 1);
     EXPECT_EQ(sent.back(), irc_control::kStop);
+    EXPECT_FALSE(unit->state().settings.calibration.active);
 
     // A late report changes nothing, and a stopped run has nothing to apply but can be exported.
     EXPECT_FALSE(run->take(IrcEqReport{0, 10, 1000, 1.0f, 2.0f}).correctionsChanged);
