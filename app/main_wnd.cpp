@@ -7,34 +7,29 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/about_action.h"
 #include "app/advance_menu.h"
-#include "app/app_config.h"
 #include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
+#include "app/option_menu.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
+#include "app/upgrade_flow.h"
 #include "app/window_message.h"
 #include "common/debug_log.h"
-#include "device/device_identity.h"
 #include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
-#include "device/unit_commands.h"
 #include "dialogs/link_sel_chooser.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/msg_prompt.h"
 #include "dialogs/msg_wnd.h"
-#include "dialogs/update_fw_wnd.h"
 #include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_view.h"
 #include "manager/equalizer_manager.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
-#include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
-#include "upgrade/forced_update_files.h"
 
 namespace oberin {
 
@@ -128,6 +123,16 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
             connection_.connectUnit(false);
         },
         &jobs_});
+    upgrades_ = std::make_unique<UpgradeFlow>(this, connection_, manager_->data().live);
+    optionMenu_ = std::make_unique<OptionMenu>(OptionMenu::Setup{
+        this, manager_.get(), &connection_, &jobs_, prompt_.get(), upgrades_.get(), &identity_,
+        options.configDir, [this](const QString& path, bool present) {
+            if (present) {
+                unitArrived(path);
+            } else {
+                unitRemoved(path);
+            }
+        }});
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -135,11 +140,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     // The window has a fixed size: the declared one, scaled by the application's scale.
     setFixedSize(declaredSize_);
 
-    ui::LanguageManager& lang = ui::LanguageManager::instance();
-    const int setting = readLanguageSetting(options_.configDir);
-    if (!lang.select(languageForSetting(setting))) {
-        lang.select(QLatin1String(kLanguageEnglish));
-    }
+    optionMenu_->selectSavedLanguage();
     ui::retranslate(this);
     showConnectionState(UnitConnection::State::Disconnected);
     // The window opens with the focus on itself, not on the first typing field (the main
@@ -151,6 +152,8 @@ CMainWnd::~CMainWnd() {
     menu_.reset();
     connection_.disconnectUnit();
     jobs_.join();
+    optionMenu_.reset();
+    upgrades_.reset();
     sceneMenu_.reset();
     advanceMenu_.reset();
     manager_.reset();
@@ -220,28 +223,13 @@ void CMainWnd::buildRoutes() {
 
     sceneMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
-    menuRoutes_
-        .add({ui::notify::kClick}, NameMatch::StartsWith, {QStringLiteral("option_item_about")},
-             [this](const Notification&) {
-                 openAbout(this, identity_,
-                           AboutUnit{&connection_.link().device(), &jobs_, &manager_->data().live,
-                                     connection_.state() == UnitConnection::State::Connected});
-             })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_firmware_upgrade")},
-             [this](const Notification&) { openFirmwareUpgrade(); })
-        .add({ui::notify::kClick}, NameMatch::StartsWith,
-             {QStringLiteral("option_item_reset_default")},
-             [this](const Notification&) { resetFactoryDefault(); })
-        .add({ui::notify::kClick}, NameMatch::IsNoCase, {QStringLiteral("option_item_language")},
-             [this](const Notification&) { switchLanguage(); })
-        .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("option_item_sim_plug")},
-             [this](const Notification&) { toggleSimulatedUnit(); })
-        .add({ui::notify::kClick}, NameMatch::StartsWith,
-             {QStringLiteral("output_menu"), QStringLiteral("output_item")},
-             [this](const Notification& n) {
-                 manager_->outputs().SetOutputValue(outputMenuChannel_,
-                                                    n.senderName().toStdString());
-             });
+    optionMenu_->addRoutes(menuRoutes_);
+    menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,
+                    {QStringLiteral("output_menu"), QStringLiteral("output_item")},
+                    [this](const Notification& n) {
+                        manager_->outputs().SetOutputValue(outputMenuChannel_,
+                                                           n.senderName().toStdString());
+                    });
 }
 
 void CMainWnd::parkFocus() {
@@ -280,11 +268,7 @@ void CMainWnd::setMenuStates(const QString& layoutFile) {
     ui::WidgetControls& items = menu_->controls();
     const bool open = connection_.link().isOpen();
     if (layoutFile == kOptionMenu) {
-        items.setEnabled("option_item_reset_default", open);
-        UnitLink& link = connection_.link();
-        items.setVisible("option_item_sim_plug", link.simulated());
-        items.setText("option_item_sim_plug",
-                      link.simulatedPresent() ? "${sim_unplug}" : "${sim_plug}");
+        optionMenu_->setStates(items);
     } else if (layoutFile == kSceneMenu) {
         for (const QString& item : kUnitSceneItems) {
             items.setEnabled(item.toStdString(), open);
@@ -310,27 +294,6 @@ void CMainWnd::onMenuCommand(const QString& item) {
     if (route != nullptr && route->action) {
         route->action(n);
     }
-}
-
-void CMainWnd::switchLanguage() {
-    ui::LanguageManager& lang = ui::LanguageManager::instance();
-    if (lang.current() == QLatin1String(kLanguageChinese)) {
-        OLOG("change language to en\n");
-        lang.select(QLatin1String(kLanguageEnglish));
-        writeLanguageSetting(options_.configDir, 0);
-    } else {
-        OLOG("change language to cn\n");
-        lang.select(QLatin1String(kLanguageChinese));
-        writeLanguageSetting(options_.configDir, 1);
-    }
-    ui::retranslate(this);
-    if (menu_) {
-        ui::retranslate(menu_.get());
-    }
-    update();
-    OLOG("change language finish\n");
-    // The texts the manager formats itself ("${off}" in the volume edits) are redone.
-    manager_->levels().UpdateAllVolumeEdit();
 }
 
 void CMainWnd::showConnectionState(UnitConnection::State s) {
@@ -397,7 +360,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             // A unit in an abnormal state: new firmware is the cure, so the upgrade window
             // follows the notice (the readback keeps the unit open for it).
             CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
-            openFirmwareUpgrade();
+            upgrades_->openFirmwareUpgrade();
             break;
         case msg::kUnitRefused:
             connection_.onRefused();
@@ -410,7 +373,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             manager_->data().live.reset();
             manager_->refreshAll();
             CMsgWnd::notice(this, QStringLiteral("${device_reboot}"));
-            reconnectUntilBack();
+            upgrades_->reconnectUntilBack();
             break;
         }
         case msg::kConnectFailed:
@@ -423,7 +386,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             onUnitDisconnected(m.wparam() == UnitConnection::kUnitLost);
             break;
         case msg::kForceUpdate:
-            offerFirmwareUpdate();
+            upgrades_->offerFirmwareUpdate();
             break;
         case msg::kOpenLoading:
             closeLoading();
@@ -449,55 +412,21 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
 }
 
 void CMainWnd::onUnitConnected() {
-    SceneProfile& live = manager_->data().live;
-    if (!connection_.onConnected(live.modelCode)) {
+    if (!connection_.onConnected(manager_->data().live.modelCode)) {
         return;
     }
-    reconnectTriesLeft_ = 0;
     // The readback changed the whole model: every curve anew, the current channel everywhere.
     manager_->refreshAll();
-    if (upgradeWnd_ && !upgradeWnd_->transferRunning() && !upgradeWnd_->lastTransferFailed()) {
-        // The unit is back: the manual upgrade is done with. After a failure the window stays
-        // and keeps saying so.
-        upgradeWnd_->done(1);
-    }
-    if (forceWnd_) {
-        // Back from a restart of the forced update: it takes its next phase (and is not
-        // offered again meanwhile).
-        forceWnd_->Continue();
-        return;
-    }
-    const IdentityReport id{0, live.modelCode, live.masterVersion, live.slaveVersion};
-    if (judgeIdentity(id) == IdentityVerdict::NeedsUpgrade) {
-        postWindowMessage(this, msg::kForceUpdate);
-    }
+    upgrades_->unitConnected();
 }
 
 void CMainWnd::onUnitDisconnected(bool lost) {
     const bool wasConnected = connection_.state() != UnitConnection::State::Disconnected;
     connection_.disconnectUnit();
     // A unit restarting after an upgrade may leave while it is read; it is awaited, not lost.
-    if (lost && wasConnected && reconnectTriesLeft_ == 0) {
+    if (lost && wasConnected && !upgrades_->awaitingRestart()) {
         CMsgWnd::notice(this, QStringLiteral("${device_plugout}"));
     }
-}
-
-void CMainWnd::resetFactoryDefault() {
-    OLOG("ResetMcuFactoryDefault\n");
-    if (!prompt_->ask("${tips}", "${factory_default_tips}")) {
-        return;
-    }
-    postWindowMessage(this, msg::kOpenLoading);
-    DspDevice& device = connection_.link().device();
-    jobs_.start("Factory default thread", [this, &device] {
-        if (UnitCommands(device).Factory_Default_Ctrl() == DspResult::Ok) {
-            postWindowMessage(this, msg::kDeviceRebooting);
-        } else {
-            // Unanswered: the unit may not have reset, so it is not said to reboot.
-            postWindowMessage(this, msg::kCloseLoading);
-            postWindowMessage(this, msg::kConnectFailed);
-        }
-    });
 }
 
 void CMainWnd::rememberIdentity(const WindowMessageEvent& m) {
@@ -551,27 +480,12 @@ void CMainWnd::unitRemoved(const QString& path) {
         return;
     }
     connection_.disconnectUnit();
-    if (upgradeWindowActive_) {
+    if (upgrades_->upgradeWindowActive()) {
         return;
     }
     // Told after the event is handled, so the notice never runs inside the plug handler.
     QTimer::singleShot(0, this,
                        [this] { CMsgWnd::notice(this, QStringLiteral("${device_plugout}")); });
-}
-
-void CMainWnd::toggleSimulatedUnit() {
-    UnitLink& link = connection_.link();
-    if (!link.simulated()) {
-        return;
-    }
-    const bool present = !link.simulatedPresent();
-    link.setSimulatedPresent(present);
-    const QString path = QStringLiteral("/sim/hid/0003:0483:5750.0001/hidraw/hidraw-sim");
-    if (present) {
-        unitArrived(path);
-    } else {
-        unitRemoved(path);
-    }
 }
 
 void CMainWnd::closeEvent(QCloseEvent* e) {

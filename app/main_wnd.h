@@ -10,27 +10,25 @@
 #include "app/unit_connection.h"
 #include "device/clock.h"
 #include "dialogs/about_wnd.h"
-#include "dialogs/force_update_wnd.h"
 #include "dialogs/loading_wnd.h"
-#include "dialogs/update_fw_wnd.h"
 #include "ui/notify_pump.h"
 #include "ui/route_table.h"
 #include "ui/widget_controls.h"
 
 namespace oberin {
 
-class ForcedUpdateFiles;
-
 class AdvanceMenu;
 class EqualizerManager;
 class HidPlugMonitor;
 class LinkSelChooser;
 class MsgWndPrompt;
+class OptionMenu;
 class SingleInstance;
 class ProfileFileChooser;
 class QtMessageSink;
 class SceneMenu;
 class UIEqualizerView;
+class UpgradeFlow;
 class WindowMessageEvent;
 namespace ui {
 class SkinMenu;
@@ -85,33 +83,14 @@ public:
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
     EqualizerManager& manager() { return *manager_; }
     AdvanceMenu& advanceMenu() { return *advanceMenu_; }
+    OptionMenu& optionMenu() { return *optionMenu_; }
+    UpgradeFlow& upgrades() { return *upgrades_; }
 
-    // The option menu's language item: toggles English and Chinese, writes "config.ini" and
-    // re-resolves every text in place.
-    void switchLanguage();
     // The menus of the main window, opened at `anchor`.
     void openMenu(const QString& layoutFile, QWidget* anchor);
     // The unit was plugged in or pulled out (the device path matched the unit).
     void unitArrived(const QString& path);
     void unitRemoved(const QString& path);
-    // While the firmware upgrade window is up, pulling the unit out shows no notice.
-    void setUpgradeWindowActive(bool on) { upgradeWindowActive_ = on; }
-    // The option menu's firmware upgrade: the upgrade window over the unit's device (window
-    // modal; plug notices are held back while it is up).
-    void openFirmwareUpgrade();
-    CUpdateFwWnd* upgradeWindow() const { return upgradeWnd_.data(); }
-    // A unit with firmware older than the version the application needs (message 1248): with
-    // firmware to bring, the question and the forced update window; without, a notice of where
-    // the update comes from and the upgrade window.
-    void offerFirmwareUpdate();
-    CForceUpdateWnd* forceUpdateWindow() const { return forceWnd_.data(); }
-    // After a transfer the unit restarts as a new device: it is closed,
-    // and opened and read again as soon as it is back.
-    void reconnectAfterRestart();
-    // The option menu's factory default: asks, then sends the command behind the loading
-    // window; the unit reboots, and the window shows its factory settings once it has read the
-    // unit again.
-    void resetFactoryDefault();
     // Closes the window so that the entry routine starts the program again (a new scale).
     void requestRestart();
     bool restartRequested() const { return restart_; }
@@ -132,14 +111,9 @@ private:
     void setMenuStates(const QString& layoutFile);
     void showConnectionState(UnitConnection::State s);
     void closeMessageWindows();
-    void toggleSimulatedUnit();
     void closeLoading();
     void onUnitConnected();
     void onUnitDisconnected(bool lost);
-    void openForceUpdate();
-    // Opens and reads the unit again as soon as it is back, trying for a while.
-    void reconnectUntilBack();
-    void tryReconnect();
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;
@@ -163,12 +137,8 @@ private:
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
-    bool upgradeWindowActive_ = false;
-    QPointer<CUpdateFwWnd> upgradeWnd_;
-    QPointer<CForceUpdateWnd> forceWnd_;
-    // The forced update's files, removed when its window closes.
-    std::unique_ptr<ForcedUpdateFiles> forcedFiles_;
-    int reconnectTriesLeft_ = 0;
+    std::unique_ptr<UpgradeFlow> upgrades_;
+    std::unique_ptr<OptionMenu> optionMenu_;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
 };

@@ -54,7 +54,6 @@ public:
     // transfer runs, connecting, disconnecting and the plug events are left alone. True then,
     // after logging so.
     void setUpgradeStatus(int status) { upgradeStatus_ = status; }
-    int upgradeStatus() const { return upgradeStatus_; }
     bool upgradeBusy() const;
 
 signals:

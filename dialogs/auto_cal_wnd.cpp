@@ -6,16 +6,13 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <variant>
 
-#include "common/debug_log.h"
+#include "device/calibration_codes.h"
 #include "device/device_message.h"
-#include "device/dsp_device.h"
-#include "device/protocol.h"
-#include "device/unit_commands.h"
 #include "dialogs/msg_wnd.h"
 #include "formats/calibration_csv.h"
 #include "graph/ui_equalizer_ac.h"
-#include "model/scene_profile.h"
 #include "ui/keyed_text.h"
 #include "ui/sbutton_ui.h"
 #include "ui/window_message.h"
@@ -32,50 +29,10 @@ const QString kCloseButton = QStringLiteral("closebtn");
 const QString kTips = QStringLiteral("tips");
 constexpr int kTargetCurves = 9;
 
-// The texts of the run's steps in the order the unit goes through them, each with the statuses
-// that report it. The unit measures the response before it computes the correction, and then
-// hands over each channel's results (statuses 7-9); a status that would take the text back to an
-// earlier step (a late report) leaves it.
-struct RunStep {
-    std::uint8_t firstStatus;
-    std::uint8_t lastStatus;
-    const char* text;
-};
-constexpr std::array<RunStep, 7> kRunSteps = {{
-    {irc_status::kSpeakerStatusTest, irc_status::kSpeakerStatusTest, "${detect_speaker}"},
-    {irc_status::kLevelTest, irc_status::kLevelTest, "${detect_level}"},
-    {irc_status::kDelayTest, irc_status::kDelayTest, "${detect_location}"},
-    {irc_status::kTrimTest, irc_status::kTrimTest, "${adjust_ch_volume}"},
-    {irc_status::kEqTest, irc_status::kEqTest, "${test_freq_response}"},
-    {irc_status::kSpeakerRtaTest, irc_status::kSpeakerRtaTest, "${compensate_eq}"},
-    {irc_status::kSpectrumReady, irc_status::kDataUpdate, "${irc_reading_results}"},
-}};
-
-// The position of a status among the run's steps, -1 for one that shows no step.
-int runStepOf(int status) {
-    for (std::size_t i = 0; i < kRunSteps.size(); ++i) {
-        if (status >= kRunSteps[i].firstStatus && status <= kRunSteps[i].lastStatus) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 // The close question's answers, as the message box gives them: its close button and Escape
 // give 0, which must lose nothing.
 constexpr int kAnswerApply = 1;
 constexpr int kAnswerDiscard = 2;
-
-// The texts of the failure codes reported with status 11.
-constexpr std::array<const char*, 6> kFailureTexts = {
-    "${irc_failed_level}", "${irc_failed_mic}",       "${irc_failed_speaker}",
-    "${irc_failed_delay}", "${irc_failed_ch_volume}", "${irc_failed_eq}",
-};
-
-// Outputs the unit cannot measure: an empty output, and the subwoofers (types 22-24), which
-// get a tip saying so.
-constexpr int kEmptySpeaker = 0;
-constexpr int kFirstSubwoofer = 22;
 
 QString channelBox(int c) {
     return QStringLiteral("ch_checkbox_%1").arg(c);
@@ -96,30 +53,22 @@ bool writeAtomically(const QString& path, const QByteArray& bytes) {
 CAutoCalWnd::CAutoCalWnd(QWidget* owner, const SceneProfile& live, DspDevice& device, Clock& clock,
                          ExportPathChooser chooser)
     : SkinDialog(QStringLiteral("XML_AUTO_CAL"), QStringLiteral("AutoCalWnd"), owner),
-      device_(device),
       chooser_(chooser ? std::move(chooser) : ExportPathChooser(defaultExportPath)),
-      graph_(qobject_cast<UIEqualizerAc*>(control(QStringLiteral("equalizer_ac")))) {
-    // The poller hands over its progress and its end; it never touches a control.
-    thread_ = std::make_unique<AutoCalThread>(
-        device, clock, state_,
-        AutoCalThread::Hooks{
-            [this](int progress) { postWindowMessage(this, kMsgProgress, progress); },
-            [this](IrcRunEnd end) {
-                postWindowMessage(this, kMsgRunEnded, static_cast<std::intptr_t>(end));
-            }});
+      graph_(qobject_cast<UIEqualizerAc*>(control(QStringLiteral("equalizer_ac")))),
+      // The poller hands over its progress and its end; it never touches a control.
+      run_(device, clock, live,
+           AutoCalThread::Hooks{
+               [this](int progress) { postWindowMessage(this, kMsgProgress, progress); },
+               [this](IrcRunEnd end) {
+                   postWindowMessage(this, kMsgRunEnded, static_cast<std::intptr_t>(end));
+               }}) {
     buildRoutes();
-    setUpChannels(live);
+    setUpChannels();
     showCorrections();
     showMeasured();
 }
 
-CAutoCalWnd::~CAutoCalWnd() {
-    // A window closed some other way than its button still ends the poller before it goes.
-    if (state_.running) {
-        state_.stop = true;
-    }
-    thread_.reset();
-}
+CAutoCalWnd::~CAutoCalWnd() = default;
 
 void CAutoCalWnd::buildRoutes() {
     const QStringList click{ui::notify::kClick};
@@ -129,25 +78,22 @@ void CAutoCalWnd::buildRoutes() {
         .add(click, NameMatch::Is, {QStringLiteral("irc_save_data")},
              [this](const Notification&) { applyResult(); })
         .add(click, NameMatch::Is, {QStringLiteral("irc_cancel_data")},
-             [this](const Notification&) { cancelResult(); })
+             [this](const Notification&) { showChange(run_.discard()); })
         .add(click, NameMatch::Is, {QStringLiteral("irc_export")},
              [this](const Notification&) { exportCurves(); })
         .add(changed, NameMatch::Is, {QStringLiteral("display_eq")},
              [this](const Notification&) {
-                 mShowEq = checked(QStringLiteral("display_eq"));
+                 run_.showCorrections(checked(QStringLiteral("display_eq")));
                  showCorrections();
              })
         .add(changed, NameMatch::Is, {QStringLiteral("display_spk")},
              [this](const Notification&) {
-                 mShowSpk = checked(QStringLiteral("display_spk"));
+                 run_.showMeasured(checked(QStringLiteral("display_spk")));
                  showMeasured();
              })
         .add(changed, NameMatch::StartsWith, {QStringLiteral("ch_checkbox_")},
              [this](const Notification& n) {
-                 const int c = n.index();
-                 if (c >= 0 && c < CalibrationResults::kChannels) {
-                     mChSelected[static_cast<size_t>(c)] = checked(n.senderName()) ? 1 : 0;
-                 }
+                 run_.showChannel(n.index(), checked(n.senderName()));
                  showCorrections();
                  showMeasured();
              })
@@ -158,29 +104,21 @@ void CAutoCalWnd::buildRoutes() {
                  const std::uint8_t bit = name == QLatin1String("irc_eq")      ? kIrcModuleEq
                                           : name == QLatin1String("irc_delay") ? kIrcModuleDelay
                                                                                : kIrcModulePhase;
-                 const bool on = checked(name);
-                 mIrcModel = static_cast<std::uint8_t>(on ? (mIrcModel | bit) : (mIrcModel & ~bit));
-                 OLOG("mIrcModel %02x\n", mIrcModel);
-                 if (bit == kIrcModulePhase) {
-                     OLOG("mOptionIrcDelay %d\n", on ? 1 : 0);
-                 }
+                 run_.setModule(bit, checked(name));
              });
 }
 
-void CAutoCalWnd::setUpChannels(const SceneProfile& live) {
+void CAutoCalWnd::setUpChannels() {
     for (int c = 0; c < CalibrationResults::kChannels; ++c) {
         const std::string name = channelBox(c).toStdString();
         controls().setVisible(name, true);
-        controls().setChecked(name, true, false);
-        mChSelected[static_cast<size_t>(c)] = 1;
-        const int type = live.outputs[c];
-        if (type != kEmptySpeaker && type < kFirstSubwoofer) {
+        const bool measurable = run_.measurable(c);
+        controls().setChecked(name, measurable, false);
+        if (measurable) {
             continue;
         }
-        controls().setChecked(name, false, false);
         controls().setEnabled(name, false);
-        mChSelected[static_cast<size_t>(c)] = 0;
-        if (type >= kFirstSubwoofer) {
+        if (run_.subwoofer(c)) {
             if (QWidget* box = control(channelBox(c))) {
                 box->setToolTip(QStringLiteral("${irc_subwoof_not_test}"));
                 ui::captureKeyedTexts(box);
@@ -202,109 +140,99 @@ void CAutoCalWnd::setTips(const QString& keyedText) {
     controls().setText(kTips.toStdString(), keyedText.toStdString());
 }
 
-void CAutoCalWnd::showStep(int status) {
-    const int step = runStepOf(status);
-    if (step < 0 || step < shownStep_) {
-        return;
-    }
-    shownStep_ = step;
-    setTips(QString::fromLatin1(kRunSteps[static_cast<size_t>(step)].text));
-}
-
 void CAutoCalWnd::showCorrections() {
     if (graph_ != nullptr) {
-        graph_->SetEqCurves(results_.correctionFreq(), results_.correctionDb(),
-                            CalibrationResults::kChannels, mShowEq ? mChSelected : kNoneShown);
+        const CalibrationResults& r = run_.results();
+        graph_->SetEqCurves(r.correctionFreq(), r.correctionDb(), CalibrationResults::kChannels,
+                            run_.correctionsShown());
     }
 }
 
 void CAutoCalWnd::showMeasured() {
     if (graph_ != nullptr) {
-        graph_->SetMeasuredCurves(results_.measuredFreq(), results_.measuredDb(),
-                                  CalibrationResults::kChannels,
-                                  mShowSpk ? mChSelected : kNoneShown);
+        const CalibrationResults& r = run_.results();
+        graph_->SetMeasuredCurves(r.measuredFreq(), r.measuredDb(), CalibrationResults::kChannels,
+                                  run_.measuredShown());
+    }
+}
+
+void CAutoCalWnd::setStartButton(bool running) {
+    controls().setText(kStartButton.toStdString(), running ? "${stop}" : "${start_irc}");
+    if (!running) {
+        controls().setEnabled(kStartButton.toStdString(), true);
+    }
+    if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
+        b->setSelected(running);
+    }
+}
+
+void CAutoCalWnd::showChange(const CalibrationChange& change) {
+    if (!change.warning.empty()) {
+        CMsgWnd::ask(this, QStringLiteral("${tips}"), QString::fromStdString(change.warning),
+                     {QStringLiteral("${confirm}")});
+    }
+    if (change.button != CalibrationChange::Button::Stays) {
+        setStartButton(change.button == CalibrationChange::Button::Stop);
+    }
+    if (!change.tips.empty()) {
+        setTips(QString::fromStdString(change.tips));
+    }
+    if (change.progress) {
+        controls().setValue("progress", *change.progress);
+    }
+    if (change.correctionsChanged) {
+        showCorrections();
+    }
+    if (change.measuredChanged) {
+        showMeasured();
+    }
+    if (change.distanceChannel >= 0) {
+        const std::string name =
+            QStringLiteral("ch_%1: ").arg(change.distanceChannel).toStdString();
+        // A skin without the label shows no distance.
+        controls().setVisible(name, true);
+        controls().setText(
+            name,
+            QString::asprintf("%f", double(run_.distance(change.distanceChannel))).toStdString());
     }
 }
 
 void CAutoCalWnd::startOrStop() {
-    if (mIrcModel == 0) {
-        CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_option_warning_tips}"),
-                     {QStringLiteral("${confirm}")});
-        return;
-    }
-    mIrcEqMode = 0;
+    int eqMode = 0;
     for (int k = 0; k < kTargetCurves; ++k) {
         if (checked(QStringLiteral("audio_effect_%1").arg(k))) {
-            mIrcEqMode = k + 1;
+            eqMode = k + 1;
             break;
         }
     }
-    mIrcCh = 0;
+    std::uint16_t channels = 0;
     for (int c = 0; c < CalibrationResults::kChannels; ++c) {
         if (checked(channelBox(c))) {
-            mIrcCh = static_cast<std::uint16_t>(mIrcCh | (1u << c));
+            channels = static_cast<std::uint16_t>(channels | (1u << c));
         }
     }
-    OLOG("mIrcCh = 0x%x\n", mIrcCh);
-    if (state_.running) {
-        stopRun();
-    } else {
-        controls().setText(kStartButton.toStdString(), "${stop}");
-        setTips(QStringLiteral("${start_irc_tips}"));
-        shownStep_ = -1;
-        if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
-            b->setSelected(true);
-        }
-        mIrcResultReady = 0;
-        runChannels_ = mIrcCh;
-        thread_->start(mIrcModel, mIrcCh, static_cast<std::uint8_t>(mIrcEqMode));
-    }
-    mIrcResultHandled = 0;
-}
-
-void CAutoCalWnd::stopRun() {
-    UnitCommands(device_).IRC_Ctrl(irc_control::kStop, 0, 0, Delivery::Synchronous);
-    state_.stop = true;
-    thread_->join();
-    runFinished(false);
-    setTips(QStringLiteral("${irc_stoped}"));
-}
-
-void CAutoCalWnd::applyOnUnit() {
-    UnitCommands(device_).IRC_Ctrl(irc_control::kApply, 0, static_cast<std::uint8_t>(mIrcEqMode),
-                                   Delivery::Synchronous);
-    mIrcResultHandled = 1;
+    showChange(run_.startOrStop(channels, eqMode));
 }
 
 void CAutoCalWnd::applyResult() {
-    if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
-        applyOnUnit();
-        // The unit's setting has changed under the main window, which must show it now rather
-        // than when this window closes (a close after an apply reads the unit back anyway). The
-        // apply is done once the main window shows it.
-        if (isSignalConnected(QMetaMethod::fromSignal(&CAutoCalWnd::resultApplied))) {
-            setTips(QStringLiteral("${irc_applying}"));
-            emit resultApplied();
-        } else {
-            resultShown();
-        }
+    const CalibrationChange change = run_.apply();
+    showChange(change);
+    if (!change.applied) {
+        return;
+    }
+    // The unit's setting has changed under the main window, which must show it now rather than
+    // when this window closes (a close after an apply reads the unit back anyway). The apply is
+    // done once the main window shows it.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CAutoCalWnd::resultApplied))) {
+        setTips(QStringLiteral("${irc_applying}"));
+        emit resultApplied();
     } else {
-        setTips(QStringLiteral("${irc_start_tips}"));
+        resultShown();
     }
 }
 
 void CAutoCalWnd::resultShown() {
     setTips(QStringLiteral("${irc_applyed}"));
-}
-
-void CAutoCalWnd::cancelResult() {
-    if (!state_.running && mIrcResultReady == 1 && mIrcResultHandled == 0) {
-        UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
-        setTips(QStringLiteral("${irc_canceled}"));
-        mIrcResultHandled = 1;
-    } else {
-        setTips(QStringLiteral("${irc_start_tips}"));
-    }
 }
 
 void CAutoCalWnd::reject() {
@@ -322,34 +250,31 @@ void CAutoCalWnd::onNotify(const Notification& n) {
 }
 
 void CAutoCalWnd::closeWindow() {
-    if (state_.running) {
-        // The unit is measuring and must be stopped, not left running behind a closed window.
-        CMsgWnd::notice(this, QStringLiteral("${irc_close_running}"));
-        return;
+    switch (run_.close([this] { return askAboutResult(); })) {
+        case CalibrationClose::StillRunning:
+            // The unit is measuring and must be stopped, not left running behind a closed window.
+            CMsgWnd::notice(this, QStringLiteral("${irc_close_running}"));
+            break;
+        case CalibrationClose::Kept:
+            break;
+        case CalibrationClose::Unchanged:
+            done(0);
+            break;
+        case CalibrationClose::MayHaveChanged:
+            done(1);
+            break;
     }
-    thread_->join();
-    int result = 1;
-    if (mIrcResultHandled != 1) {
-        if (mIrcResultReady == 1) {
-            const int answer =
-                CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_apply_tips}"),
-                             {QStringLiteral("${irc_apply}"), QStringLiteral("${cancel}"),
-                              QStringLiteral("${irc_discard}")});
-            if (answer == kAnswerApply) {
-                applyOnUnit();
-            } else if (answer == kAnswerDiscard) {
-                UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
-                result = 0;
-            } else {
-                // Back to the window, the measured result still there to apply or discard.
-                return;
-            }
-        } else {
-            UnitCommands(device_).IRC_Ctrl(irc_control::kCancel, 0, 0, Delivery::Synchronous);
-            result = 0;
-        }
-    }
-    done(result);
+}
+
+ResultChoice CAutoCalWnd::askAboutResult() {
+    const int answer =
+        CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_apply_tips}"),
+                     {QStringLiteral("${irc_apply}"), QStringLiteral("${cancel}"),
+                      QStringLiteral("${irc_discard}")});
+    // Back to the window, the measured result still there to apply or discard, on anything else.
+    return answer == kAnswerApply     ? ResultChoice::Apply
+           : answer == kAnswerDiscard ? ResultChoice::Discard
+                                      : ResultChoice::Keep;
 }
 
 void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
@@ -361,110 +286,33 @@ void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
             controls().setValue("progress", static_cast<int>(m.wparam()));
             break;
         case kMsgRunEnded:
-            onRunEnded(static_cast<IrcRunEnd>(m.wparam()));
+            showChange(run_.take(static_cast<IrcRunEnd>(m.wparam())));
             break;
         default:
             break;
-    }
-}
-
-void CAutoCalWnd::runFinished(bool succeeded) {
-    controls().setText(kStartButton.toStdString(), "${start_irc}");
-    controls().setEnabled(kStartButton.toStdString(), true);
-    if (auto* b = qobject_cast<CSButtonUI*>(control(kStartButton))) {
-        b->setSelected(false);
-    }
-    mIrcResultReady = succeeded ? 1 : 0;
-}
-
-void CAutoCalWnd::onRunEnded(IrcRunEnd end) {
-    // A unit that went away mid-run can report nothing more: the run ends here, with the window
-    // closable and nothing to apply.
-    if (end == IrcRunEnd::UnitLost && !state_.stop) {
-        thread_->join();
-        runFinished(false);
-        setTips(QStringLiteral("${irc_unit_lost}"));
     }
 }
 
 void CAutoCalWnd::onReport(const WindowMessageEvent& m) {
-    const int status = static_cast<int>(m.wparam());
-    state_.status = status;
-    if (state_.stop) {
-        return;
-    }
     const auto* payload = std::any_cast<ReportPayload>(&m.payload());
-    const int* value = payload ? std::get_if<int>(payload) : nullptr;
-    const int v = value ? *value : 0;
-    switch (status) {
-        case irc_status::kStart:
-        case irc_status::kSpeakerStatusTest:
-        case irc_status::kLevelTest:
-        case irc_status::kDelayTest:
-        case irc_status::kTrimTest:
-        case irc_status::kEqTest:
-        case irc_status::kSpeakerRtaTest:
-            showStep(status);
-            state_.progress = v;
-            break;
-        case irc_status::kSpectrumReady:
-        case irc_status::kEqReady:
-            showStep(status);
-            state_.reportCh = v;
-            break;
-        case irc_status::kDataUpdate:
-            showStep(status);
-            state_.dataPending = true;
-            break;
-        case irc_status::kDone:
-        case irc_status::kExit:
-            setTips(QStringLiteral("${irc_completed}"));
-            runFinished(true);
-            state_.progress = v;
-            controls().setValue("progress", v);
-            break;
-        case irc_status::kFailed:
-            runFinished(false);
-            if (v >= 0 && v < static_cast<int>(kFailureTexts.size())) {
-                setTips(QString::fromLatin1(kFailureTexts[static_cast<size_t>(v)]));
-            }
-            break;
-        case dsp_item::kIrcDistance:
-            if (const auto* r = payload ? std::get_if<IrcDistanceReport>(payload) : nullptr) {
-                const QString name = QStringLiteral("ch_%1: ").arg(r->channel);
-                // A skin without the label shows no distance.
-                controls().setVisible(name.toStdString(), true);
-                controls().setText(name.toStdString(),
-                                   QString::asprintf("%f", double(r->distance)).toStdString());
-            }
-            break;
-        case dsp_item::kIrcEq:
-            if (const auto* r = payload ? std::get_if<IrcEqReport>(payload) : nullptr) {
-                OLOG("message DSP_IRC_EQ\n");
-                OLOG("ch(%d), band(%d), freq=%d, Q=%1.2f, Gain=%.2f\n", r->channel, r->band,
-                     r->frequency, double(r->q), double(r->gain));
-                if (results_.storeBand(r->channel, r->band, r->frequency, r->q, r->gain)) {
-                    OLOG("update EQ response\n");
-                    showCorrections();
-                    OLOG("update EQ response end\n");
+    const int code = static_cast<int>(m.wparam());
+    if (code <= irc_status::kExit) {
+        const int* value = payload ? std::get_if<int>(payload) : nullptr;
+        showChange(run_.take(CalibrationStatus{code, value ? *value : 0}));
+    } else if (payload != nullptr) {
+        std::visit(
+            [this](const auto& record) {
+                if constexpr (requires { run_.take(record); }) {
+                    showChange(run_.take(record));
                 }
-            }
-            break;
-        case dsp_item::kIrcSpectrum:
-            if (const auto* r = payload ? std::get_if<IrcSpectrumReport>(payload) : nullptr) {
-                if (results_.storePoint(r->channel, r->band, r->frequency, r->gain)) {
-                    showMeasured();
-                }
-            }
-            break;
-        default:
-            break;
+            },
+            *payload);
     }
 }
 
 void CAutoCalWnd::exportCurves() {
-    if (runChannels_ == 0 || state_.running) {
-        setTips(QStringLiteral("${irc_start_tips}"));
+    if (!run_.canExport()) {
+        setTips(QString::fromLatin1(CalibrationRun::kStartFirst));
         return;
     }
     QString path = chooser_(this);
@@ -477,7 +325,7 @@ void CAutoCalWnd::exportCurves() {
     const QFileInfo info(path);
     const QString picture =
         info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".png");
-    const std::string csv = calibrationCsv(results_, runChannels_);
+    const std::string csv = calibrationCsv(run_.results(), run_.runChannels());
     bool ok = writeAtomically(path, QByteArray::fromStdString(csv));
     if (ok && graph_ != nullptr) {
         QSaveFile file(picture);

@@ -1,14 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 
-#include "device/calibration_codes.h"
-#include "response/calibration_results.h"
-#include "transfer/auto_cal_thread.h"
+#include "transfer/calibration_run.h"
 #include "ui/skin_dialog.h"
 
 namespace oberin {
@@ -20,13 +16,13 @@ class UIEqualizerAc;
 class WindowMessageEvent;
 
 // The room calibration window. The installer chooses the output channels, the corrections and
-// the target curve and starts the unit's run; AutoCalThread polls the unit while the window
-// shows its steps in the order of the run, its progress, and the measured responses and proposed
-// corrections as they arrive. A finished result is applied or discarded on the unit; closing
-// without either asks (apply, discard, or back to the window with the result kept) or discards an
-// unfinished one; a running measurement must be stopped before the window closes. The result of
-// the window is 1 when the unit's settings may have changed, so that the opener reads the whole
-// unit back.
+// the target curve and starts the unit's run; CalibrationRun keeps the run and its rules while
+// the window shows its steps in the order of the run, its progress, and the measured responses and
+// proposed corrections as they arrive. A finished result is applied or discarded on the unit;
+// closing without either asks (apply, discard, or back to the window with the result kept) or
+// discards an unfinished one; a running measurement must be stopped before the window closes. The
+// result of the window is 1 when the unit's settings may have changed, so that the opener reads the
+// whole unit back.
 class CAutoCalWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -46,13 +42,13 @@ public:
     ~CAutoCalWnd() override;
 
     // The run as the window sees it (GUI thread).
-    std::uint16_t ircChannels() const { return mIrcCh; }
-    std::uint8_t ircModel() const { return mIrcModel; }
-    int ircEqMode() const { return mIrcEqMode; }
-    bool running() const { return state_.running; }
-    bool resultReady() const { return mIrcResultReady == 1; }
-    bool resultHandled() const { return mIrcResultHandled == 1; }
-    const CalibrationResults& results() const { return results_; }
+    std::uint16_t ircChannels() const { return run_.channels(); }
+    std::uint8_t ircModel() const { return run_.modules(); }
+    int ircEqMode() const { return run_.eqMode(); }
+    bool running() const { return run_.running(); }
+    bool resultReady() const { return run_.resultReady(); }
+    bool resultHandled() const { return run_.resultHandled(); }
+    const CalibrationResults& results() const { return run_.results(); }
     UIEqualizerAc* graph() const { return graph_; }
     QString tipsText() const;
 
@@ -72,45 +68,24 @@ protected:
 
 private:
     void buildRoutes();
-    void setUpChannels(const SceneProfile& live);
+    void setUpChannels();
     void startOrStop();
-    void stopRun();
-    void applyOnUnit();
     void applyResult();
-    void cancelResult();
     void closeWindow();
+    ResultChoice askAboutResult();
     void exportCurves();
     void onReport(const WindowMessageEvent& m);
-    void onRunEnded(IrcRunEnd end);
-    void runFinished(bool succeeded);
+    // Shows what a report or an action changed.
+    void showChange(const CalibrationChange& change);
+    void setStartButton(bool running);
     void showCorrections();
     void showMeasured();
     void setTips(const QString& keyedText);
-    // Shows the text of the run's step that `status` belongs to, never going back a step.
-    void showStep(int status);
     bool checked(const QString& name);
 
-    DspDevice& device_;
     ExportPathChooser chooser_;
     UIEqualizerAc* graph_ = nullptr;
-
-    std::uint16_t mIrcCh = 0;
-    std::uint8_t mIrcModel = kIrcModuleEq | kIrcModuleDelay | kIrcModulePhase;
-    int mIrcEqMode = 0;
-    int mIrcResultReady = 0;
-    std::uint8_t mIrcResultHandled = 0;
-    // The run's step whose text is shown, -1 before the first.
-    int shownStep_ = -1;
-    // The channels of the last run that was started, for the export.
-    std::uint16_t runChannels_ = 0;
-    std::array<std::uint8_t, CalibrationResults::kChannels> mChSelected{};
-    static constexpr std::array<std::uint8_t, CalibrationResults::kChannels> kNoneShown{};
-    bool mShowEq = true;
-    bool mShowSpk = true;
-    CalibrationResults results_;
-
-    IrcRunState state_;
-    std::unique_ptr<AutoCalThread> thread_;
+    CalibrationRun run_;
 };
 
 }  // namespace oberin

@@ -65,10 +65,6 @@ UIEqualizer::UIEqualizer(QWidget* parent) : ui::SkinControl(parent) {
     setMouseTracking(true);
 }
 
-void* UIEqualizer::GetInterface(const QString& name) {
-    return name.compare(QLatin1String("Curve"), Qt::CaseInsensitive) == 0 ? this : nullptr;
-}
-
 void UIEqualizer::SetAttribute(const QString& name, const QString& value) {
     if (text_.set(name, value)) {
         return;

@@ -52,8 +52,6 @@ public:
     explicit UIEqualizer(QWidget* parent = nullptr);
 
     static QString className() { return QStringLiteral("UIEqualizer"); }
-    // The interface asked for by the skin tag.
-    void* GetInterface(const QString& name);
 
     // Copies `count` bands (at most 31), selects `selectIndex` (-1 none) and lays out again.
     void SetBands(std::span<const EqBand> bands, int count, int selectIndex);

@@ -47,10 +47,6 @@ UIEqualizerAc::UIEqualizerAc(QWidget* parent) : ui::SkinControl(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void* UIEqualizerAc::GetInterface(const QString& name) {
-    return name.compare(QLatin1String("Curve"), Qt::CaseInsensitive) == 0 ? this : nullptr;
-}
-
 void UIEqualizerAc::SetAttribute(const QString& name, const QString& value) {
     text_.set(name, value);
 }

@@ -31,8 +31,6 @@ public:
     explicit UIEqualizerAc(QWidget* parent = nullptr);
 
     static QString className() { return QStringLiteral("UIEqualizerAc"); }
-    // The interface asked for by the skin tag.
-    void* GetInterface(const QString& name);
 
     // `n` channels of 512 points, channel c at offset c x 512; `visible` one flag per channel.
     // Ignored when n <= 0. The unused integer of the skin's call is left out.
@@ -43,7 +41,6 @@ public:
                            std::span<const uint8_t> visible);
     void SetAttribute(const QString& name, const QString& value);
 
-    int eqChannelCount() const { return eq_.count; }
     int measuredChannelCount() const { return measured_.count; }
     bool eqVisible(int channel) const { return eq_.visible.at(static_cast<size_t>(channel)) != 0; }
     bool measuredVisible(int channel) const {

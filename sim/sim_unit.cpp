@@ -25,11 +25,6 @@ SimIdentity SimUnit::identity() const {
     return state_.identity;
 }
 
-void SimUnit::setTiming(SimTiming timing) {
-    std::lock_guard lock(mutex_);
-    timing_ = timing;
-}
-
 void SimUnit::setCalibrationOptions(const SimCalibrationOptions& options) {
     std::lock_guard lock(mutex_);
     state_.calibrationOptions = options;

@@ -45,7 +45,6 @@ public:
     // --- Configuration and faults (any thread) ---
     void setIdentity(const SimIdentity& identity);
     SimIdentity identity() const;
-    void setTiming(SimTiming timing);
     // How calibration runs behave (step length, a failure to report).
     void setCalibrationOptions(const SimCalibrationOptions& options);
     // How the upgrade mode behaves and which of its faults to show.

@@ -57,13 +57,6 @@ int UIArrowEdit::arrowWidth() const {
     return qMax(9, height() * 2 / 5);
 }
 
-int UIArrowEdit::restingTextWidth() const {
-    const int reserved = arrowsOnHover_ ? 0 : arrowWidth();
-    const QMargins m = edit_->textMargins();
-    // The frame and padding of the style sheet sit outside the contents rectangle.
-    return edit_->contentsRect().width() - m.left() - m.right() - reserved - 4;
-}
-
 void UIArrowEdit::layoutArrows() {
     edit_->setGeometry(rect());
     const int w = arrowWidth();

@@ -29,8 +29,6 @@ public:
     void setAlignment(Qt::Alignment a);
 
     QLineEdit* lineEdit() const { return edit_; }
-    // Width available to the text with the arrows as they are shown at rest.
-    int restingTextWidth() const;
 
 signals:
     void stepUp();

@@ -20,8 +20,6 @@ public:
 
     // Degrees the ring covers now.
     int sweepDegrees() const;
-    QColor backgroundColor() const { return background_; }
-    QColor foregroundColor() const { return foreground_; }
 
 protected:
     bool event(QEvent* e) override;

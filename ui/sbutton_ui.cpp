@@ -29,10 +29,6 @@ CSButtonUI::CSButtonUI(QWidget* parent) : QPushButton(parent) {
     setAttribute(Qt::WA_Hover);
 }
 
-void* CSButtonUI::GetInterface(const QString& name) {
-    return name.compare(QLatin1String("SButton"), Qt::CaseInsensitive) == 0 ? this : nullptr;
-}
-
 void CSButtonUI::SetAttribute(const QString& name, const QString& value) {
     if (name == QLatin1String("selected")) {
         setSelected(value == QLatin1String("true"));

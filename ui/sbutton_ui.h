@@ -22,7 +22,6 @@ public:
     explicit CSButtonUI(QWidget* parent = nullptr);
 
     static QString className() { return QStringLiteral("SButton"); }
-    void* GetInterface(const QString& name);
     void SetAttribute(const QString& name, const QString& value);
 
     void setSelected(bool on);

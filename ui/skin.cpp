@@ -24,10 +24,6 @@ void SkinLoader::registerControl(const QString& className, Factory factory) {
     factories()[className.toLower()] = std::move(factory);
 }
 
-bool SkinLoader::hasControl(const QString& className) {
-    return factories().contains(className.toLower());
-}
-
 QWidget* SkinLoader::createWidget(const QString& className, QWidget* parent, const QString& name) {
     auto it = factories().constFind(className.toLower());
     if (it != factories().constEnd()) {

@@ -15,7 +15,6 @@ public:
     using Factory = std::function<QWidget*(QWidget* parent)>;
 
     static void registerControl(const QString& className, Factory factory);
-    static bool hasControl(const QString& className);
 
     explicit SkinLoader(QObject* parent = nullptr) : QUiLoader(parent) {}
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;

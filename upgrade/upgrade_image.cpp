@@ -250,10 +250,6 @@ ImageLoad ParseMergedImage(const std::filesystem::path& path, const ImageCheckCo
     return parseMergedImageBytes(file.bytes, ctx.expectedModel);
 }
 
-std::span<const ImageKindRule> imageKindRules() {
-    return kImageKindRules;
-}
-
 const ImageKindRule* recognizeImageKind(const std::filesystem::path& path) {
     const std::string full = path.string();
     const std::size_t cut = full.find_last_of("\\/");

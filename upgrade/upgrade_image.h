@@ -90,8 +90,6 @@ struct ImageKindRule {
     ImageParser parser;
 };
 
-std::span<const ImageKindRule> imageKindRules();
-
 // The rule for the file name part of `path` (after its last separator, '\\' or '/'), or null
 // when the name holds no known fragment.
 const ImageKindRule* recognizeImageKind(const std::filesystem::path& path);

@@ -12,7 +12,9 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
+#include "app/option_menu.h"
 #include "app/qt_message_sink.h"
+#include "app/upgrade_flow.h"
 #include "app/window_message.h"
 #include "device/dsp_device.h"
 #include "device/value_encoding.h"
@@ -251,8 +253,8 @@ TEST_F(ConnectReadback, OldFirmwareConnectsAndIsAskedAboutTheUpdate) {
             QStringLiteral("${update_tips}"), {QString::number(v.master), QString::number(v.slave),
                                                QStringLiteral("15"), QStringLiteral("1")});
         EXPECT_EQ(dismisser.texts, v.tooOld ? QStringList{question} : QStringList{});
-        EXPECT_EQ(window->forceUpdateWindow(), nullptr);
-        EXPECT_EQ(window->upgradeWindow(), nullptr);
+        EXPECT_EQ(window->upgrades().forceUpdateWindow(), nullptr);
+        EXPECT_EQ(window->upgrades().upgradeWindow(), nullptr);
         EXPECT_EQ(state(), State::Connected);
         window->connection().disconnectUnit();
     }
@@ -327,7 +329,7 @@ TEST_F(ConnectReadback, AnUpgradeInProgressKeepsTheConnectionAsItIs) {
     }
     window->connection().setUpgradeStatus(0);
     // Without a notice while the upgrade window is up.
-    window->setUpgradeWindowActive(true);
+    window->upgrades().setUpgradeWindowActive(true);
     window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
     expectDisconnected();
     QTest::qWait(50);
@@ -393,7 +395,7 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     // A unit the command does not reach is not said to reboot, and is not awaited.
     dismisser.texts.clear();
     window->connection().disconnectUnit();
-    window->resetFactoryDefault();
+    window->optionMenu().resetFactoryDefault();
     ASSERT_TRUE(waitFor([&] { return dismisser.texts.size() == 2; }));
     EXPECT_EQ(dismisser.texts.last(), resolved("${device_connect_fail}"));
     EXPECT_EQ(window->loadingWindow(), nullptr);

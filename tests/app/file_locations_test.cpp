@@ -11,6 +11,7 @@
 
 #include "app/app_config.h"
 #include "app/main_wnd.h"
+#include "app/option_menu.h"
 #include "tests/app/fake_unit_link.h"
 #include "tests/support/gui_test_setup.h"
 #include "ui/language_manager.h"
@@ -119,7 +120,7 @@ TEST_F(ScratchUser, TheLanguageChoiceIsKeptInTheUsersConfigurationFolder) {
         test::FakeUnitLink link;
         CMainWnd window(MainWndOptions{places.configDir, false}, link);
         ASSERT_TRUE(window.loaded());
-        window.switchLanguage();
+        window.optionMenu().switchLanguage();
     }
     EXPECT_EQ(lang.current(), QStringLiteral("cn_zh"));
     EXPECT_FALSE(QFile::exists(home() + QStringLiteral("/config.ini")));

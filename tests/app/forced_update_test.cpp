@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main_wnd.h"
+#include "app/upgrade_flow.h"
 #include "manager/equalizer_manager.h"
 #include "sim/sim_firmware_image.h"
 #include "sim/sim_unit.h"
@@ -57,7 +58,7 @@ struct ForcedUpdateWindow : ScratchTmp, test::SimulatedWindow {
     CUpdateFwWnd* beginManualUpgrade(const std::filesystem::path& path,
                                      const std::vector<std::uint8_t>& image) {
         test::writeFile(path, image);
-        CUpdateFwWnd* manual = window->upgradeWindow();
+        CUpdateFwWnd* manual = window->upgrades().upgradeWindow();
         if (manual != nullptr) {
             manual->setPath(QString::fromStdString(path.string()));
             manual->BeginUpdate();
@@ -112,7 +113,7 @@ TEST(ForcedUpdate, OnlyFirmwareBelowTheCarriedVersionIsOfferedAndDecliningLeaves
             QTest::qWait(300);
             EXPECT_TRUE(dismisser.texts.isEmpty());
         }
-        EXPECT_EQ(w.window->forceUpdateWindow(), nullptr);
+        EXPECT_EQ(w.window->upgrades().forceUpdateWindow(), nullptr);
         EXPECT_TRUE(w.tmpEmpty());
         EXPECT_EQ(w.unit->state().upgrade.blocks, 0);
     }
@@ -122,8 +123,8 @@ TEST(ForcedUpdate, ControllerDspAndFactoryResetWithTheUnitReadAgainAfterEachRest
     ForcedUpdateWindow w(true, ForcedUpdateWindow::version(15, 0));
     test::MessageDismisser dismisser;  // confirms the question
     w.window->connection().connectUnit(false);
-    ASSERT_TRUE(test::waitFor([&] { return w.window->forceUpdateWindow() != nullptr; }));
-    CForceUpdateWnd* force = w.window->forceUpdateWindow();
+    ASSERT_TRUE(test::waitFor([&] { return w.window->upgrades().forceUpdateWindow() != nullptr; }));
+    CForceUpdateWnd* force = w.window->upgrades().forceUpdateWindow();
     EXPECT_FALSE(w.tmpEmpty());
     qobject_cast<QAbstractButton*>(force->control(QStringLiteral("check_box_facotry")))
         ->setChecked(true);
@@ -145,7 +146,7 @@ TEST(ForcedUpdate, ControllerDspAndFactoryResetWithTheUnitReadAgainAfterEachRest
     EXPECT_EQ(w.window->manager().data().live.slaveVersion, 1);
 
     qobject_cast<QAbstractButton*>(force->control(QStringLiteral("cancel_btn")))->click();
-    ASSERT_TRUE(test::waitFor([&] { return w.window->forceUpdateWindow() == nullptr; }));
+    ASSERT_TRUE(test::waitFor([&] { return w.window->upgrades().forceUpdateWindow() == nullptr; }));
     EXPECT_TRUE(w.tmpEmpty());
     // The finished sequence reads the unit once more.
     EXPECT_TRUE(test::waitFor([&] { return w.connected(); }));
@@ -163,7 +164,7 @@ TEST(ForcedUpdate, ATemporaryFolderThatTakesNoFilesIsReportedWithItsCode) {
     ASSERT_TRUE(test::waitFor([&] { return dismisser.texts.size() == 2; }));
     EXPECT_EQ(dismisser.texts, (QStringList{updateQuestion(15, 0),
                                             QStringLiteral("File prepare error. error code 5")}));
-    EXPECT_EQ(w.window->forceUpdateWindow(), nullptr);
+    EXPECT_EQ(w.window->upgrades().forceUpdateWindow(), nullptr);
     EXPECT_EQ(w.unit->state().upgrade.blocks, 0);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(w.tmp.path()),
                             std::filesystem::directory_iterator()),
@@ -175,7 +176,7 @@ TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
     test::MessageDismisser dismisser;
     ASSERT_TRUE(w.connect());
     test::ScratchDir images{"manual_upgrade"};
-    w.window->openFirmwareUpgrade();
+    w.window->upgrades().openFirmwareUpgrade();
     ASSERT_NE(w.beginManualUpgrade(images / "OA_AUDIO_MCU_UPG.bin",
                                    sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 4, 0, 0})),
               nullptr);
@@ -189,7 +190,7 @@ TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
     EXPECT_EQ(w.window->manager().data().live.slaveVersion, 4);
     EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
     // The unit is back: the upgrade window has done its work and is gone.
-    EXPECT_TRUE(test::waitFor([&] { return w.window->upgradeWindow() == nullptr; }));
+    EXPECT_TRUE(test::waitFor([&] { return w.window->upgrades().upgradeWindow() == nullptr; }));
 }
 
 TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
@@ -201,7 +202,7 @@ TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
     faults.notReadyForGood = true;
     w.unit->setUpgradeOptions(faults);
     test::ScratchDir images{"failed_upgrade"};
-    w.window->openFirmwareUpgrade();
+    w.window->upgrades().openFirmwareUpgrade();
     CUpdateFwWnd* manual =
         w.beginManualUpgrade(images / "OA_AUDIO_FLASH_UPG.bin",
                              sim::simFirmwareImage(ImageKind::DspFlash, 500, {1, 0, 3, 0}));
@@ -213,7 +214,7 @@ TEST(ForcedUpdate, AFailedUpgradeKeepsItsWindowWhenTheUnitComesBack) {
                w.connected();
     }));
     ticker.stop();
-    ASSERT_EQ(w.window->upgradeWindow(), manual);
+    ASSERT_EQ(w.window->upgrades().upgradeWindow(), manual);
     EXPECT_TRUE(manual->isVisible());
     manual->done(0);
 }
@@ -225,8 +226,8 @@ TEST(ForcedUpdate, AnUpgradeWithoutAFileOnlySaysSo) {
     ForcedUpdateWindow w(true, ForcedUpdateWindow::version(16, 0));
     test::MessageDismisser dismisser;
     ASSERT_TRUE(w.connect());
-    w.window->openFirmwareUpgrade();
-    CUpdateFwWnd* manual = w.window->upgradeWindow();
+    w.window->upgrades().openFirmwareUpgrade();
+    CUpdateFwWnd* manual = w.window->upgrades().upgradeWindow();
     ASSERT_NE(manual, nullptr);
     const auto tips = [&] { return ui::shownText(manual->control(QStringLiteral("update_tips"))); };
     const auto frames = w.unit->frameCount();
@@ -261,7 +262,7 @@ TEST(ForcedUpdate, AUnitInAnAbnormalStateIsCuredThroughTheUpgradeWindow) {
     test::MessageDismisser dismisser;
     w.window->connection().connectUnit(false);
     ASSERT_TRUE(test::waitFor([&] {
-        return w.window->upgradeWindow() != nullptr &&
+        return w.window->upgrades().upgradeWindow() != nullptr &&
                w.window->connection().state() == UnitConnection::State::Refused;
     }));
     EXPECT_EQ(dismisser.texts,
@@ -278,7 +279,7 @@ TEST(ForcedUpdate, AUnitInAnAbnormalStateIsCuredThroughTheUpgradeWindow) {
     EXPECT_EQ(w.unit->state().upgrade.reboots, 1);
     EXPECT_FALSE(manual->lastTransferFailed());
     EXPECT_EQ(w.window->identity().slaveVersion, 2);
-    EXPECT_TRUE(test::waitFor([&] { return w.window->upgradeWindow() == nullptr; }));
+    EXPECT_TRUE(test::waitFor([&] { return w.window->upgrades().upgradeWindow() == nullptr; }));
     EXPECT_EQ(dismisser.texts.size(), 1);
 }
 
@@ -288,7 +289,8 @@ TEST(ForcedUpdate, AUnitTakenForARealOneGetsTheNoticeAndNothingIsSent) {
     bool upgradeWindowShown = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (CUpdateFwWnd* manual = w.window->upgradeWindow(); manual && manual->isVisible()) {
+        if (CUpdateFwWnd* manual = w.window->upgrades().upgradeWindow();
+            manual && manual->isVisible()) {
             upgradeWindowShown = true;
             manual->done(0);
         }
@@ -300,7 +302,7 @@ TEST(ForcedUpdate, AUnitTakenForARealOneGetsTheNoticeAndNothingIsSent) {
               QStringList{ui::formatKeyed(QStringLiteral("${firmware_update_needed}"),
                                           {QStringLiteral("15"), QStringLiteral("0"),
                                            QStringLiteral("15"), QStringLiteral("1")})});
-    EXPECT_EQ(w.window->forceUpdateWindow(), nullptr);
+    EXPECT_EQ(w.window->upgrades().forceUpdateWindow(), nullptr);
     EXPECT_TRUE(w.tmpEmpty());
     EXPECT_EQ(w.unit->state().upgrade.mode, sim::SimUpgradeMode::Off);
     EXPECT_EQ(w.unit->state().upgrade.blocks, 0);

@@ -16,7 +16,9 @@
 
 #include "app/app_config.h"
 #include "app/main_wnd.h"
+#include "app/option_menu.h"
 #include "app/single_instance.h"
+#include "app/upgrade_flow.h"
 #include "app/window_message.h"
 #include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
@@ -269,7 +271,7 @@ TEST_F(MainWndTest, LanguageItemSwitchesWritesTheSettingAndReResolves) {
     EXPECT_EQ(window->controls().text("source_hi"), "高电平");
     EXPECT_EQ(text("btnConnect"), QStringLiteral("连接设备"));
 
-    window->switchLanguage();
+    window->optionMenu().switchLanguage();
     EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("en"));
     EXPECT_EQ(readLanguageSetting(dir.path()), 0);
     EXPECT_EQ(text("btn_scene"), QStringLiteral("Scenes"));
@@ -430,7 +432,7 @@ TEST_F(MainWndTest, RefusedHandshakeKeepsTheUnitOpenForTheUpgradeWindowAlone) {
     window->connection().connectUnit(false);
     // The unit's refusal arrives as its report.
     postWindowMessage(window.get(), kMsgHandshakeRefused);
-    settle([&] { return window->upgradeWindow() != nullptr; });
+    settle([&] { return window->upgrades().upgradeWindow() != nullptr; });
     EXPECT_EQ(dismisser.texts,
               QStringList{QStringLiteral(
                   "The unit reports an abnormal state and did not accept the connection. "
@@ -442,7 +444,7 @@ TEST_F(MainWndTest, RefusedHandshakeKeepsTheUnitOpenForTheUpgradeWindowAlone) {
     EXPECT_FALSE(link.device().sendEnabled());
     EXPECT_EQ(text("btnConnect"), QStringLiteral("Connect"));
     // No upgrade wanted: the unit is let go.
-    window->upgradeWindow()->done(0);
+    window->upgrades().upgradeWindow()->done(0);
     settle([&] { return !link.isOpen(); });
     EXPECT_EQ(window->connection().state(), UnitConnection::State::Disconnected);
 }

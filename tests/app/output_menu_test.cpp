@@ -9,6 +9,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
+#include "app/option_menu.h"
 #include "app/qt_message_sink.h"
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
@@ -85,9 +86,9 @@ TEST(ChannelCaptions, TheCrossoverAndEqPanelsNameTheChannelTheyEdit) {
     expectCaption(QStringLiteral("CH2 \u00B7 Front right full range"));
     w.window->manager().outputs().SetOutputValue(1, "output_menu_front_right_high_freq");
     expectCaption(QStringLiteral("CH2 \u00B7 Front right tweeter"));
-    w.window->switchLanguage();
+    w.window->optionMenu().switchLanguage();
     expectCaption(QStringLiteral("CH2 \u00B7 \u524D\u53F3\u9AD8\u97F3"));
-    w.window->switchLanguage();
+    w.window->optionMenu().switchLanguage();
     expectCaption(QStringLiteral("CH2 \u00B7 Front right tweeter"));
 }
 

@@ -11,6 +11,7 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_message_sink.h"
+#include "app/upgrade_flow.h"
 #include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "sim/sim_transport.h"
@@ -98,12 +99,12 @@ TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnsw
         unit->injectAnswerFault(sim::AnswerFault::InitFirst);
         w.connection().connectUnit(true);
         ASSERT_TRUE(waitFor([&] {
-            return w.upgradeWindow() != nullptr &&
+            return w.upgrades().upgradeWindow() != nullptr &&
                    w.connection().state() == UnitConnection::State::Refused;
         }));
         EXPECT_EQ(dismisser.texts,
                   QStringList{ui::formatKeyed(QStringLiteral("${device_status_unnormal}"), {})});
-        w.upgradeWindow()->done(0);
+        w.upgrades().upgradeWindow()->done(0);
         ASSERT_TRUE(waitFor([&] { return !link.isOpen(); }));
         EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
         EXPECT_FALSE(unit->state().pcConnected);

@@ -92,7 +92,6 @@ TEST(UIEqualizerAc, TakesTheLabelTextAttributes) {
     graph.setProperty("textcolor", QStringLiteral("#FF112233"));
     EXPECT_EQ(graph.textStyle().style, 0x25);
     EXPECT_EQ(graph.textStyle().textColor, QColor::fromRgba(0xFF112233));
-    EXPECT_EQ(graph.GetInterface(QStringLiteral("Curve")), &graph);
 }
 
 TEST(CCircleProgressUI, RingGrowsClockwiseFromTheBottom) {

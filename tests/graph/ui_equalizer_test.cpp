@@ -86,8 +86,6 @@ TEST_F(EqualizerFixture, LaysOutBandsAndCrossoverMarkers) {
     EXPECT_EQ(graph.hpFreq(), -1);
     EXPECT_EQ(graph.lpFreq(), -1);
     EXPECT_EQ(graph.hpMarkerRect(), PlotRect{});
-    EXPECT_EQ(graph.GetInterface(QStringLiteral("Curve")), &graph);
-    EXPECT_EQ(graph.GetInterface(QStringLiteral("Button")), nullptr);
 }
 
 TEST_F(EqualizerFixture, BandsOnOnePointShowEveryNumberApartAndEachCanBeTaken) {

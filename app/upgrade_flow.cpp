@@ -1,13 +1,15 @@
-// The main window's part in firmware upgrades: the two upgrade windows, the forced update's
-// question and files, and the unit read again after each restart.
+#include "app/upgrade_flow.h"
+
 #include <QDir>
 #include <QTimer>
 
 #include "app/carried_firmware.h"
-#include "app/main_wnd.h"
+#include "app/unit_connection.h"
+#include "app/window_message.h"
 #include "common/debug_log.h"
+#include "device/device_identity.h"
 #include "dialogs/msg_wnd.h"
-#include "manager/equalizer_manager.h"
+#include "model/scene_profile.h"
 #include "ui/keyed_text.h"
 #include "upgrade/forced_update_files.h"
 
@@ -25,18 +27,23 @@ std::filesystem::path temporaryRoot() {
 
 }  // namespace
 
-void CMainWnd::openFirmwareUpgrade() {
+UpgradeFlow::UpgradeFlow(QWidget* window, UnitConnection& connection, const SceneProfile& live)
+    : window_(window), connection_(connection), live_(live) {}
+
+UpgradeFlow::~UpgradeFlow() = default;
+
+void UpgradeFlow::openFirmwareUpgrade() {
     OLOG("CUpdateFwWnd\n");
     // At most one: a second request brings the open one forward.
     if (upgradeWnd_) {
         upgradeWnd_->raise();
         return;
     }
-    auto* window = new CUpdateFwWnd(this, connection_.link().device());
+    auto* window = new CUpdateFwWnd(window_, connection_.link().device());
     window->setAttribute(Qt::WA_DeleteOnClose);
     upgradeWnd_ = window;
     setUpgradeWindowActive(true);
-    connect(window, &CUpdateFwWnd::transferEnded, this, &CMainWnd::reconnectAfterRestart);
+    connect(window, &CUpdateFwWnd::transferEnded, this, &UpgradeFlow::reconnectAfterRestart);
     connect(window, &QDialog::finished, this, [this] {
         setUpgradeWindowActive(false);
         // A unit kept open only for an upgrade is let go when none is wanted.
@@ -47,50 +54,49 @@ void CMainWnd::openFirmwareUpgrade() {
     window->open();
 }
 
-void CMainWnd::offerFirmwareUpdate() {
+void UpgradeFlow::offerFirmwareUpdate() {
     if (forceWnd_) {
         return;
     }
-    const SceneProfile& live = manager_->data().live;
     const QStringList versions{
-        QString::number(live.masterVersion), QString::number(live.slaveVersion),
+        QString::number(live_.masterVersion), QString::number(live_.slaveVersion),
         QString::number(kCarriedMasterVersion), QString::number(kCarriedSlaveVersion)};
     if (!CarriedFirmware::forUnit(connection_.link().simulated()).present()) {
         // Nothing to bring: the user learns which version the unit needs and where it comes
         // from, and gets the upgrade window for the files of that release.
-        CMsgWnd::notice(this,
+        CMsgWnd::notice(window_,
                         ui::formatKeyed(QStringLiteral("${firmware_update_needed}"), versions));
         openFirmwareUpgrade();
         return;
     }
-    if (CMsgWnd::ask(this, QStringLiteral("${tips}"),
+    if (CMsgWnd::ask(window_, QStringLiteral("${tips}"),
                      ui::formatKeyed(QStringLiteral("${update_tips}"), versions)) != 1) {
         return;
     }
     openForceUpdate();
 }
 
-void CMainWnd::openForceUpdate() {
+void UpgradeFlow::openForceUpdate() {
     OLOG("Start force update!\n");
     // Asked again now: the unit may have gone while the question was open.
     const CarriedFirmware firmware = CarriedFirmware::forUnit(connection_.link().simulated());
     auto files = std::make_unique<ForcedUpdateFiles>(
         ForcedUpdateFiles::prepare(temporaryRoot(), firmware.images()));
     if (files->error() != FilePrepareError::None) {
-        CMsgWnd::ask(this, QStringLiteral("${tips}"),
+        CMsgWnd::ask(window_, QStringLiteral("${tips}"),
                      QStringLiteral("File prepare error. error code %1")
                          .arg(static_cast<int>(files->error())),
                      {QStringLiteral("${confirm}")});
         return;
     }
-    auto* window = new CForceUpdateWnd(this, connection_.link().device(),
+    auto* window = new CForceUpdateWnd(window_, connection_.link().device(),
                                        QString::fromStdU16String(files->flashPath().u16string()),
                                        QString::fromStdU16String(files->mcuPath().u16string()));
     forcedFiles_ = std::move(files);
     window->setAttribute(Qt::WA_DeleteOnClose);
     forceWnd_ = window;
     setUpgradeWindowActive(true);
-    connect(window, &CForceUpdateWnd::transferEnded, this, &CMainWnd::reconnectAfterRestart);
+    connect(window, &CForceUpdateWnd::transferEnded, this, &UpgradeFlow::reconnectAfterRestart);
     connect(window, &QDialog::finished, this, [this](int result) {
         setUpgradeWindowActive(false);
         forcedFiles_.reset();
@@ -103,17 +109,17 @@ void CMainWnd::openForceUpdate() {
     window->open();
 }
 
-void CMainWnd::reconnectAfterRestart() {
+void UpgradeFlow::reconnectAfterRestart() {
     connection_.disconnectUnit();
     reconnectUntilBack();
 }
 
-void CMainWnd::reconnectUntilBack() {
+void UpgradeFlow::reconnectUntilBack() {
     reconnectTriesLeft_ = kReconnectTries;
     tryReconnect();
 }
 
-void CMainWnd::tryReconnect() {
+void UpgradeFlow::tryReconnect() {
     // Until it is connected: a unit still away fails to open, and one caught early in its
     // restart may fail its readback; both are tried again.
     if (connection_.state() == UnitConnection::State::Connected || reconnectTriesLeft_ <= 0) {
@@ -124,6 +130,25 @@ void CMainWnd::tryReconnect() {
         connection_.connectUnit(false);
     }
     QTimer::singleShot(kReconnectIntervalMs, this, [this] { tryReconnect(); });
+}
+
+void UpgradeFlow::unitConnected() {
+    reconnectTriesLeft_ = 0;
+    if (upgradeWnd_ && !upgradeWnd_->transferRunning() && !upgradeWnd_->lastTransferFailed()) {
+        // The unit is back: the manual upgrade is done with. After a failure the window stays
+        // and keeps saying so.
+        upgradeWnd_->done(1);
+    }
+    if (forceWnd_) {
+        // Back from a restart of the forced update: it takes its next phase (and is not
+        // offered again meanwhile).
+        forceWnd_->Continue();
+        return;
+    }
+    const IdentityReport id{0, live_.modelCode, live_.masterVersion, live_.slaveVersion};
+    if (judgeIdentity(id) == IdentityVerdict::NeedsUpgrade) {
+        postWindowMessage(window_, msg::kForceUpdate);
+    }
 }
 
 }  // namespace oberin
