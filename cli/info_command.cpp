@@ -9,10 +9,10 @@ namespace oberin::cli {
 namespace {
 
 template <typename Record>
-std::optional<Record> lastRecord(const RecordingMessageSink& sink) {
+std::optional<Record> lastRecord(const RecordingSink& sink) {
     std::optional<Record> found;
-    for (const DeviceMessage& m : sink.messages()) {
-        if (const auto* r = std::get_if<Record>(&m.payload)) {
+    for (const UnitRecord& record : sink.records()) {
+        if (const auto* r = std::get_if<Record>(&record)) {
             found = *r;
         }
     }

@@ -5,16 +5,15 @@
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
-#include "device/report_post.h"
 
 namespace oberin {
 namespace {
 
 // A scene saved or deleted: the unit's READY acknowledgement names the scene.
-template <int Message>
+template <typename Record>
 void decodeSceneAck(DecodeContext& ctx, const ReportBody& r) {
     if (r.payload[0] == kStatusReady) {
-        postReport(ctx, TargetWindow::Scene, Message, r.payload[1], 0);
+        ctx.sink.publish(Record{r.payload[1]});
     }
 }
 
@@ -41,17 +40,17 @@ void decodeSceneName(DecodeContext& ctx, const ReportBody& r) {
         OLOG("0x%02x, ", b);
     }
     OLOG("\n");
-    postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, n);
+    ctx.sink.publish(n);
 }
 
 void decodeCurrentScene(DecodeContext& ctx, const ReportBody& r) {
     OLOG("current scene id = %d, ", r.payload[0]);
-    postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, int{r.payload[0]});
+    ctx.sink.publish(CurrentSceneReport{r.payload[0]});
 }
 
 constexpr ReportDecoderEntry kDecoders[] = {
-    {kGroupScene, scene_item::kSave, kOpAck, decodeSceneAck<kMsgSceneSaved>},
-    {kGroupScene, scene_item::kDelete, kOpAck, decodeSceneAck<kMsgSceneDeleted>},
+    {kGroupScene, scene_item::kSave, kOpAck, decodeSceneAck<SceneSavedReport>},
+    {kGroupScene, scene_item::kDelete, kOpAck, decodeSceneAck<SceneDeletedReport>},
     {kGroupScene, scene_item::kName, kOpReport, decodeSceneName},
     {kGroupScene, scene_item::kCurrent, kOpReport, decodeCurrentScene},
 };

@@ -4,23 +4,23 @@
 #include <span>
 
 #include "device/device_identity.h"
-#include "device/device_message.h"
 #include "device/payload_view.h"
+#include "device/unit_event_sink.h"
 #include "device/upgrade_status.h"
 
 namespace oberin {
 
-// What a decoder may touch: the sink it posts to, the identity members it reads (channel
+// What a decoder may touch: the sink it publishes to, the identity members it reads (channel
 // counts) and writes (handshake results, bootloader version) and the state of a firmware
 // transfer, which the upgrade acknowledgements move on.
 struct DecodeContext {
-    MessageSink& sink;
+    UnitEventSink& sink;
     DeviceIdentity& identity;
     UpgradeStatus& upgrade;
 };
 
 // One report decoder, given the body of one frame (subcmd, optype, payload). Decoders log what
-// they receive, turn wire encodings into numbers and post records. Every copy is bounded by
+// they receive, turn wire encodings into numbers and publish records. Every copy is bounded by
 // the frame's length and by the record's capacity: a report that claims more channels or bands
 // than it carries, or than a record holds, is cut.
 using ReportDecoderFn = void (*)(DecodeContext& ctx, const ReportBody& report);

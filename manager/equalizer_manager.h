@@ -50,7 +50,7 @@ public:
 
     // A record the device object posted to the main window: the model, and for the live scene
     // the controls it touches.
-    void onDeviceMessage(const DeviceMessage& message) { sync_.onDeviceMessage(message); }
+    void onUnitRecord(const UnitRecord& record) { sync_.onUnitRecord(record); }
     // Every control from the live profile (after a push or a scene change).
     void refreshFromProfile() { sync_.refreshFromProfile(); }
 

@@ -60,7 +60,7 @@ protected:
         unit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
         link =
             std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit.get());
-        link->device().setMessageSink(&sink);
+        link->device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
         sink.setReceiver(TargetWindow::Main, window.get());
         window->show();
@@ -75,7 +75,7 @@ protected:
         window->close();
         sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link->device().setMessageSink(nullptr);
+        link->device().setEventSink(nullptr);
     }
 
     // The gain the unit's live scene holds for band b of channel 0.

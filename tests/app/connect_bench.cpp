@@ -69,7 +69,7 @@ struct SimulatedWindow {
         auto transport = std::make_unique<CountingTransport>(unit);
         counter = transport.get();
         link = std::make_unique<DeviceUnitLink>(std::move(transport), unit.get());
-        link->device().setMessageSink(&sink);
+        link->device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
         sink.setReceiver(TargetWindow::Main, window.get());
         window->show();
@@ -78,7 +78,7 @@ struct SimulatedWindow {
         window->close();
         sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link->device().setMessageSink(nullptr);
+        link->device().setEventSink(nullptr);
     }
 
     // Connects and runs the event loop until the window is online (or gave up); with

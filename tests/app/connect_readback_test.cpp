@@ -43,7 +43,7 @@ protected:
                                               sim::SimTiming{{}, std::chrono::seconds(11)})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
+        link.device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, &clock}, link);
         sink.setReceiver(TargetWindow::Main, window.get());
     }
@@ -51,7 +51,7 @@ protected:
         window->close();
         sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     State state() { return window->connection().state(); }
@@ -356,7 +356,7 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     auto freshUnit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
     DeviceUnitLink freshLink(std::make_unique<sim::SimTransport>(freshUnit), freshUnit.get());
     QtMessageSink freshSink;
-    freshLink.device().setMessageSink(&freshSink);
+    freshLink.device().setEventSink(&freshSink);
     FakeClock freshClock;
     QTemporaryDir freshDir;
     auto fresh =
@@ -386,7 +386,7 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     fresh->close();
     freshSink.setReceiver(TargetWindow::Main, nullptr);
     fresh.reset();
-    freshLink.device().setMessageSink(nullptr);
+    freshLink.device().setEventSink(nullptr);
 
     // A unit the command does not reach is not said to reboot, and is not awaited.
     dismisser.texts.clear();

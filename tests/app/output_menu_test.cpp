@@ -28,7 +28,7 @@ TEST(OutputMenuWindow, ShowsFreeAndUsedTypesAndAssignsTheChosenOne) {
     auto unit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
     DeviceUnitLink link(std::make_unique<sim::SimTransport>(unit), unit.get());
     QtMessageSink sink;
-    link.device().setMessageSink(&sink);
+    link.device().setEventSink(&sink);
     {
         CMainWnd window(MainWndOptions{dir.path(), true}, link);
         sink.setReceiver(TargetWindow::Main, &window);
@@ -69,7 +69,7 @@ TEST(OutputMenuWindow, ShowsFreeAndUsedTypesAndAssignsTheChosenOne) {
         window.close();
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link.device().setMessageSink(nullptr);
+    link.device().setEventSink(nullptr);
 }
 
 TEST(ChannelCaptions, TheCrossoverAndEqPanelsNameTheChannelTheyEdit) {

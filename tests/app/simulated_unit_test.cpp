@@ -28,7 +28,7 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
     std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(true);
     ASSERT_TRUE(link->simulated());
     QtMessageSink sink;
-    link->device().setMessageSink(&sink);
+    link->device().setEventSink(&sink);
     {
         CMainWnd w(MainWndOptions{dir.path(), true}, *link);
         sink.setReceiver(TargetWindow::Main, &w);
@@ -67,7 +67,7 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
         EXPECT_FALSE(link->isOpen());
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link->device().setMessageSink(nullptr);
+    link->device().setEventSink(nullptr);
 }
 
 TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnswer) {
@@ -75,7 +75,7 @@ TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnsw
     auto unit = std::make_shared<sim::SimUnit>();
     DeviceUnitLink link(std::make_unique<sim::SimTransport>(unit), unit.get());
     QtMessageSink sink;
-    link.device().setMessageSink(&sink);
+    link.device().setEventSink(&sink);
     {
         CMainWnd w(MainWndOptions{dir.path(), true}, link);
         sink.setReceiver(TargetWindow::Main, &w);
@@ -109,7 +109,7 @@ TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnsw
         EXPECT_FALSE(unit->state().pcConnected);
         sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link.device().setMessageSink(nullptr);
+    link.device().setEventSink(nullptr);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ struct SimulatedWindow {
                setup.deviceOnUnitClock ? static_cast<Clock&>(unitClock) : systemClock()) {
         unit->setIdentity(setup.identity);
         ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
+        link.device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(
             MainWndOptions{dir.path(), setup.simulated, &clock, &sink, setup.fileChooser}, link);
         sink.setReceiver(TargetWindow::Main, window.get());
@@ -52,7 +52,7 @@ struct SimulatedWindow {
         window->close();
         sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     // Connected with the readback done.

@@ -38,7 +38,7 @@ struct ConnectedWindow {
     ConnectedWindow()
         : unit(std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
-        link.device().setMessageSink(&sink);
+        link.device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, link);
         sink.setReceiver(TargetWindow::Main, window.get());
         window->show();
@@ -52,7 +52,7 @@ struct ConnectedWindow {
         window->close();
         sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     QTemporaryDir dir;

@@ -51,9 +51,9 @@ protected:
     UpgradeTransferTest()
         : unit_(std::make_shared<SimUnit>(clock_, sim::SimTiming{{}, 11000ms})),
           device_(std::make_unique<sim::SimTransport>(unit_), clock_) {
-        device_.setMessageSink(&sink_);
+        device_.setEventSink(&sink_);
     }
-    ~UpgradeTransferTest() override { device_.setMessageSink(nullptr); }
+    ~UpgradeTransferTest() override { device_.setEventSink(nullptr); }
 
     // Connects as the application does: the unit runs its application and shook hands.
     void connect() {
@@ -139,7 +139,7 @@ protected:
     test::ScratchDir dir_{"oberin_upgrade_transfer"};
     FakeClock clock_;
     std::shared_ptr<SimUnit> unit_;
-    RecordingMessageSink sink_;
+    RecordingSink sink_;
     DspDevice device_;
 };
 
@@ -213,7 +213,7 @@ TEST_P(BlockSequence, CoversThePayloadOnceInItsOrderAndBringsTheNewVersion) {
     if (c.kind == ImageKind::Mcu) {
         const auto messages = sink_.take();
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back().payload, ReportPayload(IdentityReport{0, 34, 16, 2}));
+        EXPECT_EQ(messages.back(), UnitRecord(IdentityReport{0, 34, 16, 2}));
     }
     if (c.kind == ImageKind::DspFlash) {
         EXPECT_EQ(unit_->identity().flashVersion, version);
