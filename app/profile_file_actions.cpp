@@ -9,7 +9,7 @@
 
 #include "app/job_thread.h"
 #include "app/resume_sending.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "common/debug_log.h"
 #include "device/clock.h"
 #include "device/dsp_device.h"

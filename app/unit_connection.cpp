@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 

@@ -26,7 +26,7 @@ std::string signatureText(const CommandSpec& command, bool withKinds) {
 }
 
 // What a call prints besides the records its answer decodes to: the bootloader version is
-// kept by the device, not posted.
+// kept by the device, not published.
 void printKeptValue(const CommandSpec& command, const DspDevice& device, std::FILE* out) {
     if (&command == &oberin::command("Get_Bootloader_Version")) {
         std::fprintf(out, "BootloaderVersion version=%d\n", device.bootloaderVersion());

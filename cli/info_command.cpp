@@ -48,7 +48,7 @@ int showIdentity(DeviceSession& session, std::FILE* out, std::FILE* err) {
         return 1;
     }
     device.Get_Flash_Version();
-    // The bootloader version is kept by the device, not posted: without an answer the member
+    // The bootloader version is kept by the device, not published: without an answer the member
     // still holds its initial 0, which is no version.
     const bool bootloaderAnswered = device.Get_Bootloader_Version() == DspResult::Ok;
     const auto flash = lastRecord<FlashVersionReport>(session.sink);

@@ -108,10 +108,9 @@ public:
     // The handshake: forgets the last handshake's results, then reads until the handshake
     // answer comes or 10 s pass; reports that come first take their normal path. Ok when the
     // answer came, NoAnswer when it did not, NotOpen without a unit. Whether the unit accepted
-    // it is handshakeAccepted() afterwards; the identity record (or the refusal) is posted to
-    // the main window.
+    // it is handshakeAccepted() afterwards; the identity record (or the refusal) is published.
     DspResult Hand_Connect();
-    // Version queries (500 ms); the flash version is posted, the bootloader version stored.
+    // Version queries (500 ms); the flash version is published, the bootloader version stored.
     DspResult Get_Flash_Version();
     DspResult Get_Bootloader_Version();
 

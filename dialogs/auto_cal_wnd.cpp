@@ -8,7 +8,6 @@
 #include <QSaveFile>
 
 #include "common/debug_log.h"
-#include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "dialogs/msg_wnd.h"
@@ -353,9 +352,6 @@ void CAutoCalWnd::closeWindow() {
 
 void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
     switch (m.message()) {
-        case kMsgCalibrationReport:
-            onReport(m);
-            break;
         case kMsgProgress:
             controls().setValue("progress", static_cast<int>(m.wparam()));
             break;
@@ -386,78 +382,102 @@ void CAutoCalWnd::onRunEnded(IrcRunEnd end) {
     }
 }
 
-void CAutoCalWnd::onReport(const WindowMessageEvent& m) {
-    const int status = static_cast<int>(m.wparam());
+void CAutoCalWnd::listenTo(UnitEvents& events) {
+    reports_.clear();
+    reports_.push_back(events.subscribe<CalibrationStepReport>(
+        [this](const CalibrationStepReport& r) { onStep(r); }));
+    reports_.push_back(events.subscribe<CalibrationSpectrumReadyReport>(
+        [this](const CalibrationSpectrumReadyReport& r) { onChannelReady(r.kStatus, r.channel); }));
+    reports_.push_back(events.subscribe<CalibrationEqReadyReport>(
+        [this](const CalibrationEqReadyReport& r) { onChannelReady(r.kStatus, r.channel); }));
+    reports_.push_back(
+        events.subscribe<CalibrationDataReport>([this](const CalibrationDataReport&) { onDataReady(); }));
+    reports_.push_back(events.subscribe<CalibrationDoneReport>(
+        [this](const CalibrationDoneReport& r) { onEnded(r.kStatus, r.progress); }));
+    reports_.push_back(events.subscribe<CalibrationExitReport>(
+        [this](const CalibrationExitReport& r) { onEnded(r.kStatus, r.progress); }));
+    reports_.push_back(events.subscribe<CalibrationFailedReport>(
+        [this](const CalibrationFailedReport& r) { onFailed(r); }));
+    reports_.push_back(
+        events.subscribe<IrcDistanceReport>([this](const IrcDistanceReport& r) { onDistance(r); }));
+    reports_.push_back(events.subscribe<IrcEqReport>([this](const IrcEqReport& r) { onEqBand(r); }));
+    reports_.push_back(
+        events.subscribe<IrcSpectrumReport>([this](const IrcSpectrumReport& r) { onSpectrum(r); }));
+}
+
+// The poller reads the status the unit last reported; a stopped run shows nothing more.
+bool CAutoCalWnd::takeStatus(int status) {
     state_.status = status;
+    return !state_.stop;
+}
+
+void CAutoCalWnd::onStep(const CalibrationStepReport& r) {
+    if (takeStatus(r.step)) {
+        showStep(r.step);
+        state_.progress = r.progress;
+    }
+}
+
+void CAutoCalWnd::onChannelReady(int status, int channel) {
+    if (takeStatus(status)) {
+        showStep(status);
+        state_.reportCh = channel;
+    }
+}
+
+void CAutoCalWnd::onDataReady() {
+    if (takeStatus(irc_status::kDataUpdate)) {
+        showStep(irc_status::kDataUpdate);
+        state_.dataPending = true;
+    }
+}
+
+void CAutoCalWnd::onEnded(int status, int progress) {
+    if (takeStatus(status)) {
+        setTips(QStringLiteral("${irc_completed}"));
+        runFinished(true);
+        state_.progress = progress;
+        controls().setValue("progress", progress);
+    }
+}
+
+void CAutoCalWnd::onFailed(const CalibrationFailedReport& r) {
+    if (takeStatus(r.kStatus)) {
+        runFinished(false);
+        if (r.failure >= 0 && r.failure < static_cast<int>(kFailureTexts.size())) {
+            setTips(QString::fromLatin1(kFailureTexts[static_cast<size_t>(r.failure)]));
+        }
+    }
+}
+
+void CAutoCalWnd::onDistance(const IrcDistanceReport& r) {
     if (state_.stop) {
         return;
     }
-    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
-    const int* value = payload ? std::get_if<int>(payload) : nullptr;
-    const int v = value ? *value : 0;
-    switch (status) {
-        case irc_status::kStart:
-        case irc_status::kSpeakerStatusTest:
-        case irc_status::kLevelTest:
-        case irc_status::kDelayTest:
-        case irc_status::kTrimTest:
-        case irc_status::kEqTest:
-        case irc_status::kSpeakerRtaTest:
-            showStep(status);
-            state_.progress = v;
-            break;
-        case irc_status::kSpectrumReady:
-        case irc_status::kEqReady:
-            showStep(status);
-            state_.reportCh = v;
-            break;
-        case irc_status::kDataUpdate:
-            showStep(status);
-            state_.dataPending = true;
-            break;
-        case irc_status::kDone:
-        case irc_status::kExit:
-            setTips(QStringLiteral("${irc_completed}"));
-            runFinished(true);
-            state_.progress = v;
-            controls().setValue("progress", v);
-            break;
-        case irc_status::kFailed:
-            runFinished(false);
-            if (v >= 0 && v < static_cast<int>(kFailureTexts.size())) {
-                setTips(QString::fromLatin1(kFailureTexts[static_cast<size_t>(v)]));
-            }
-            break;
-        case dsp_item::kIrcDistance:
-            if (const auto* r = payload ? std::get_if<IrcDistanceReport>(payload) : nullptr) {
-                const QString name = QStringLiteral("ch_%1: ").arg(r->channel);
-                // A skin without the label shows no distance.
-                controls().setVisible(name.toStdString(), true);
-                controls().setText(name.toStdString(),
-                                   QString::asprintf("%f", double(r->distance)).toStdString());
-            }
-            break;
-        case dsp_item::kIrcEq:
-            if (const auto* r = payload ? std::get_if<IrcEqReport>(payload) : nullptr) {
-                OLOG("message DSP_IRC_EQ\n");
-                OLOG("ch(%d), band(%d), freq=%d, Q=%1.2f, Gain=%.2f\n", r->channel, r->band,
-                     r->frequency, double(r->q), double(r->gain));
-                if (results_.storeBand(r->channel, r->band, r->frequency, r->q, r->gain)) {
-                    OLOG("update EQ response\n");
-                    showCorrections();
-                    OLOG("update EQ response end\n");
-                }
-            }
-            break;
-        case dsp_item::kIrcSpectrum:
-            if (const auto* r = payload ? std::get_if<IrcSpectrumReport>(payload) : nullptr) {
-                if (results_.storePoint(r->channel, r->band, r->frequency, r->gain)) {
-                    showMeasured();
-                }
-            }
-            break;
-        default:
-            break;
+    const QString name = QStringLiteral("ch_%1: ").arg(r.channel);
+    // A skin without the label shows no distance.
+    controls().setVisible(name.toStdString(), true);
+    controls().setText(name.toStdString(),
+                       QString::asprintf("%f", double(r.distance)).toStdString());
+}
+
+void CAutoCalWnd::onEqBand(const IrcEqReport& r) {
+    if (state_.stop) {
+        return;
+    }
+    OLOG("message DSP_IRC_EQ\n");
+    OLOG("ch(%d), band(%d), freq=%d, Q=%1.2f, Gain=%.2f\n", r.channel, r.band, r.frequency,
+         double(r.q), double(r.gain));
+    if (results_.storeBand(r.channel, r.band, r.frequency, r.q, r.gain)) {
+        OLOG("update EQ response\n");
+        showCorrections();
+        OLOG("update EQ response end\n");
+    }
+}
+
+void CAutoCalWnd::onSpectrum(const IrcSpectrumReport& r) {
+    if (!state_.stop && results_.storePoint(r.channel, r.band, r.frequency, r.gain)) {
+        showMeasured();
     }
 }
 

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "device/calibration_codes.h"
+#include "device/unit_events.h"
 #include "response/calibration_results.h"
 #include "transfer/auto_cal_thread.h"
 #include "ui/skin_dialog.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 
@@ -33,8 +36,8 @@ class CAutoCalWnd : public ui::SkinDialog {
 public:
     // The poller's messages to the window: its progress (1268) and, beyond the unit's own
     // reports, the end of its run (the end as wparam).
-    static constexpr int kMsgProgress = 1268;
-    static constexpr int kMsgRunEnded = 1269;
+    static constexpr int kMsgProgress = msg::kCalibrationProgress;
+    static constexpr int kMsgRunEnded = msg::kCalibrationRunEnded;
 
     // Where an export goes: the CSV file's path, empty when the user chose none. The PNG of the
     // graph is written beside it.
@@ -60,6 +63,9 @@ public:
     void reject() override;
     // The main window shows the result applied from this window.
     void resultShown();
+    // Follows the unit's calibration records of `events` from now on, for as long as the
+    // window lives.
+    void listenTo(UnitEvents& events);
 
 signals:
     // A result was applied on the unit with the window staying open (GUI thread); the unit's
@@ -80,7 +86,16 @@ private:
     void cancelResult();
     void closeWindow();
     void exportCurves();
-    void onReport(const WindowMessageEvent& m);
+    // The unit's calibration records, one handler each.
+    bool takeStatus(int status);
+    void onStep(const CalibrationStepReport& r);
+    void onChannelReady(int status, int channel);
+    void onDataReady();
+    void onEnded(int status, int progress);
+    void onFailed(const CalibrationFailedReport& r);
+    void onDistance(const IrcDistanceReport& r);
+    void onEqBand(const IrcEqReport& r);
+    void onSpectrum(const IrcSpectrumReport& r);
     void onRunEnded(IrcRunEnd end);
     void runFinished(bool succeeded);
     void showCorrections();
@@ -111,6 +126,7 @@ private:
 
     IrcRunState state_;
     std::unique_ptr<AutoCalThread> thread_;
+    std::vector<Subscription> reports_;
 };
 
 }  // namespace oberin

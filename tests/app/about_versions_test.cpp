@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "app/main_wnd.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "dialogs/about_wnd.h"
 #include "manager/equalizer_manager.h"
 #include "tests/app/simulated_window.h"

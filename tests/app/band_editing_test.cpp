@@ -17,7 +17,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "device/value_encoding.h"
 #include "dialogs/msg_wnd.h"
 #include "graph/ui_equalizer.h"
@@ -61,8 +61,7 @@ protected:
         link =
             std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit.get());
         link->device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->connection().connectUnit(false);
@@ -73,7 +72,6 @@ protected:
     }
     void TearDown() override {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
         link->device().setEventSink(nullptr);
     }
@@ -113,7 +111,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<sim::SimUnit> unit;
     std::unique_ptr<DeviceUnitLink> link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
     UIEqualizer* graph = nullptr;
 };

@@ -12,8 +12,8 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
-#include "app/window_message.h"
+#include "app/qt_unit_sink.h"
+#include "ui/window_message.h"
 #include "device/dsp_device.h"
 #include "device/value_encoding.h"
 #include "manager/equalizer_manager.h"
@@ -44,12 +44,10 @@ protected:
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, &clock}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, &clock, &sink.events()}, link);
     }
     ~ConnectReadback() override {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
         link.device().setEventSink(nullptr);
     }
@@ -78,7 +76,7 @@ protected:
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit;
     DeviceUnitLink link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
     test::MessageDismisser dismisser;
 };
@@ -355,13 +353,12 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     // The same window connected to a fresh unit for the first time.
     auto freshUnit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
     DeviceUnitLink freshLink(std::make_unique<sim::SimTransport>(freshUnit), freshUnit.get());
-    QtMessageSink freshSink;
+    QtUnitSink freshSink;
     freshLink.device().setEventSink(&freshSink);
     FakeClock freshClock;
     QTemporaryDir freshDir;
     auto fresh =
-        std::make_unique<CMainWnd>(MainWndOptions{freshDir.path(), true, &freshClock}, freshLink);
-    freshSink.setReceiver(TargetWindow::Main, fresh.get());
+        std::make_unique<CMainWnd>(MainWndOptions{freshDir.path(), true, &freshClock, &freshSink.events()}, freshLink);
     fresh->connection().connectUnit(false);
     ASSERT_TRUE(
         waitFor([&] { return fresh->connection().state() == State::Connected && !fresh->busy(); }));
@@ -384,7 +381,6 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     EXPECT_EQ(c().checked("btn_link_output"), false);
     EXPECT_EQ(c().checked("main_mute"), false);
     fresh->close();
-    freshSink.setReceiver(TargetWindow::Main, nullptr);
     fresh.reset();
     freshLink.device().setEventSink(nullptr);
 

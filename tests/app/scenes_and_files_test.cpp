@@ -14,7 +14,7 @@
 
 #include "app/main_wnd.h"
 #include "app/profile_file_chooser.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "device/value_encoding.h"
 #include "dialogs/scene_wnd.h"
 #include "formats/profile_file.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "app/main_wnd.h"
-#include "app/window_message.h"
+#include "ui/window_message.h"
 #include "dialogs/loading_wnd.h"
 #include "formats/profile_file.h"
 #include "manager/equalizer_manager.h"
