@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/job_thread.h"
-#include "device/unit_events.h"
 #include "app/resume_sending.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_events.h"
 #include "dialogs/auto_cal_wnd.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "manager/equalizer_manager.h"

@@ -104,8 +104,8 @@ int runApplication(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        CMainWnd window(MainWndOptions{places.configDir, simulate, nullptr, &sink.events(), nullptr},
-                        *link);
+        CMainWnd window(
+            MainWndOptions{places.configDir, simulate, nullptr, &sink.events(), nullptr}, *link);
         // A termination signal closes the window as the user would, which disconnects the
         // unit; quitting also ends any modal loop that is running, and a signal that came
         // before the main loop started keeps the loop from starting at all.

@@ -14,7 +14,6 @@
 #include "app/hid_plug_monitor.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
-#include "ui/window_message.h"
 #include "common/debug_log.h"
 #include "device/device_identity.h"
 #include "device/dsp_device.h"
@@ -32,6 +31,7 @@
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
+#include "ui/window_message.h"
 #include "upgrade/forced_update_files.h"
 
 namespace oberin {

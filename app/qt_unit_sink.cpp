@@ -14,8 +14,7 @@ public:
         static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
     }
-    explicit UnitRecordEvent(UnitRecord record)
-        : QEvent(eventType()), record_(std::move(record)) {}
+    explicit UnitRecordEvent(UnitRecord record) : QEvent(eventType()), record_(std::move(record)) {}
     const UnitRecord& record() const { return record_; }
 
 private:

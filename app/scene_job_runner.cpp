@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/job_thread.h"
-#include "ui/window_message.h"
 #include "device/dsp_device.h"
 #include "transfer/scene_transfer.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

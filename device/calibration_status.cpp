@@ -1,31 +1,34 @@
 #include "device/calibration_status.h"
 
+#include <type_traits>
+
 namespace oberin {
 namespace {
 
-std::optional<CalibrationStatus> statusOf(const CalibrationStepReport& r) {
-    return CalibrationStatus{r.step, r.progress};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationSpectrumReadyReport& r) {
-    return CalibrationStatus{r.kStatus, r.channel};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationEqReadyReport& r) {
-    return CalibrationStatus{r.kStatus, r.channel};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationDataReport& r) {
-    return CalibrationStatus{r.kStatus, r.progress};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationDoneReport& r) {
-    return CalibrationStatus{r.kStatus, r.progress};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationExitReport& r) {
-    return CalibrationStatus{r.kStatus, r.progress};
-}
-std::optional<CalibrationStatus> statusOf(const CalibrationFailedReport& r) {
-    return CalibrationStatus{r.kStatus, r.failure};
-}
-std::optional<CalibrationStatus> statusOf(const auto&) {
-    return std::nullopt;
+// A status record names its code (kStatus, or the step of a measuring step) and carries one
+// value: a channel, a progress or a failure.
+template <typename Record>
+std::optional<CalibrationStatus> statusOf(const Record& r) {
+    if constexpr (std::is_same_v<Record, CalibrationStepReport>) {
+        return CalibrationStatus{r.step, r.progress};
+    } else if constexpr (requires {
+                             Record::kStatus;
+                             r.channel;
+                         }) {
+        return CalibrationStatus{Record::kStatus, r.channel};
+    } else if constexpr (requires {
+                             Record::kStatus;
+                             r.progress;
+                         }) {
+        return CalibrationStatus{Record::kStatus, r.progress};
+    } else if constexpr (requires {
+                             Record::kStatus;
+                             r.failure;
+                         }) {
+        return CalibrationStatus{Record::kStatus, r.failure};
+    } else {
+        return std::nullopt;
+    }
 }
 
 }  // namespace

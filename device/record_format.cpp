@@ -46,8 +46,8 @@ std::string lineOf(const FilterReport& r) {
         r.scene, r.channel, r.hpType, r.hpFrequency, r.hpSlope, r.lpType, r.lpFrequency, r.lpSlope);
 }
 
-template <typename Tag>
-std::string lineOf(const BandReport<Tag>& r) {
+template <std::uint8_t Item>
+std::string lineOf(const BandReport<Item>& r) {
     return format("EqBandReport scene=%d channel=%d band=%d freq=%d q=%.2f gain=%.2f", r.scene,
                   r.channel, r.band, r.frequency, r.q, r.gain);
 }
@@ -60,8 +60,8 @@ std::string lineOf(const TrimReport& r) {
     return format("TrimReport scene=%d channel=%d trim=%.2f", r.scene, r.channel, r.trim);
 }
 
-template <typename Tag>
-std::string lineOf(const ChannelByteReport<Tag>& r) {
+template <std::uint8_t Item>
+std::string lineOf(const ChannelByteReport<Item>& r) {
     return format("ChannelValueReport scene=%d channel=%d value=%d", r.scene, r.channel, r.value);
 }
 
@@ -70,8 +70,8 @@ std::string lineOf(const MixReport& r) {
                   r.inputMask);
 }
 
-template <typename Tag>
-std::string lineOf(const LinkStateReport<Tag>& r) {
+template <std::uint8_t Item>
+std::string lineOf(const LinkStateReport<Item>& r) {
     return format("LinkReport scene=%d state=%d links=%s", r.scene, r.linkState,
                   hex(r.linkBytes, r.linkBytes.size()).c_str());
 }
@@ -80,8 +80,8 @@ std::string lineOf(const LockReport& r) {
     return format("LockReport scene=%d state=%d", r.scene, r.lockState);
 }
 
-template <typename Tag>
-std::string lineOf(const InputArrayReport<Tag>& r) {
+template <std::uint8_t Item>
+std::string lineOf(const InputArrayReport<Item>& r) {
     return format("InputArrayReport scene=%d source=%d first=%d last=%d values=%s", r.scene,
                   r.source, r.firstChannel, r.lastChannel,
                   r.firstChannel >= 0 && r.lastChannel >= r.firstChannel
@@ -113,8 +113,8 @@ std::string lineOf(const IrcDistanceReport& r) {
     return format("IrcDistanceReport channel=%d distance=%.2f", r.channel, r.distance);
 }
 
-template <typename Tag>
-std::string lineOf(const IrcValueReport<Tag>& r) {
+template <std::uint8_t Item>
+std::string lineOf(const IrcValueReport<Item>& r) {
     return format("IrcValueReport channel=%d value=%d", r.channel, r.value);
 }
 
@@ -148,9 +148,9 @@ std::string lineOf(const PasswordReport& r) {
                   hex(r.remark, static_cast<std::size_t>(r.remarkLength)).c_str());
 }
 
-template <typename Tag>
-std::string lineOf(const DspValueReport<Tag>& r) {
-    return format("DspValue item=%d value=%d", Tag::kItem.item, r.value);
+template <std::uint8_t Item>
+std::string lineOf(const DspValueReport<Item>& r) {
+    return format("DspValue item=%d value=%d", Item, r.value);
 }
 
 std::string lineOf(const PowerOffDelayReport& r) {

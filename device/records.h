@@ -13,8 +13,8 @@ namespace oberin {
 // value, so it is owned by whoever holds it and nothing is lost or leaked when nobody takes it.
 //
 // The records the main window's model takes name the item the unit reports them under (kItem):
-// the readback log shows it. Records that stand for a single byte of several items are one
-// template over a tag each, the tag naming the item.
+// the readback log shows it. Records of the same shape under several items are one template
+// over the item (all of group 1), so each item's record is a type of its own.
 
 // The group and item a record is reported under.
 struct ReportItem {
@@ -36,9 +36,9 @@ struct FilterReport {
 };
 
 // One EQ band of a channel.
-template <typename Tag>
+template <std::uint8_t Item>
 struct BandReport {
-    static constexpr ReportItem kItem = Tag::kItem;
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int channel = 0;
     int band = 0;
@@ -47,14 +47,8 @@ struct BandReport {
     float gain = 0;
     bool operator==(const BandReport&) const = default;
 };
-struct OutputEqTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kEq};
-};
-struct InputEqTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputEq};
-};
-using EqBandReport = BandReport<OutputEqTag>;
-using InputEqBandReport = BandReport<InputEqTag>;  // channel: the input channel
+using EqBandReport = BandReport<dsp_item::kEq>;
+using InputEqBandReport = BandReport<dsp_item::kInputEq>;  // channel: the input channel
 
 struct DelayReport {
     static constexpr ReportItem kItem{kGroupDsp, dsp_item::kDelay};
@@ -73,34 +67,19 @@ struct TrimReport {
 };
 
 // One byte of one channel: its mute, phase, speaker type, EQ bypass or input phase.
-template <typename Tag>
+template <std::uint8_t Item>
 struct ChannelByteReport {
-    static constexpr ReportItem kItem = Tag::kItem;
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int channel = 0;
     int value = 0;
     bool operator==(const ChannelByteReport&) const = default;
 };
-struct MuteTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kMuteChannel};
-};
-struct PhaseTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kPhase};
-};
-struct SpeakerTypeTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kChannelType};
-};
-struct EqBypassTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kEqBypass};
-};
-struct InputPhaseTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputPhase};
-};
-using MuteReport = ChannelByteReport<MuteTag>;
-using PhaseReport = ChannelByteReport<PhaseTag>;
-using SpeakerTypeReport = ChannelByteReport<SpeakerTypeTag>;
-using EqBypassReport = ChannelByteReport<EqBypassTag>;
-using InputPhaseReport = ChannelByteReport<InputPhaseTag>;
+using MuteReport = ChannelByteReport<dsp_item::kMuteChannel>;
+using PhaseReport = ChannelByteReport<dsp_item::kPhase>;
+using SpeakerTypeReport = ChannelByteReport<dsp_item::kChannelType>;
+using EqBypassReport = ChannelByteReport<dsp_item::kEqBypass>;
+using InputPhaseReport = ChannelByteReport<dsp_item::kInputPhase>;
 
 struct MixReport {
     static constexpr ReportItem kItem{kGroupDsp, dsp_item::kMix};
@@ -113,26 +92,17 @@ struct MixReport {
 
 // The channel link, or the trim or delay link, of a scene.
 inline constexpr int kLinkBytes = 8;
-template <typename Tag>
+template <std::uint8_t Item>
 struct LinkStateReport {
-    static constexpr ReportItem kItem = Tag::kItem;
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int linkState = 0;
     std::array<std::uint8_t, kLinkBytes> linkBytes{};  // output channel count / 2 filled
     bool operator==(const LinkStateReport&) const = default;
 };
-struct ChannelLinkTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kLink};
-};
-struct TrimLinkTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kTrimLink};
-};
-struct DelayLinkTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kDelayLink};
-};
-using LinkReport = LinkStateReport<ChannelLinkTag>;
-using TrimLinkReport = LinkStateReport<TrimLinkTag>;
-using DelayLinkReport = LinkStateReport<DelayLinkTag>;
+using LinkReport = LinkStateReport<dsp_item::kLink>;
+using TrimLinkReport = LinkStateReport<dsp_item::kTrimLink>;
+using DelayLinkReport = LinkStateReport<dsp_item::kDelayLink>;
 
 struct LockReport {
     static constexpr ReportItem kItem{kGroupDsp, dsp_item::kLock};
@@ -144,9 +114,9 @@ struct LockReport {
 inline constexpr int kArrayReportCapacity = 16;
 
 // Input trims or input mutes of a range of input channels, indexed by channel number.
-template <typename Tag>
+template <std::uint8_t Item>
 struct InputArrayReport {
-    static constexpr ReportItem kItem = Tag::kItem;
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int source = 0;
     int firstChannel = 0;
@@ -154,14 +124,8 @@ struct InputArrayReport {
     std::array<std::uint8_t, kArrayReportCapacity> values{};
     bool operator==(const InputArrayReport&) const = default;
 };
-struct InputTrimTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputTrim};
-};
-struct InputMuteTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputMute};
-};
-using InputTrimsReport = InputArrayReport<InputTrimTag>;
-using InputMutesReport = InputArrayReport<InputMuteTag>;
+using InputTrimsReport = InputArrayReport<dsp_item::kInputTrim>;
+using InputMutesReport = InputArrayReport<dsp_item::kInputMute>;
 
 // Trims from one input channel to a range of outputs, indexed by position from firstOutput.
 struct MixTrimReport {
@@ -190,22 +154,17 @@ struct IrcDistanceReport {
 
 // One value a calibration run measured for a channel: its trim, speaker size, phase, level or
 // noise level.
-template <typename Tag>
+template <std::uint8_t Item>
 struct IrcValueReport {
     int channel = 0;
     int value = 0;
     bool operator==(const IrcValueReport&) const = default;
 };
-struct IrcTrimTag {};
-struct IrcSpeakerSizeTag {};
-struct IrcSpeakerPhaseTag {};
-struct IrcSpeakerLevelTag {};
-struct IrcNoiseLevelTag {};
-using IrcTrimReport = IrcValueReport<IrcTrimTag>;
-using IrcSpeakerSizeReport = IrcValueReport<IrcSpeakerSizeTag>;
-using IrcSpeakerPhaseReport = IrcValueReport<IrcSpeakerPhaseTag>;
-using IrcSpeakerLevelReport = IrcValueReport<IrcSpeakerLevelTag>;
-using IrcNoiseLevelReport = IrcValueReport<IrcNoiseLevelTag>;
+using IrcTrimReport = IrcValueReport<dsp_item::kIrcTrim>;
+using IrcSpeakerSizeReport = IrcValueReport<dsp_item::kIrcSpeakerSize>;
+using IrcSpeakerPhaseReport = IrcValueReport<dsp_item::kIrcSpeakerPhase>;
+using IrcSpeakerLevelReport = IrcValueReport<dsp_item::kIrcSpeakerLevel>;
+using IrcNoiseLevelReport = IrcValueReport<dsp_item::kIrcNoiseLevel>;
 
 struct IrcEqReport {
     int channel = 0;
@@ -261,32 +220,17 @@ struct PasswordReport {
 };
 
 // A plain value of the live profile, one type per item.
-template <typename Tag>
+template <std::uint8_t Item>
 struct DspValueReport {
-    static constexpr ReportItem kItem = Tag::kItem;
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int value = 0;
     bool operator==(const DspValueReport&) const = default;
 };
-struct SourceTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kSourceSwitch};
-};
-struct MainVolumeTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kVolume};
-};
-struct SubwooferVolumeTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kSubwooferVolume};
-};
-struct MainMuteTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kMute};
-};
-struct InputThresholdTag {
-    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputThreshold};
-};
-using SourceReport = DspValueReport<SourceTag>;  // value: the source's device code
-using MainVolumeReport = DspValueReport<MainVolumeTag>;
-using SubwooferVolumeReport = DspValueReport<SubwooferVolumeTag>;
-using MainMuteReport = DspValueReport<MainMuteTag>;
-using InputThresholdReport = DspValueReport<InputThresholdTag>;
+using SourceReport = DspValueReport<dsp_item::kSourceSwitch>;  // value: the source's device code
+using MainVolumeReport = DspValueReport<dsp_item::kVolume>;
+using SubwooferVolumeReport = DspValueReport<dsp_item::kSubwooferVolume>;
+using MainMuteReport = DspValueReport<dsp_item::kMute>;
+using InputThresholdReport = DspValueReport<dsp_item::kInputThreshold>;
 
 struct PowerOffDelayReport {
     static constexpr ReportItem kItem{kGroupSystem, system_item::kPowerOffDelay};

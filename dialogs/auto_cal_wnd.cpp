@@ -390,8 +390,8 @@ void CAutoCalWnd::listenTo(UnitEvents& events) {
         [this](const CalibrationSpectrumReadyReport& r) { onChannelReady(r.kStatus, r.channel); }));
     reports_.push_back(events.subscribe<CalibrationEqReadyReport>(
         [this](const CalibrationEqReadyReport& r) { onChannelReady(r.kStatus, r.channel); }));
-    reports_.push_back(
-        events.subscribe<CalibrationDataReport>([this](const CalibrationDataReport&) { onDataReady(); }));
+    reports_.push_back(events.subscribe<CalibrationDataReport>(
+        [this](const CalibrationDataReport&) { onDataReady(); }));
     reports_.push_back(events.subscribe<CalibrationDoneReport>(
         [this](const CalibrationDoneReport& r) { onEnded(r.kStatus, r.progress); }));
     reports_.push_back(events.subscribe<CalibrationExitReport>(
@@ -400,7 +400,8 @@ void CAutoCalWnd::listenTo(UnitEvents& events) {
         [this](const CalibrationFailedReport& r) { onFailed(r); }));
     reports_.push_back(
         events.subscribe<IrcDistanceReport>([this](const IrcDistanceReport& r) { onDistance(r); }));
-    reports_.push_back(events.subscribe<IrcEqReport>([this](const IrcEqReport& r) { onEqBand(r); }));
+    reports_.push_back(
+        events.subscribe<IrcEqReport>([this](const IrcEqReport& r) { onEqBand(r); }));
     reports_.push_back(
         events.subscribe<IrcSpectrumReport>([this](const IrcSpectrumReport& r) { onSpectrum(r); }));
 }

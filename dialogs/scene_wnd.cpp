@@ -103,8 +103,8 @@ void CSceneWnd::listenTo(UnitEvents& events) {
         loading_.close();
         CMsgWnd::notice(this, QStringLiteral("${save_scene_ok}"));
     });
-    deleted_ =
-        events.subscribe<SceneDeletedReport>([this](const SceneDeletedReport&) { loading_.close(); });
+    deleted_ = events.subscribe<SceneDeletedReport>(
+        [this](const SceneDeletedReport&) { loading_.close(); });
 }
 
 int CSceneWnd::run(QWidget* owner, SceneJobs& jobs, Mode mode) {

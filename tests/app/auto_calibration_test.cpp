@@ -22,7 +22,6 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_unit_sink.h"
-#include "ui/window_message.h"
 #include "device/calibration_codes.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
@@ -42,6 +41,7 @@
 #include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

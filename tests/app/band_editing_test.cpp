@@ -61,7 +61,8 @@ protected:
         link =
             std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit.get());
         link->device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->connection().connectUnit(false);

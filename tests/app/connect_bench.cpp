@@ -70,7 +70,8 @@ struct SimulatedWindow {
         counter = transport.get();
         link = std::make_unique<DeviceUnitLink>(std::move(transport), unit.get());
         link->device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         window->show();
     }
     ~SimulatedWindow() {

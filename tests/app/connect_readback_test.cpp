@@ -13,7 +13,6 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_unit_sink.h"
-#include "ui/window_message.h"
 #include "device/dsp_device.h"
 #include "device/value_encoding.h"
 #include "manager/equalizer_manager.h"
@@ -26,6 +25,7 @@
 #include "tests/upgrade/image_builder.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {
@@ -44,7 +44,8 @@ protected:
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, &clock, &sink.events()}, link);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, &clock, &sink.events()}, link);
     }
     ~ConnectReadback() override {
         window->close();
@@ -357,8 +358,8 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     freshLink.device().setEventSink(&freshSink);
     FakeClock freshClock;
     QTemporaryDir freshDir;
-    auto fresh =
-        std::make_unique<CMainWnd>(MainWndOptions{freshDir.path(), true, &freshClock, &freshSink.events()}, freshLink);
+    auto fresh = std::make_unique<CMainWnd>(
+        MainWndOptions{freshDir.path(), true, &freshClock, &freshSink.events()}, freshLink);
     fresh->connection().connectUnit(false);
     ASSERT_TRUE(
         waitFor([&] { return fresh->connection().state() == State::Connected && !fresh->busy(); }));

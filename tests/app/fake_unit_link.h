@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 
-
 #include "app/qt_unit_sink.h"
 #include "app/unit_link.h"
 #include "device/dsp_device.h"

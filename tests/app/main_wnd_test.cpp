@@ -17,7 +17,6 @@
 #include "app/app_config.h"
 #include "app/main_wnd.h"
 #include "app/single_instance.h"
-#include "ui/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "dialogs/update_fw_wnd.h"
 #include "graph/ui_equalizer.h"
@@ -31,6 +30,7 @@
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

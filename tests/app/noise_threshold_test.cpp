@@ -33,9 +33,7 @@ using test::waitFor;
 
 class NoiseThreshold : public ::testing::Test, protected test::SimulatedWindow {
 protected:
-    ~NoiseThreshold() override {
-        wnd.reset();
-    }
+    ~NoiseThreshold() override { wnd.reset(); }
 
     // Opens the window as the menu item does, without its modal loop.
     void open(bool connected = true) {

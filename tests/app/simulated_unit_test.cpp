@@ -11,12 +11,12 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/qt_unit_sink.h"
-#include "ui/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "sim/sim_transport.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "ui/keyed_text.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

@@ -39,7 +39,8 @@ struct ConnectedWindow {
         : unit(std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
         link.device().setEventSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, link);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, link);
         window->show();
         connected = QTest::qWaitForWindowExposed(window.get());
         window->connection().connectUnit(false);

@@ -305,9 +305,7 @@ TEST_F(SceneWndTest, MessagesOpenAndAcknowledgementsCloseTheLoadingWindow) {
          [this](CSceneWnd&) { jobs.events.dispatch(SceneSavedReport{3}); },
          {QStringLiteral("The scene has been saved to the unit.")}},
         {"scene deleted", [this](CSceneWnd&) { jobs.events.dispatch(SceneDeletedReport{3}); }, {}},
-        {"loading closed",
-         [](CSceneWnd& w) { postWindowMessage(&w, msg::kCloseLoading, 3); },
-         {}},
+        {"loading closed", [](CSceneWnd& w) { postWindowMessage(&w, msg::kCloseLoading, 3); }, {}},
     };
     for (const auto& c : cases) {
         dismisser.texts.clear();
