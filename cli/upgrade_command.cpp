@@ -6,6 +6,7 @@
 
 #include "cli/info_command.h"
 #include "cli/progress_printer.h"
+#include "upgrade/firmware_transfer.h"
 
 namespace oberin::cli {
 namespace {
@@ -88,7 +89,8 @@ int upgradeUnit(DeviceSession& session, const std::filesystem::path& image, std:
                      device.model(), device.expectedModel());
         return 1;
     }
-    const UpgradeStartResult start = device.UpgradeStart(image);
+    FirmwareTransfer transfer(device);
+    const UpgradeStartResult start = transfer.UpgradeStart(image);
     if (start != UpgradeStartResult::Ready) {
         std::fprintf(io.err, "upgrade: %s (result %d)\n", startSentence(start),
                      static_cast<int>(start));
@@ -97,7 +99,7 @@ int upgradeUnit(DeviceSession& session, const std::filesystem::path& image, std:
     std::uint8_t step = 0;
     {
         ProgressPrinter printer(io.err, io.style, "upgrade", "");
-        while ((step = device.UpgradeStep()) <= 100) {
+        while ((step = transfer.UpgradeStep()) <= 100) {
             printer.update(step, 100);
         }
     }

@@ -2,6 +2,9 @@
 
 namespace oberin {
 
+// The model number the unit reports in its identity and carries in its firmware images.
+inline constexpr int kSupportedModel = 34;
+
 // What a KX470 holds, as its commands address it. The device link, the simulated unit, the
 // audio model, the profile files and the graph all size their arrays by these, so they are
 // stated once here.

@@ -111,6 +111,15 @@ bool DspDevice::IsOpen() const {
     return open_.load();
 }
 
+bool DspDevice::simulatedLink() const {
+    return transport_->simulated();
+}
+
+void DspDevice::discardReceived() {
+    std::lock_guard lock(exchangeMutex_);
+    parser_ = FrameParser{};
+}
+
 DspResult DspDevice::SendCtrlCommand(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                                      std::span<const std::uint8_t> payload) {
     std::lock_guard lock(exchangeMutex_);

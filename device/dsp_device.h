@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
@@ -23,7 +22,6 @@
 #include "device/report_decoder.h"
 #include "device/unit_event_sink.h"
 #include "device/upgrade_status.h"
-#include "upgrade/upgrade_image.h"
 
 namespace oberin {
 
@@ -325,27 +323,18 @@ public:
     DspResult Factory_Default_Ctrl();  // 30 s
     // ===== End of the command set.
 
-    // --- Firmware upgrade, dsp_upgrade.cpp ---
-    // The transfer runs on one thread (the upgrade thread) with sending disabled, so the worker
-    // reads none of its acknowledgements. Exactly one block is in flight; a block advances only
-    // on the unit's READY acknowledgement of it.
-    //
-    // Checks the image (its kind from the file name), enters the unit's upgrade mode, finds the
-    // unit again after it re-enumerates and starts the transfer. On any result but Ready nothing
-    // stays loaded and the state is Idle.
-    UpgradeStartResult UpgradeStart(const std::filesystem::path& path);
-    // One step of the transfer: sends the next block (or the finish command) and reads the
-    // acknowledgement it waits for. Returns the progress 0-100, then kUpgradeFinished or
-    // kUpgradeFailed once, after which nothing stays loaded; kUpgradeFailed also when no transfer
-    // runs. A DSP flash transfer ends with MCU_Reboot_Ctrl whether it succeeded or not.
-    std::uint8_t UpgradeStep();
-    // Restarts the unit's controller (synchronous, 10 s).
-    DspResult MCU_Reboot_Ctrl();
+    // --- Firmware upgrade ---
+    // What the unit's acknowledgements of a firmware transfer change (moved by the decoders);
+    // the transfer itself is FirmwareTransfer's, over this link.
+    UpgradeStatus& upgradeStatus() { return upgrade_; }
     UpgradeState upgradeState() const { return upgrade_.state.load(); }
     ImageKind imageKind() const { return upgrade_.kind.load(); }
-    // Whether an image's payload is held (between a good UpgradeStart and the end of the
-    // transfer).
-    bool upgradePayloadLoaded() const { return upgradeImage_.mcu || upgradeImage_.flash; }
+    // Whether the link is to the simulated unit (which alone may take its test images).
+    bool simulatedLink() const;
+    // A transfer's start re-reads the bootloader version and takes no frame from before it for
+    // its acknowledgement.
+    void forgetBootloaderVersion() { identity_.bootloaderVersion.store(0); }
+    void discardReceived();
 
     // Routes one frame to its decoder (used by the parser; public for tests).
     void DispatchFrame(std::uint8_t mcmd, std::span<const std::uint8_t> body);
@@ -364,18 +353,6 @@ private:
     DspResult readLocked(int timeoutMs, const DspCommand* answering = nullptr);
     void McuCmdThread();
     static void logCommand(const DspCommand& c);
-
-    // The upgrade exchange (dsp_upgrade.cpp).
-    UpgradeStartResult abandonUpgrade(UpgradeStartResult result);
-    bool reconnectAfterUpgradeMode();
-    void sendUpgradeBlock();
-    void sendMcuBlock();
-    void sendFlashBlock();
-    // Puts one data block in flight; false (the transfer failed) when it cannot be sent.
-    bool sendUpgradeData(std::span<const std::uint8_t> block);
-    void awaitUpgradeAck();
-    std::uint8_t endUpgrade();
-    std::uint8_t upgradeProgress() const;
 
     Clock& clock_;
     std::unique_ptr<HidTransport> transport_;
@@ -401,12 +378,8 @@ private:
     bool running_ = true;  // under queueMutex_
     std::atomic<bool> sendEnabled_{false};
 
-    // Upgrade: the state the acknowledgements move on, and what only the upgrade thread touches.
+    // The state a firmware transfer's acknowledgements move on.
     UpgradeStatus upgrade_;
-    UpgradeImage upgradeImage_;
-    int flashPosition_ = 0;  // DSP payload bytes sent
-    int mcuRemaining_ = 0;   // MCU payload bytes not yet sent
-    Clock::time_point ackWaitStart_{};
 
     std::thread worker_;
 };

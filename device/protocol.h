@@ -26,8 +26,6 @@ inline constexpr std::uint8_t kGroupKtv = 7;
 // The unit's USB ids.
 inline constexpr std::uint16_t kUnitVendorId = 0x0483;
 inline constexpr std::uint16_t kUnitProductId = 0x5750;
-// The model number of the supported unit.
-inline constexpr int kSupportedModel = 34;
 
 // Items of group 1, DSP parameters.
 namespace dsp_item {

@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "upgrade/upgrade_image.h"
-
 namespace oberin {
+
+// Which programmable part of the unit a firmware transfer upgrades; the values are those the
+// transfer switches on.
+enum class ImageKind : std::uint8_t { None = 0, DspFlash = 1, Mcu = 2, Bootloader = 3 };
 
 // Where a firmware transfer stands. The values are those the log and the connection handling
 // know; while the state is Parsed or ModeEntered, plug events are left alone so the
@@ -38,28 +40,6 @@ struct UpgradeStatus {
 constexpr bool upgradeInProgress(UpgradeState s) {
     return s != UpgradeState::Idle;
 }
-
-// What UpgradeStart came to; the values are those the upgrade windows are told.
-enum class UpgradeStartResult : int {
-    Ready = 0,            // the unit accepts data: call UpgradeStep until it returns above 100
-    CannotOpen = 1,       // the file cannot be opened
-    Invalid = 2,          // the file name names no known part, or the image is invalid
-    UnitNotFound = 3,     // no unit open, or not found again after entering its upgrade mode
-    NotAcknowledged = 4,  // the unit did not acknowledge the upgrade mode or refused the start
-};
-
-// UpgradeStep answers 0 to 100 (progress in percent) while the transfer runs, then one of these.
-inline constexpr std::uint8_t kUpgradeFinished = 101;
-inline constexpr std::uint8_t kUpgradeFailed = 255;
-
-// The unit re-enumerates after entering its upgrade mode: the link waits, then tries to open it
-// again a few times.
-inline constexpr int kUpgradeReconnectWaitMs = 8000;
-inline constexpr int kUpgradeReconnectAttempts = 10;
-inline constexpr int kUpgradeReconnectRetryMs = 500;
-// How long a transfer waits for one acknowledgement (the start, or a block's READY) before it
-// gives up: three unanswered reads of the usual time-out, or a block held NOT_READY as long.
-inline constexpr int kUpgradeAckPatienceMs = 3 * kReadTimeoutMs;
 
 // The data blocks: an MCU block is always 32 data bytes after its offset (zero-padded), a DSP
 // flash block carries its length and at most 50 bytes.

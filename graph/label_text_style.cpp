@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <span>
 
-#include "graph/skin_attribute.h"
+#include "ui/skin_attribute.h"
 
 namespace oberin {
 

@@ -9,11 +9,11 @@
 
 #include "common/debug_log.h"
 #include "graph/plot_painting.h"
-#include "graph/skin_attribute.h"
 #include "model/unit_steps.h"
 #include "response/curve_colors.h"
 #include "ui/language_manager.h"
 #include "ui/skin.h"
+#include "ui/skin_attribute.h"
 
 namespace oberin {
 

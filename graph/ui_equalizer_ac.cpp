@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "graph/plot_painting.h"
-#include "graph/skin_attribute.h"
+#include "ui/skin_attribute.h"
 
 namespace oberin {
 

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "graph/skin_attribute.h"
 #include "response/calibration_plot_geometry.h"
+#include "ui/skin_attribute.h"
 
 namespace oberin {
 

@@ -5,8 +5,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "graph/skin_attribute.h"
 #include "ui/skin.h"
+#include "ui/skin_attribute.h"
 
 namespace oberin {
 

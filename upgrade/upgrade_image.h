@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "device/protocol.h"
+#include "device/upgrade_status.h"
 
 namespace oberin {
-
-// Which programmable part of the unit an image upgrades; the values are those the transfer
-// switches on.
-enum class ImageKind : std::uint8_t { None = 0, DspFlash = 1, Mcu = 2, Bootloader = 3 };
 
 // What loading an image file came to; the values are what the upgrade start hands on.
 enum class ImageLoadResult : int {

@@ -26,6 +26,7 @@
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 #include "ui/window_message.h"
+#include "upgrade/firmware_transfer.h"
 
 namespace oberin {
 namespace {
@@ -299,13 +300,14 @@ TEST_F(ConnectReadback, TheDevicesOwnTransferKeepsTheConnectionAsItIsUntilItEnds
     test::writeFile(image, sim::simFirmwareImage(ImageKind::Bootloader, 64, {4, 0, 0, 0}));
     DspDevice& device = link.device();
     device.DisableSend();
-    ASSERT_EQ(device.UpgradeStart(image), UpgradeStartResult::Ready);
+    FirmwareTransfer transfer(device);
+    ASSERT_EQ(transfer.UpgradeStart(image), UpgradeStartResult::Ready);
     clickConnect();
     window->unitRemoved(QStringLiteral("/sys/x/0003:0483:5750.0001/hidraw/hidraw0"));
     EXPECT_EQ(state(), State::Connected);
     EXPECT_TRUE(link.isOpen());
     std::uint8_t step = 0;
-    while ((step = device.UpgradeStep()) <= 100) {
+    while ((step = transfer.UpgradeStep()) <= 100) {
     }
     EXPECT_EQ(step, kUpgradeFinished);
     // Once it ended, the connection follows the unit again.

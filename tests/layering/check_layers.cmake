@@ -3,17 +3,22 @@
 #   cmake -DSOURCE_DIR=<tree> -DCORE_SOURCES_FILE=<file> -P check_layers.cmake
 #
 # The core is every file of the Qt-free folders, every source of oberin_core (listed in
-# CORE_SOURCES_FILE, one path a line: that is how the Qt-free half of graph/ and upgrade/ is
-# told from their controls and windows) and every header of the tree these reach. None of
+# CORE_SOURCES_FILE, one path a line: that is how the Qt-free half of upgrade/ is
+# told from its windows) and every header of the tree these reach. None of
 # them may include a Qt header or a header of ui/, app/ or dialogs/. Apart from that, no header
-# outside tests/ may declare a class whose name starts with Fake or Scripted.
+# outside tests/ may declare a class whose name starts with Fake or Scripted, and no folder may
+# include a header of a folder above it in `folder_order`, so no two folders depend on each other.
 # Prints each fault and the number of faults; fails when there is any.
 
 cmake_minimum_required(VERSION 3.25)
 
-set(qt_free_folders common device sim model manager cli)
+set(qt_free_folders common device sim model response formats transfer manager cli)
 set(gui_folders ui app dialogs)
 set(product_folders ${qt_free_folders} graph upgrade ${gui_folders})
+# The folders from the bottom up: each may use those before it. The command-line tool comes
+# before the editors, so it is built from the core alone.
+set(folder_order common device model response formats upgrade sim transfer cli manager ui graph
+    dialogs app)
 
 set(include_line "^[ \t]*#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
 # <QString>, <QtCore/QObject>, <qglobal.h>
@@ -77,7 +82,26 @@ foreach(folder IN LISTS product_folders)
     endforeach()
 endforeach()
 
+foreach(folder IN LISTS product_folders)
+    list(FIND folder_order ${folder} own_rank)
+    file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h
+         ${SOURCE_DIR}/${folder}/*.cpp)
+    foreach(file IN LISTS files)
+        file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "${include_line}")
+        foreach(line IN LISTS lines)
+            string(REGEX MATCH "${include_line}" _ "${line}")
+            if(NOT CMAKE_MATCH_1 MATCHES "^\"([a-z_]+)/")
+                continue()
+            endif()
+            list(FIND folder_order ${CMAKE_MATCH_1} used_rank)
+            if(used_rank GREATER own_rank)
+                add_fault("${file}: ${folder}/ uses ${CMAKE_MATCH_1}/, a folder above it")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
 message("${faults}layering faults: ${fault_count}")
 if(fault_count GREATER 0)
-    message(FATAL_ERROR "the core includes GUI or Qt headers, or a product header declares a test double")
+    message(FATAL_ERROR "the core includes GUI or Qt headers, a product header declares a test double, or a folder uses one above it")
 endif()

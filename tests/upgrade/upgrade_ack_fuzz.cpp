@@ -17,6 +17,7 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/upgrade/image_builder.h"
+#include "upgrade/firmware_transfer.h"
 
 namespace {
 
@@ -86,21 +87,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         log->answers.emplace_back(r.begin(), r.end());
     }
     DspDevice device(std::make_unique<testing_support::ScriptedTransport>(log, clock), clock);
+    FirmwareTransfer transfer(device);
     device.OpenHIDDevice();
-    if (device.UpgradeStart(imageFile(part, payloadSize)) == UpgradeStartResult::Ready) {
+    if (transfer.UpgradeStart(imageFile(part, payloadSize)) == UpgradeStartResult::Ready) {
         // Each step either moves a block on or reads once; silence ends the transfer.
         const std::size_t bound = 4 * (reports.size() / kInputReportSize + payloadSize) + 16;
         std::uint8_t step = 0;
         std::size_t steps = 0;
         do {
-            step = device.UpgradeStep();
+            step = transfer.UpgradeStep();
             if (++steps > bound ||
                 (step > 100 && step != kUpgradeFinished && step != kUpgradeFailed)) {
                 std::abort();
             }
         } while (step <= 100);
     }
-    if (device.upgradePayloadLoaded() || device.upgradeState() != UpgradeState::Idle) {
+    if (transfer.upgradePayloadLoaded() || device.upgradeState() != UpgradeState::Idle) {
         std::abort();
     }
     std::size_t blocks = 0;

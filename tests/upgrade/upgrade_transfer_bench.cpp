@@ -16,6 +16,7 @@
 #include "tests/support/skipped_waits_clock.h"
 #include "tests/support/wire_time_counters.h"
 #include "tests/upgrade/image_builder.h"
+#include "upgrade/firmware_transfer.h"
 
 namespace oberin {
 namespace {
@@ -28,6 +29,7 @@ void runTransfer(benchmark::State& state, ImageKind kind, std::size_t payloadSiz
         SkippedWaitsClock clock;
         const auto unit = std::make_shared<sim::SimUnit>(clock);
         DspDevice device(std::make_unique<sim::SimTransport>(unit), clock);
+        FirmwareTransfer transfer(device);
         device.OpenHIDDevice();
         device.Hand_Connect();
         const auto framesBefore = unit->frameCount();
@@ -35,9 +37,9 @@ void runTransfer(benchmark::State& state, ImageKind kind, std::size_t payloadSiz
 
         const auto start = std::chrono::steady_clock::now();
         std::uint8_t step = 0;
-        if (device.UpgradeStart(path) == UpgradeStartResult::Ready) {
+        if (transfer.UpgradeStart(path) == UpgradeStartResult::Ready) {
             do {
-                step = device.UpgradeStep();
+                step = transfer.UpgradeStep();
             } while (step <= 100);
         }
         const double spent =

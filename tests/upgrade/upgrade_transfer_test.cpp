@@ -17,6 +17,7 @@
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/upgrade/image_builder.h"
+#include "upgrade/firmware_transfer.h"
 
 namespace oberin {
 namespace {
@@ -76,13 +77,13 @@ protected:
 
     Run upgrade(const std::filesystem::path& path) {
         Run run;
-        run.start = device_.UpgradeStart(path);
+        run.start = transfer_.UpgradeStart(path);
         if (run.start != UpgradeStartResult::Ready) {
             return run;
         }
         // A transfer always ends; the bound only keeps a broken one from spinning the test.
         for (int i = 0; i < 200000; ++i) {
-            run.steps.push_back(device_.UpgradeStep());
+            run.steps.push_back(transfer_.UpgradeStep());
             if (run.steps.back() > 100) {
                 break;
             }
@@ -123,9 +124,9 @@ protected:
     // After a transfer, good or not: nothing held, the state idle, and the unit (once it is on
     // the bus again) reachable with a new handshake.
     void expectUsableAgain() {
-        EXPECT_FALSE(device_.upgradePayloadLoaded());
+        EXPECT_FALSE(transfer_.upgradePayloadLoaded());
         EXPECT_EQ(device_.upgradeState(), UpgradeState::Idle);
-        EXPECT_EQ(device_.UpgradeStep(), kUpgradeFailed);  // no transfer runs
+        EXPECT_EQ(transfer_.UpgradeStep(), kUpgradeFailed);  // no transfer runs
         if (!unit_->present()) {
             unit_->plug();
         }
@@ -141,6 +142,7 @@ protected:
     std::shared_ptr<SimUnit> unit_;
     RecordingSink sink_;
     DspDevice device_;
+    FirmwareTransfer transfer_{device_};
 };
 
 struct SequenceCase {
@@ -314,25 +316,25 @@ TEST_F(UpgradeTransferTest, ImagesThatMayNotTravelAreRefusedBeforeAnythingIsSent
     auto image = sim::simFirmwareImage(ImageKind::Mcu, 100, {16, 0, 0, 0});
     const auto odd = dir_ / "firmware.bin";
     test::writeFile(odd, image);
-    EXPECT_EQ(device_.UpgradeStart(odd), UpgradeStartResult::Invalid);
-    EXPECT_EQ(device_.UpgradeStart(
+    EXPECT_EQ(transfer_.UpgradeStart(odd), UpgradeStartResult::Invalid);
+    EXPECT_EQ(transfer_.UpgradeStart(
                   writeImage(ImageKind::Mcu, sim::simFirmwareImage(ImageKind::Mcu, 100, {}, 35))),
               UpgradeStartResult::Invalid);
     image[10] ^= 1;
-    EXPECT_EQ(device_.UpgradeStart(writeImage(ImageKind::DspFlash, image)),
+    EXPECT_EQ(transfer_.UpgradeStart(writeImage(ImageKind::DspFlash, image)),
               UpgradeStartResult::Invalid);
-    EXPECT_EQ(device_.UpgradeStart(dir_ / "OA_AUDIO_MCU_UPG.bin.missing" / "x_MCU_UPG.bin"),
+    EXPECT_EQ(transfer_.UpgradeStart(dir_ / "OA_AUDIO_MCU_UPG.bin.missing" / "x_MCU_UPG.bin"),
               UpgradeStartResult::CannotOpen);
     EXPECT_EQ(unit_->frameCount(), framesBefore);
-    EXPECT_FALSE(device_.upgradePayloadLoaded());
+    EXPECT_FALSE(transfer_.upgradePayloadLoaded());
     EXPECT_EQ(device_.upgradeState(), UpgradeState::Idle);
 
     // Without a unit nothing is parsed into memory and nothing is sent.
     device_.CloseHIDDevice(false);
-    EXPECT_EQ(device_.UpgradeStart(writeImage(ImageKind::DspFlash,
-                                              sim::simFirmwareImage(ImageKind::DspFlash, 100, {}))),
+    EXPECT_EQ(transfer_.UpgradeStart(writeImage(
+                  ImageKind::DspFlash, sim::simFirmwareImage(ImageKind::DspFlash, 100, {}))),
               UpgradeStartResult::UnitNotFound);
-    EXPECT_FALSE(device_.upgradePayloadLoaded());
+    EXPECT_FALSE(transfer_.upgradePayloadLoaded());
     EXPECT_EQ(device_.upgradeState(), UpgradeState::Idle);
 }
 
@@ -340,20 +342,21 @@ TEST(TestFirmware, TravelsOnlyToTheSimulatedUnit) {
     FakeClock clock;
     auto log = std::make_shared<testing_support::ScriptedTransport::Log>();
     DspDevice device(std::make_unique<testing_support::ScriptedTransport>(log, clock), clock);
+    FirmwareTransfer transfer(device);
     ASSERT_EQ(device.OpenHIDDevice(), DspResult::Ok);
     test::ScratchDir dir{"test_firmware"};
     const auto path = dir.path() / "OA_AUDIO_MCU_UPG.bin";
 
     // The simulated unit's own image passes every check, and still nothing of it is sent.
     test::writeFile(path, sim::simFirmwareImage(ImageKind::Mcu, 1000, {16, 0, 0, 0}));
-    EXPECT_EQ(device.UpgradeStart(path), UpgradeStartResult::Invalid);
+    EXPECT_EQ(transfer.UpgradeStart(path), UpgradeStartResult::Invalid);
     EXPECT_EQ(log->writeCount(), 0U);
-    EXPECT_FALSE(device.upgradePayloadLoaded());
+    EXPECT_FALSE(transfer.upgradePayloadLoaded());
     EXPECT_EQ(device.upgradeState(), UpgradeState::Idle);
 
     // An image without the mark goes on to the unit (which does not answer here).
     test::writeFile(path, test::singleImage({.payloadSize = 1000}));
-    EXPECT_EQ(device.UpgradeStart(path), UpgradeStartResult::NotAcknowledged);
+    EXPECT_EQ(transfer.UpgradeStart(path), UpgradeStartResult::NotAcknowledged);
     EXPECT_GT(log->writeCount(), 0U);
 }
 
