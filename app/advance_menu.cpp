@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "app/job_thread.h"
-#include "app/qt_message_sink.h"
 #include "app/resume_sending.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "device/unit_events.h"
 #include "dialogs/auto_cal_wnd.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "manager/equalizer_manager.h"
@@ -29,7 +29,9 @@ void AdvanceMenu::addRoutes(ui::RouteTable& menuRoutes) {
 void AdvanceMenu::openNoiseThreshold() {
     CNoiseThresholdWnd wnd(setup_.window, setup_.manager->data().live, *setup_.device,
                            setup_.connected && setup_.connected());
-    const ReceiverScope reports(setup_.sink, TargetWindow::Auxiliary, &wnd);
+    if (setup_.events != nullptr) {
+        wnd.listenTo(*setup_.events);
+    }
     wnd.exec();
 }
 
@@ -39,7 +41,9 @@ int AdvanceMenu::openAutoCalibration() {
         // A window of its own: a dialog owned by the main window would go down with it on
         // window managers that minimise a window's dialogs along with it.
         CAutoCalWnd wnd(nullptr, setup_.manager->data().live, *setup_.device, *setup_.clock);
-        const ReceiverScope reports(setup_.sink, TargetWindow::Calibration, &wnd);
+        if (setup_.events != nullptr) {
+            wnd.listenTo(*setup_.events);
+        }
         follow(wnd);
         // The installer moves about the car during the run; the main window stays out of the
         // way and comes back whatever way the window ends.

@@ -12,18 +12,18 @@ class Clock;
 class DspDevice;
 class EqualizerManager;
 class JobThread;
-class QtMessageSink;
+class UnitEvents;
 
 // The advanced menu's items: the room calibration and the input noise threshold windows, each
-// the receiver of the unit's reports for it while it is open.
+// listening to the unit's records for it while it is open.
 class AdvanceMenu {
 public:
     struct Setup {
         QWidget* window = nullptr;
         EqualizerManager* manager = nullptr;
         DspDevice* device = nullptr;
-        // Where the unit's reports are routed; none in tests that need none.
-        QtMessageSink* sink = nullptr;
+        // The unit's records; none in tests that need none.
+        UnitEvents* events = nullptr;
         // Whether a unit is connected.
         std::function<bool()> connected;
         // Times the calibration's poll cycles.

@@ -14,7 +14,7 @@
 #include "app/file_locations.h"
 #include "app/launch_options.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "app/scale_setup.h"
 #include "app/shell_controls.h"
 #include "app/single_instance.h"
@@ -98,14 +98,14 @@ int runApplication(int argc, char** argv) {
     registerShellControls();
 
     std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(simulate, options.simStart);
-    QtMessageSink sink;
-    link->device().setMessageSink(&sink);
+    QtUnitSink sink;
+    link->device().setEventSink(&sink);
     SingleInstance instance(SingleInstance::lockPathFor(QLatin1String(CMainWnd::kModel)));
     int code = 0;
     bool restart = false;
     {
-        CMainWnd window(MainWndOptions{places.configDir, simulate, nullptr, &sink, nullptr}, *link);
-        sink.setReceiver(TargetWindow::Main, &window);
+        CMainWnd window(
+            MainWndOptions{places.configDir, simulate, nullptr, &sink.events(), nullptr}, *link);
         // A termination signal closes the window as the user would, which disconnects the
         // unit; quitting also ends any modal loop that is running, and a signal that came
         // before the main loop started keeps the loop from starting at all.
@@ -130,9 +130,8 @@ int runApplication(int argc, char** argv) {
             code = app.exec();
         }
         restart = window.restartRequested() && !terminated;
-        sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link->device().setMessageSink(nullptr);
+    link->device().setEventSink(nullptr);
     link.reset();
     if (restart && instance.held()) {
         instance.release();

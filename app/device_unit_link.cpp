@@ -11,7 +11,7 @@ DeviceUnitLink::DeviceUnitLink(std::unique_ptr<HidTransport> transport, sim::Sim
     : simulated_(simulated), device_(std::move(transport), clock) {}
 
 DeviceUnitLink::~DeviceUnitLink() {
-    device_.setMessageSink(nullptr);
+    device_.setEventSink(nullptr);
 }
 
 bool DeviceUnitLink::open() {

@@ -14,9 +14,8 @@
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
 #include "app/upgrade_flow.h"
-#include "app/window_message.h"
 #include "common/debug_log.h"
-#include "device/device_message.h"
+#include "device/device_identity.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "dialogs/link_sel_chooser.h"
@@ -30,6 +29,7 @@
 #include "ui/keyed_text.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 
@@ -115,9 +115,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     };
     sceneMenu_ = std::make_unique<SceneMenu>(
         SceneMenu::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
-                         &waitClock(options), options.sink, connected, options.fileChooser});
+                         &waitClock(options), options.events, connected, options.fileChooser});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
-        this, manager_.get(), &link.device(), options.sink, connected, &waitClock(options),
+        this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
             connection_.disconnectUnit();
             connection_.connectUnit(false);
@@ -133,6 +133,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                 unitRemoved(path);
             }
         }});
+    if (options.events != nullptr) {
+        listenTo(*options.events);
+    }
     connect(&pump_, &ui::NotifyPump::notified, this, &CMainWnd::onNotify);
     connect(&connection_, &UnitConnection::stateChanged, this, &CMainWnd::showConnectionState);
     buildRoutes();
@@ -345,23 +348,6 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         case msg::kMenuCommand:
             onMenuCommand(menuItemOf(m));
             break;
-        case kMsgSystemReport:
-            rememberIdentity(m);
-            [[fallthrough]];
-        case kMsgDspReport:
-        case kMsgSceneInfo:
-        case kMsgKtvReport:
-            if (const auto* payload = std::any_cast<ReportPayload>(&m.payload())) {
-                manager_->onDeviceMessage(DeviceMessage{TargetWindow::Main, m.message(),
-                                                        static_cast<int>(m.wparam()), *payload});
-            }
-            break;
-        case kMsgHandshakeRefused:
-            // A unit in an abnormal state: new firmware is the cure, so the upgrade window
-            // follows the notice (the readback keeps the unit open for it).
-            CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
-            upgrades_->openFirmwareUpgrade();
-            break;
         case msg::kUnitRefused:
             connection_.onRefused();
             break;
@@ -429,15 +415,25 @@ void CMainWnd::onUnitDisconnected(bool lost) {
     }
 }
 
-void CMainWnd::rememberIdentity(const WindowMessageEvent& m) {
-    if (m.wparam() != system_item::kHandshake) {
-        return;
-    }
-    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
-    const auto* id = payload ? std::get_if<IdentityReport>(payload) : nullptr;
-    if (id != nullptr) {
-        identity_ = AboutIdentity{id->model, id->masterVersion, id->slaveVersion};
-    }
+void CMainWnd::listenTo(UnitEvents& events) {
+    unitRecords_.push_back(
+        events.subscribe<IdentityReport>([this](const IdentityReport& r) { rememberIdentity(r); }));
+    unitRecords_.push_back(events.subscribe<HandshakeRefusedReport>(
+        [this](const HandshakeRefusedReport&) { onHandshakeRefused(); }));
+    // The model takes what it keeps and ignores the rest.
+    unitRecords_.push_back(
+        events.subscribeAll([this](const UnitRecord& r) { manager_->onUnitRecord(r); }));
+}
+
+void CMainWnd::rememberIdentity(const IdentityReport& id) {
+    identity_ = AboutIdentity{id.model, id.masterVersion, id.slaveVersion};
+}
+
+void CMainWnd::onHandshakeRefused() {
+    // A unit in an abnormal state: new firmware is the cure, so the upgrade window follows the
+    // notice (the readback keeps the unit open for it).
+    CMsgWnd::notice(this, QStringLiteral("${device_status_unnormal}"));
+    upgrades_->openFirmwareUpgrade();
 }
 
 bool CMainWnd::event(QEvent* e) {

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "app/job_thread.h"
 #include "app/unit_connection.h"
 #include "device/clock.h"
+#include "device/unit_events.h"
 #include "dialogs/about_wnd.h"
 #include "dialogs/loading_wnd.h"
 #include "ui/notify_pump.h"
@@ -25,7 +27,6 @@ class MsgWndPrompt;
 class OptionMenu;
 class SingleInstance;
 class ProfileFileChooser;
-class QtMessageSink;
 class SceneMenu;
 class UIEqualizerView;
 class UpgradeFlow;
@@ -41,9 +42,9 @@ struct MainWndOptions {
     // The clock of the window's fixed waits (the unit's settling after the readback); the
     // system clock when none is given.
     Clock* clock = nullptr;
-    // Where the unit's reports are routed, so that a dialog can receive its own while it runs
-    // (the scene dialog's acknowledgements); none when no dialog needs them.
-    QtMessageSink* sink = nullptr;
+    // The unit's records on the GUI thread: the window and its dialogs subscribe to theirs
+    // while they are open. None: the window hears nothing from the unit.
+    UnitEvents* events = nullptr;
     // Answers the profile file dialogs in tests; the file dialogs when none is given.
     ProfileFileChooser* fileChooser = nullptr;
 };
@@ -106,8 +107,11 @@ private:
     void onMenuCommand(const QString& item);
     // Gives the keyboard focus to the window itself, where no key changes the unit.
     void parkFocus();
-    // The unit's identity from its handshake report, for the about window.
-    void rememberIdentity(const WindowMessageEvent& m);
+    // The unit's records the window takes: all go to the manager, the identity is kept for the
+    // about window, a refused handshake offers new firmware.
+    void listenTo(UnitEvents& events);
+    void rememberIdentity(const IdentityReport& id);
+    void onHandshakeRefused();
     void setMenuStates(const QString& layoutFile);
     void showConnectionState(UnitConnection::State s);
     void closeMessageWindows();
@@ -141,6 +145,8 @@ private:
     std::unique_ptr<OptionMenu> optionMenu_;
     int outputMenuChannel_ = -1;
     bool restart_ = false;
+    // Goes first, so no record reaches a window being taken apart.
+    std::vector<Subscription> unitRecords_;
 };
 
 }  // namespace oberin

@@ -7,7 +7,6 @@
 #include "app/job_thread.h"
 #include "app/unit_connection.h"
 #include "app/upgrade_flow.h"
-#include "app/window_message.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/unit_commands.h"
@@ -15,6 +14,7 @@
 #include "manager/user_prompt.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 

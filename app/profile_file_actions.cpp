@@ -9,7 +9,6 @@
 
 #include "app/job_thread.h"
 #include "app/resume_sending.h"
-#include "app/window_message.h"
 #include "common/debug_log.h"
 #include "device/clock.h"
 #include "device/dsp_device.h"
@@ -18,6 +17,7 @@
 #include "model/unit_steps.h"
 #include "transfer/unit_backup.h"
 #include "transfer/unit_push.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

@@ -6,10 +6,9 @@
 #include <utility>
 
 #include "app/job_thread.h"
-#include "app/qt_message_sink.h"
-#include "app/window_message.h"
 #include "device/dsp_device.h"
 #include "transfer/scene_transfer.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {
@@ -25,26 +24,10 @@ void closeLoadingUnlessSent(DspResult result, const QPointer<QObject>& dialog) {
 }  // namespace
 
 SceneJobRunner::SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs,
-                               QtMessageSink* sink, std::function<void(ReadbackResult)> loaded)
-    : data_(data), device_(device), jobs_(jobs), sink_(sink), loaded_(std::move(loaded)) {}
-
-void SceneJobRunner::becomeSceneWindow(QObject* dialog) {
-    if (sink_ == nullptr || dialog == nullptr) {
-        return;
-    }
-    sink_->setReceiver(TargetWindow::Scene, dialog);
-    if (sceneWindow_ == dialog) {
-        return;
-    }
-    sceneWindow_ = dialog;
-    // The sink keeps a plain pointer: a late acknowledgement must never reach a closed dialog.
-    QtMessageSink* sink = sink_;
-    QObject::connect(dialog, &QObject::destroyed,
-                     [sink] { sink->setReceiver(TargetWindow::Scene, nullptr); });
-}
+                               UnitEvents* events, std::function<void(ReadbackResult)> loaded)
+    : data_(data), device_(device), jobs_(jobs), events_(events), loaded_(std::move(loaded)) {}
 
 void SceneJobRunner::loadScene(int scene, QObject* dialog) {
-    becomeSceneWindow(dialog);
     // The controls are filled from the records that follow; their notifications must not echo
     // back to the unit.
     device_.DisableSend();
@@ -69,7 +52,6 @@ void SceneJobRunner::loadScene(int scene, QObject* dialog) {
 void SceneJobRunner::runAcknowledged(const char* name, QObject* dialog,
                                      std::function<DspResult(DspDevice&)> job,
                                      std::function<void()> sent) {
-    becomeSceneWindow(dialog);
     auto result = std::make_shared<DspResult>(DspResult::Ok);
     DspDevice& device = device_;
     QPointer<QObject> target(dialog);

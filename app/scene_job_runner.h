@@ -12,18 +12,19 @@ namespace oberin {
 
 class DspDevice;
 class JobThread;
-class QtMessageSink;
+class UnitEvents;
 
-// The scene dialog's jobs on the unit, each on the shell's job thread. While a job runs the
-// dialog is the scene window, so the unit's acknowledgements of a save or a delete reach it.
+// The scene dialog's jobs on the unit, each on the shell's job thread. The dialog hears the
+// unit's acknowledgements of a save or a delete through unitEvents().
 class SceneJobRunner final : public SceneJobs {
 public:
     // `loaded` runs on the GUI thread after a scene load, once the records it brought back are
     // in the model: it fills the window from the model and lets edits reach the unit again.
-    SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs, QtMessageSink* sink,
+    SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs, UnitEvents* events,
                    std::function<void(ReadbackResult)> loaded);
 
     std::array<SceneName, kStoredScenes>& sceneNames() override { return data_.sceneNames; }
+    UnitEvents* unitEvents() override { return events_; }
     // The stored scene (1-10) the unit's settings last came from or went to: loaded, or saved
     // (sent); 0 when none is known or that scene was deleted since.
     int currentScene() const { return currentScene_; }
@@ -33,7 +34,6 @@ public:
     void deleteScene(int scene, QObject* dialog) override;
 
 private:
-    void becomeSceneWindow(QObject* dialog);
     // Runs a save or a delete, which the unit acknowledges to the dialog.
     // `sent` runs on the GUI thread once the unit has taken the job.
     void runAcknowledged(const char* name, QObject* dialog,
@@ -42,10 +42,8 @@ private:
     EqualizerData& data_;
     DspDevice& device_;
     JobThread& jobs_;
-    QtMessageSink* sink_;
+    UnitEvents* events_;
     std::function<void(ReadbackResult)> loaded_;
-    // The dialog last registered as the scene window.
-    QPointer<QObject> sceneWindow_;
     int currentScene_ = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "app/scene_menu.h"
 
 #include "app/resume_sending.h"
-#include "app/window_message.h"
 #include "device/dsp_device.h"
 #include "manager/equalizer_manager.h"
 #include "manager/user_prompt.h"
 #include "model/scene_name.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 
@@ -14,9 +14,9 @@ using ui::Notification;
 
 SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
     ProfileFileChooser& chooser = setup_.chooser ? *setup_.chooser : dialogs_;
-    scenes_ =
-        std::make_unique<SceneJobRunner>(setup_.manager->data(), *setup_.device, *setup_.jobs,
-                                         setup_.sink, [this](ReadbackResult r) { sceneLoaded(r); });
+    scenes_ = std::make_unique<SceneJobRunner>(setup_.manager->data(), *setup_.device, *setup_.jobs,
+                                               setup_.events,
+                                               [this](ReadbackResult r) { sceneLoaded(r); });
     files_ = std::make_unique<ProfileFileActions>(
         setup_.window, setup_.manager->data(), *setup_.device, *setup_.jobs, *setup_.prompt,
         *setup_.clock, chooser,

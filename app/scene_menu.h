@@ -19,7 +19,7 @@ class Clock;
 class DspDevice;
 class EqualizerManager;
 class JobThread;
-class QtMessageSink;
+class UnitEvents;
 class UserPrompt;
 
 // The scene menu's seven items: the unit's stored scenes through the scene dialog, and one
@@ -33,8 +33,9 @@ public:
         JobThread* jobs = nullptr;
         UserPrompt* prompt = nullptr;
         Clock* clock = nullptr;
-        // Where the unit's scene acknowledgements are routed; none in tests that need none.
-        QtMessageSink* sink = nullptr;
+        // The unit's records, for the scene dialog's acknowledgements; none in tests that need
+        // none.
+        UnitEvents* events = nullptr;
         // Whether a unit is connected, so that sending resumes after a job.
         std::function<bool()> connected;
         // The file dialogs unless a test answers them.

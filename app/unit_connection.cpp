@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "app/window_message.h"
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

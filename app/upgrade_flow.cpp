@@ -5,12 +5,12 @@
 
 #include "app/carried_firmware.h"
 #include "app/unit_connection.h"
-#include "app/window_message.h"
 #include "common/debug_log.h"
 #include "device/device_identity.h"
 #include "dialogs/msg_wnd.h"
 #include "model/scene_profile.h"
 #include "ui/keyed_text.h"
+#include "ui/window_message.h"
 #include "upgrade/forced_update_files.h"
 
 namespace oberin {

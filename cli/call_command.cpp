@@ -26,7 +26,7 @@ std::string signatureText(const CommandSpec& command, bool withKinds) {
 }
 
 // What a call prints besides the records its answer decodes to: the bootloader version is
-// kept by the device, not posted.
+// kept by the device, not published.
 void printKeptValue(const CommandSpec& command, const DspDevice& device, std::FILE* out) {
     if (&command == &oberin::command("Get_Bootloader_Version")) {
         std::fprintf(out, "BootloaderVersion version=%d\n", device.bootloaderVersion());
@@ -88,7 +88,7 @@ std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> a
     return calls;
 }
 
-int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const ParsedCall> calls,
+int runCalls(DspDevice& device, RecordingSink& sink, std::span<const ParsedCall> calls,
              std::FILE* out, std::FILE* err) {
     for (const ParsedCall& call : calls) {
         std::vector<CommandArg> args;
@@ -96,8 +96,8 @@ int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const Pars
             args.push_back(v.view());
         }
         const DspResult result = device.call(*call.command, args, Delivery::Synchronous);
-        for (const DeviceMessage& m : sink.take()) {
-            std::fprintf(out, "%s\n", formatMessage(m).c_str());
+        for (const UnitRecord& r : sink.take()) {
+            std::fprintf(out, "%s\n", formatRecord(r).c_str());
         }
         if (!succeeded(result)) {
             const std::string_view name = call.command->name;
@@ -123,7 +123,7 @@ void printDeviceCommands(std::FILE* out) {
     }
 }
 
-int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std::string> args,
+int runCallOn(DspDevice& device, RecordingSink& sink, std::span<const std::string> args,
               std::FILE* out, std::FILE* err) {
     std::string error;
     const auto calls = parseCalls(args, device.inputChannelCount(), error);

@@ -30,7 +30,7 @@ std::optional<std::vector<ParsedCall>> parseCalls(std::span<const std::string> a
 // unit's answers decode to, one line each. 0 when every call succeeded; 1, with a line on
 // `err` that names the call and says what happened, at the first that did not (the calls
 // after it are not run).
-int runCalls(DspDevice& device, RecordingMessageSink& sink, std::span<const ParsedCall> calls,
+int runCalls(DspDevice& device, RecordingSink& sink, std::span<const ParsedCall> calls,
              std::FILE* out, std::FILE* err);
 
 // Every command of the table with its arguments, one line each, after a legend.
@@ -39,7 +39,7 @@ void printDeviceCommands(std::FILE* out);
 // `call` on a given device and its sink: checks every call, then opens the unit, runs them in
 // one session and closes it. 2 on a usage error (the unit is not even opened), 1 when there is
 // no unit or a call failed.
-int runCallOn(DspDevice& device, RecordingMessageSink& sink, std::span<const std::string> args,
+int runCallOn(DspDevice& device, RecordingSink& sink, std::span<const std::string> args,
               std::FILE* out, std::FILE* err);
 
 // `list`.

@@ -22,12 +22,12 @@ void printNoUnit(std::FILE* err);
 struct DeviceSession {
     explicit DeviceSession(std::unique_ptr<HidTransport> transport, Clock& time = systemClock())
         : clock(time), device(std::move(transport), time) {
-        device.setMessageSink(&sink);
+        device.setEventSink(&sink);
     }
-    ~DeviceSession() { device.setMessageSink(nullptr); }
+    ~DeviceSession() { device.setEventSink(nullptr); }
 
     Clock& clock;
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DspDevice device;
 };
 

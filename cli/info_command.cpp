@@ -10,10 +10,10 @@ namespace oberin::cli {
 namespace {
 
 template <typename Record>
-std::optional<Record> lastRecord(const RecordingMessageSink& sink) {
+std::optional<Record> lastRecord(const RecordingSink& sink) {
     std::optional<Record> found;
-    for (const DeviceMessage& m : sink.messages()) {
-        if (const auto* r = std::get_if<Record>(&m.payload)) {
+    for (const UnitRecord& record : sink.records()) {
+        if (const auto* r = std::get_if<Record>(&record)) {
             found = *r;
         }
     }
@@ -49,7 +49,7 @@ int showIdentity(DeviceSession& session, std::FILE* out, std::FILE* err) {
         return 1;
     }
     UnitCommands(device).Get_Flash_Version();
-    // The bootloader version is kept by the device, not posted: without an answer the member
+    // The bootloader version is kept by the device, not published: without an answer the member
     // still holds its initial 0, which is no version.
     const bool bootloaderAnswered = UnitCommands(device).Get_Bootloader_Version() == DspResult::Ok;
     const auto flash = lastRecord<FlashVersionReport>(session.sink);

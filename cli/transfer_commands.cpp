@@ -56,9 +56,9 @@ bool identify(DeviceSession& session, const std::string& what, const TransferOut
 class RecordsInto {
 public:
     RecordsInto(DeviceSession& session, EqualizerData& data) : session_(session), sink_(data) {
-        session_.device.setMessageSink(&sink_);
+        session_.device.setEventSink(&sink_);
     }
-    ~RecordsInto() { session_.device.setMessageSink(&session_.sink); }
+    ~RecordsInto() { session_.device.setEventSink(&session_.sink); }
     RecordsInto(const RecordsInto&) = delete;
     RecordsInto& operator=(const RecordsInto&) = delete;
 

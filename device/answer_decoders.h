@@ -8,7 +8,7 @@ struct DecodeContext;
 struct ReportBody;
 
 // One report decoder, given the body of one frame (subcmd, optype, payload). Decoders log what
-// they receive, turn wire encodings into numbers and post records. Every copy is bounded by
+// they receive, turn wire encodings into numbers and publish records. Every copy is bounded by
 // the frame's length and by the record's capacity: a report that claims more channels or bands
 // than it carries, or than a record holds, is cut.
 using ReportDecoderFn = void (*)(DecodeContext& ctx, const ReportBody& report);

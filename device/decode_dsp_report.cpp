@@ -3,11 +3,11 @@
 
 #include "common/debug_log.h"
 #include "device/answer_decoders.h"
+#include "device/calibration_codes.h"
 #include "device/payload_layout.h"
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
-#include "device/report_post.h"
 #include "device/value_encoding.h"
 
 namespace oberin {
@@ -43,29 +43,23 @@ void forEachEntry(const PayloadView& p, std::size_t start, int first, int last, 
     }
 }
 
-void postDsp(DecodeContext& ctx, int item, ReportPayload payload) {
-    postReport(ctx, TargetWindow::Main, kMsgDspReport, item, std::move(payload));
-}
-
-void postIrc(DecodeContext& ctx, int wparam, ReportPayload payload) {
-    postReport(ctx, TargetWindow::Calibration, kMsgCalibrationReport, wparam, std::move(payload));
-}
-
 // Per-channel one-byte reports with the range header (mute, phase, speaker type, EQ bypass,
 // input phase).
-void decodeChannelValues(DecodeContext& ctx, int item, const PayloadView& p, const char* valueName,
+template <typename Record>
+void decodeChannelValues(DecodeContext& ctx, const PayloadView& p, const char* valueName,
                          bool isSigned) {
     const RangeHeader h = readRange(p);
     forEachEntry<1>(p, kRangeHeaderBytes, h.first, h.last,
                     [&](int ch, std::span<const std::uint8_t, 1> e) {
                         const int value = isSigned ? asSigned(e[0]) : e[0];
                         OLOG("ch(%d), %s(%d)\n", ch, valueName, value);
-                        postDsp(ctx, item, ChannelValueReport{h.scene, ch, value});
+                        ctx.sink.publish(Record{h.scene, ch, value});
                     });
 }
 
 // EQ bands after the band range header: scene, source, channel, first band, last band.
-void decodeEqBands(DecodeContext& ctx, int item, int optype, const PayloadView& p) {
+template <typename Record>
+void decodeEqBands(DecodeContext& ctx, int optype, const PayloadView& p) {
     const int scene = p[0];
     const int channel = p[2];
     const int first = p[3];
@@ -77,12 +71,13 @@ void decodeEqBands(DecodeContext& ctx, int item, int optype, const PayloadView& 
         [&](int band, std::span<const std::uint8_t, kEqBandBytes> e) {
             const EqBandValue v = decodeEqBand(e);
             OLOG("band(%d), freq(%d), Q(%1.2f), Gain(%.2f)\n", band, v.frequency, v.q, v.gain);
-            postDsp(ctx, item, EqBandReport{scene, channel, band, v.frequency, v.q, v.gain});
+            ctx.sink.publish(Record{scene, channel, band, v.frequency, v.q, v.gain});
         });
 }
 
-void decodeLink(DecodeContext& ctx, int item, const PayloadView& p, const char* stateName) {
-    LinkReport r;
+template <typename Record>
+void decodeLink(DecodeContext& ctx, const PayloadView& p, const char* stateName) {
+    Record r;
     r.scene = p[0];
     r.linkState = p[1];
     const int wanted = std::clamp(ctx.identity.outputChannelCount.load() / 2, 0, kLinkBytes);
@@ -90,13 +85,13 @@ void decodeLink(DecodeContext& ctx, int item, const PayloadView& p, const char* 
         r.linkBytes[i] = p[kLinkReportHeaderBytes + i];
     }
     OLOG("scene(%d), %s(%d)\n", r.scene, stateName, r.linkState);
-    postDsp(ctx, item, r);
+    ctx.sink.publish(r);
 }
 
 // One record for a range of input channels, values indexed by channel number.
-void decodeInputArray(DecodeContext& ctx, int item, const PayloadView& p, const char* name,
-                      int optype) {
-    InputArrayReport r;
+template <typename Record>
+void decodeInputArray(DecodeContext& ctx, const PayloadView& p, const char* name, int optype) {
+    Record r;
     const RangeHeader h = readRange(p);
     r.scene = h.scene;
     r.source = h.source;
@@ -108,10 +103,11 @@ void decodeInputArray(DecodeContext& ctx, int item, const PayloadView& p, const 
                         OLOG("ch(%d), trim(%d)\n", ch, e[0]);
                         r.values[ch] = e[0];
                     });
-    postDsp(ctx, item, r);
+    ctx.sink.publish(r);
 }
 
-void decodeIrcValues(DecodeContext& ctx, int item, const PayloadView& p, const char* header,
+template <typename Record>
+void decodeIrcValues(DecodeContext& ctx, const PayloadView& p, const char* header,
                      const char* valueName, bool isSigned) {
     const int first = p[0];
     const int last = p[1];
@@ -120,7 +116,7 @@ void decodeIrcValues(DecodeContext& ctx, int item, const PayloadView& p, const c
                     [&](int ch, std::span<const std::uint8_t, 1> e) {
                         const int value = isSigned ? asSigned(e[0]) : e[0];
                         OLOG("ch(%d), %s(%d)\n", ch, valueName, value);
-                        postIrc(ctx, item, IrcValueReport{ch, value});
+                        ctx.sink.publish(Record{ch, value});
                     });
 }
 
@@ -136,8 +132,6 @@ constexpr const char* kIrcFailureLines[] = {
     "IRC_FAIL_NO_VAR\n", "IRC_FAIL_NO_MIC\n", "IRC_FAIL_NO_SPEAKER\n",
     "IRC_FAIL_DELAY\n",  "IRC_FAIL_TRIM\n",   "IRC_FAIL_EQ\n",
 };
-constexpr int kIrcStatusFail = 11;
-
 void decodeIrcStatus(DecodeContext& ctx, const PayloadView& p) {
     const int status = p[0];
     const int progress = p[3];
@@ -146,18 +140,35 @@ void decodeIrcStatus(DecodeContext& ctx, const PayloadView& p) {
         return;
     }
     OLOG("%s", kIrcStatusLines[status]);
-    int value = progress;
-    if (status == 7 || status == 8) {
-        value = p[1];
-    } else if (status == kIrcStatusFail) {
-        const int failure = p[4];
-        if (failure >= static_cast<int>(std::size(kIrcFailureLines))) {
+    switch (status) {
+        case irc_status::kSpectrumReady:
+            ctx.sink.publish(CalibrationSpectrumReadyReport{p[1]});
+            return;
+        case irc_status::kEqReady:
+            ctx.sink.publish(CalibrationEqReadyReport{p[1]});
+            return;
+        case irc_status::kDataUpdate:
+            ctx.sink.publish(CalibrationDataReport{progress});
+            return;
+        case irc_status::kDone:
+            ctx.sink.publish(CalibrationDoneReport{progress});
+            return;
+        case irc_status::kExit:
+            ctx.sink.publish(CalibrationExitReport{progress});
+            return;
+        case irc_status::kFailed: {
+            const int failure = p[4];
+            if (failure >= static_cast<int>(std::size(kIrcFailureLines))) {
+                return;
+            }
+            OLOG("%s", kIrcFailureLines[failure]);
+            ctx.sink.publish(CalibrationFailedReport{failure});
             return;
         }
-        OLOG("%s", kIrcFailureLines[failure]);
-        value = failure;
+        default:
+            ctx.sink.publish(CalibrationStepReport{status, progress});
+            return;
     }
-    postIrc(ctx, status, value);
 }
 
 using R = const ReportBody&;
@@ -191,7 +202,7 @@ void filters(DecodeContext& ctx, const ReportBody& r) {
                 "ch(%d): hp_type = %d, hp_freq = %d, hp_slope = %d, lp_type = %d, lp_freq = "
                 "%d, lp_slope = %d\n",
                 ch, f.hpType, f.hpFrequency, f.hpSlope, f.lpType, f.lpFrequency, f.lpSlope);
-            postDsp(ctx, r.subcmd, f);
+            ctx.sink.publish(f);
         });
 }
 
@@ -203,7 +214,7 @@ void delays(DecodeContext& ctx, const ReportBody& r) {
                               [&](int ch, std::span<const std::uint8_t, kDelayBytes> e) {
                                   const float delay = decodeDelay(e);
                                   OLOG("ch(%d), delay(%.3f)\n", ch, delay);
-                                  postDsp(ctx, r.subcmd, DelayReport{h.scene, ch, delay});
+                                  ctx.sink.publish(DelayReport{h.scene, ch, delay});
                               });
 }
 
@@ -215,7 +226,7 @@ void trims(DecodeContext& ctx, const ReportBody& r) {
                     [&](int ch, std::span<const std::uint8_t, 1> e) {
                         const auto trim = static_cast<float>(asSigned(e[0]));
                         OLOG("ch(%d), trim(%.2f)\n", ch, trim);
-                        postDsp(ctx, r.subcmd, TrimReport{h.scene, ch, trim});
+                        ctx.sink.publish(TrimReport{h.scene, ch, trim});
                     });
 }
 
@@ -227,7 +238,7 @@ void mix(DecodeContext& ctx, const ReportBody& r) {
     auto one = [&](int ch, std::span<const std::uint8_t> e) {
         const int mask = decodeMixMask(e, inputs);
         OLOG("source(%d) ch(%d), mix(%d)\n", h.source, ch, mask);
-        postDsp(ctx, r.subcmd, MixReport{h.scene, h.source, ch, mask});
+        ctx.sink.publish(MixReport{h.scene, h.source, ch, mask});
     };
     // The mask is as wide as the input channel count asks.
     if (mixMaskBytes(inputs) == 1) {
@@ -247,7 +258,7 @@ void ircDistances(DecodeContext& ctx, const ReportBody& r) {
         [&](int ch, std::span<const std::uint8_t, kIrcDistanceBytes> e) {
             const float distance = decodeIrcDistance(e[0], e[1]);
             OLOG("ch(%d), distance(%f)\n", ch, distance);
-            postIrc(ctx, r.subcmd, IrcDistanceReport{ch, distance});
+            ctx.sink.publish(IrcDistanceReport{ch, distance});
         });
 }
 
@@ -262,7 +273,7 @@ void ircEq(DecodeContext& ctx, const ReportBody& r) {
         [&](int band, std::span<const std::uint8_t, kEqBandBytes> e) {
             const EqBandValue v = decodeEqBand(e);
             OLOG("band(%d), freq(%d), Q(%1.2f), Gain(%.2f)\n", band, v.frequency, v.q, v.gain);
-            postIrc(ctx, r.subcmd, IrcEqReport{channel, band, v.frequency, v.q, v.gain});
+            ctx.sink.publish(IrcEqReport{channel, band, v.frequency, v.q, v.gain});
         });
 }
 
@@ -277,7 +288,7 @@ void ircSpectrum(DecodeContext& ctx, const ReportBody& r) {
         [&](int band, std::span<const std::uint8_t, kSpectrumBytes> e) {
             const SpectrumValue v = decodeSpectrum(e);
             OLOG("band(%d), freq(%f), Gain(%f)\n", band, v.frequency, v.gain);
-            postIrc(ctx, r.subcmd, IrcSpectrumReport{channel, band, v.frequency, v.gain});
+            ctx.sink.publish(IrcSpectrumReport{channel, band, v.frequency, v.gain});
         });
 }
 
@@ -303,7 +314,7 @@ void inputMixTrims(DecodeContext& ctx, const ReportBody& r) {
                         m.trims[position] = e[0];
                     });
     OLOG("\n");
-    postDsp(ctx, r.subcmd, m);
+    ctx.sink.publish(m);
 }
 
 void inputNoise(DecodeContext& ctx, const ReportBody& r) {
@@ -319,45 +330,45 @@ void inputNoise(DecodeContext& ctx, const ReportBody& r) {
                                        OLOG("noise[%d]=(%f),", ch, n.noise[ch]);
                                    });
     OLOG("\n");
-    postReport(ctx, TargetWindow::Auxiliary, kMsgDspReport, r.subcmd, n);
+    ctx.sink.publish(n);
 }
 
 void source(C ctx, R r) {
     OLOG("DSP_SOURCE_SWITCH OP=0x%x, source = 0x%x\n", r.optype, r.payload[0]);
-    postDsp(ctx, r.subcmd, int{r.payload[0]});
+    ctx.sink.publish(SourceReport{r.payload[0]});
 }
 
 void volume(C ctx, R r) {
     OLOG("DSP_VOLUME OP=0x%x, MVol = %d\n", r.optype, r.payload[0]);
-    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+    ctx.sink.publish(MainVolumeReport{asSigned(r.payload[0])});
 }
 
 void subwooferVolume(C ctx, R r) {
     OLOG("DSP_SUBWOOFER_VOLUME OP=0x%x, SUBW Vol = %d\n", r.optype, r.payload[0]);
-    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+    ctx.sink.publish(SubwooferVolumeReport{asSigned(r.payload[0])});
 }
 
 void mute(C ctx, R r) {
     OLOG("DSP_MUTE OP=0x%x, MUTE = %d\n", r.optype, r.payload[0]);
-    postDsp(ctx, r.subcmd, int{r.payload[0]});
+    ctx.sink.publish(MainMuteReport{r.payload[0]});
 }
 
 void eqBands(C ctx, R r) {
-    decodeEqBands(ctx, r.subcmd, r.optype, r.payload);
+    decodeEqBands<EqBandReport>(ctx, r.optype, r.payload);
 }
 
 void channelMutes(C ctx, R r) {
     logRangeHeader("DSP_MUTE_CH ", r.optype, readRange(r.payload));
-    decodeChannelValues(ctx, r.subcmd, r.payload, "mute", false);
+    decodeChannelValues<MuteReport>(ctx, r.payload, "mute", false);
 }
 
 void phases(C ctx, R r) {
     logRangeHeader("Get DSP_PHASE_CH ", r.optype, readRange(r.payload));
-    decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true);
+    decodeChannelValues<PhaseReport>(ctx, r.payload, "phase", true);
 }
 
 void channelTypes(C ctx, R r) {
-    decodeChannelValues(ctx, r.subcmd, r.payload, "ch_type", false);
+    decodeChannelValues<SpeakerTypeReport>(ctx, r.payload, "ch_type", false);
 }
 
 void channelTypeAck(C, R) {
@@ -365,12 +376,12 @@ void channelTypeAck(C, R) {
 }
 
 void links(C ctx, R r) {
-    decodeLink(ctx, r.subcmd, r.payload, "link");
+    decodeLink<LinkReport>(ctx, r.payload, "link");
 }
 
 void lock(C ctx, R r) {
     OLOG("scene(%d), lock(%d)\n", r.payload[0], r.payload[1]);
-    postDsp(ctx, r.subcmd, LockReport{r.payload[0], r.payload[1]});
+    ctx.sink.publish(LockReport{r.payload[0], r.payload[1]});
 }
 
 void eqReset(C, R r) {
@@ -379,7 +390,7 @@ void eqReset(C, R r) {
 
 void eqBypass(C ctx, R r) {
     logRangeHeader("DSP_EQ_BYPASS ", r.optype, readRange(r.payload));
-    decodeChannelValues(ctx, r.subcmd, r.payload, "bypass", false);
+    decodeChannelValues<EqBypassReport>(ctx, r.payload, "bypass", false);
 }
 
 void ircStatus(C ctx, R r) {
@@ -387,60 +398,61 @@ void ircStatus(C ctx, R r) {
 }
 
 void ircTrims(C ctx, R r) {
-    decodeIrcValues(ctx, r.subcmd, r.payload, "IRC_CH_TRIM Update from ch(%d) to ch_end(%d) \n",
-                    "trim", false);
+    decodeIrcValues<IrcTrimReport>(
+        ctx, r.payload, "IRC_CH_TRIM Update from ch(%d) to ch_end(%d) \n", "trim", false);
 }
 
 void ircSpeakerSizes(C ctx, R r) {
-    decodeIrcValues(ctx, r.subcmd, r.payload,
-                    "Get DSP_IRC_SPK_SIZE Update from ch(%d) to ch_end(%d)\n", "size", false);
+    decodeIrcValues<IrcSpeakerSizeReport>(
+        ctx, r.payload, "Get DSP_IRC_SPK_SIZE Update from ch(%d) to ch_end(%d)\n", "size", false);
 }
 
 void ircSpeakerPhases(C ctx, R r) {
-    decodeIrcValues(ctx, r.subcmd, r.payload,
-                    "Get DSP_IRC_SPK_PHASE Update from ch(%d) to ch_end(%d)\n", "phase", true);
+    decodeIrcValues<IrcSpeakerPhaseReport>(
+        ctx, r.payload, "Get DSP_IRC_SPK_PHASE Update from ch(%d) to ch_end(%d)\n", "phase", true);
 }
 
 void ircSpeakerLevels(C ctx, R r) {
-    decodeIrcValues(ctx, r.subcmd, r.payload,
-                    "Get DSP_IRC_SPK_LEVEL Update from ch(%d) to ch_end(%d)\n", "spk_level", false);
+    decodeIrcValues<IrcSpeakerLevelReport>(
+        ctx, r.payload, "Get DSP_IRC_SPK_LEVEL Update from ch(%d) to ch_end(%d)\n", "spk_level",
+        false);
 }
 
 void ircNoiseLevels(C ctx, R r) {
-    decodeIrcValues(ctx, r.subcmd, r.payload,
-                    "Get DSP_IRC_NOISE_LEVEL Update from ch(%d) to ch_end(%d)\n", "noise level",
-                    false);
+    decodeIrcValues<IrcNoiseLevelReport>(
+        ctx, r.payload, "Get DSP_IRC_NOISE_LEVEL Update from ch(%d) to ch_end(%d)\n", "noise level",
+        false);
 }
 
 void inputTrims(C ctx, R r) {
-    decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_TRIM_CH ", r.optype);
+    decodeInputArray<InputTrimsReport>(ctx, r.payload, "DSP_INPUT_TRIM_CH ", r.optype);
 }
 
 void inputMutes(C ctx, R r) {
-    decodeInputArray(ctx, r.subcmd, r.payload, "DSP_INPUT_CH_MUTE ", r.optype);
+    decodeInputArray<InputMutesReport>(ctx, r.payload, "DSP_INPUT_CH_MUTE ", r.optype);
 }
 
 void inputPhases(C ctx, R r) {
     logRangeHeader("Get INPUT_CH_PHASE ", r.optype, readRange(r.payload));
-    decodeChannelValues(ctx, r.subcmd, r.payload, "phase", true);
+    decodeChannelValues<InputPhaseReport>(ctx, r.payload, "phase", true);
 }
 
 void inputEq(C ctx, R r) {
     OLOG("DSP_INPUT_EQ_CH OP=0x%x, scene =%d, \n", r.optype, r.payload[0]);
-    decodeEqBands(ctx, r.subcmd, r.optype, r.payload);
+    decodeEqBands<InputEqBandReport>(ctx, r.optype, r.payload);
 }
 
 void inputThreshold(C ctx, R r) {
     OLOG("input_threshold = %d\n", asSigned(r.payload[0]));
-    postDsp(ctx, r.subcmd, asSigned(r.payload[0]));
+    ctx.sink.publish(InputThresholdReport{asSigned(r.payload[0])});
 }
 
 void trimLinks(C ctx, R r) {
-    decodeLink(ctx, r.subcmd, r.payload, "trim_link");
+    decodeLink<TrimLinkReport>(ctx, r.payload, "trim_link");
 }
 
 void delayLinks(C ctx, R r) {
-    decodeLink(ctx, r.subcmd, r.payload, "delay_link");
+    decodeLink<DelayLinkReport>(ctx, r.payload, "delay_link");
 }
 
 }  // namespace decoders

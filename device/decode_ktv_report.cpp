@@ -4,7 +4,6 @@
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
-#include "device/report_post.h"
 #include "device/value_encoding.h"
 
 namespace oberin {
@@ -24,8 +23,9 @@ constexpr const char* kByteItemLines[] = {
     "KTV VOICE_CHANGER OP=0x%x, scene=%d, src = %d, voice=%d\n",
 };
 
-void postKtv(DecodeContext& ctx, int item, int value) {
-    postReport(ctx, TargetWindow::Main, kMsgKtvReport, item, value);
+// The item of a KTV report names the effect.
+void publishKtv(DecodeContext& ctx, int item, int value) {
+    ctx.sink.publish(KtvReport{static_cast<KtvEffect>(item), value});
 }
 
 using R = const ReportBody&;
@@ -38,23 +38,23 @@ namespace decoders {
 // The one-byte items, each with its log line.
 void ktvByteValue(C ctx, R r) {
     debug_log::logA(kByteItemLines[r.subcmd], r.optype, r.payload[0], r.payload[1], r.payload[2]);
-    postKtv(ctx, r.subcmd, r.payload[0]);
+    publishKtv(ctx, r.subcmd, r.payload[0]);
 }
 
 void ktvEchoDelay(C ctx, R r) {
     const PayloadView& p = r.payload;
     OLOG("KTV ECHO_DELAY OP=0x%x, scene=%d, src = %d, delay=%d\n", r.optype, p[0], p[1], p[3]);
-    postKtv(ctx, r.subcmd, p[0] * 256 + p[1]);
+    publishKtv(ctx, r.subcmd, p[0] * 256 + p[1]);
 }
 
 void ktvBassGain(C ctx, R r) {
     OLOG("KTV_BASS_GAIN  low freq gain=%d\n", asSigned(r.payload[0]));
-    postKtv(ctx, r.subcmd, asSigned(r.payload[0]));
+    publishKtv(ctx, r.subcmd, asSigned(r.payload[0]));
 }
 
 void ktvTrebleGain(C ctx, R r) {
     OLOG("KTV_TREBLE_GAIN treble gain=%d\n", asSigned(r.payload[0]));
-    postKtv(ctx, r.subcmd, asSigned(r.payload[0]));
+    publishKtv(ctx, r.subcmd, asSigned(r.payload[0]));
 }
 
 }  // namespace decoders

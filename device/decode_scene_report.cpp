@@ -6,16 +6,15 @@
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
-#include "device/report_post.h"
 
 namespace oberin {
 namespace {
 
 // A scene saved or deleted: the unit's READY acknowledgement names the scene.
-template <int Message>
+template <typename Record>
 void decodeSceneAck(DecodeContext& ctx, const ReportBody& r) {
     if (r.payload[0] == kStatusReady) {
-        postReport(ctx, TargetWindow::Scene, Message, r.payload[1], 0);
+        ctx.sink.publish(Record{r.payload[1]});
     }
 }
 
@@ -24,11 +23,11 @@ void decodeSceneAck(DecodeContext& ctx, const ReportBody& r) {
 namespace decoders {
 
 void sceneSaved(DecodeContext& ctx, const ReportBody& r) {
-    decodeSceneAck<kMsgSceneSaved>(ctx, r);
+    decodeSceneAck<SceneSavedReport>(ctx, r);
 }
 
 void sceneDeleted(DecodeContext& ctx, const ReportBody& r) {
-    decodeSceneAck<kMsgSceneDeleted>(ctx, r);
+    decodeSceneAck<SceneDeletedReport>(ctx, r);
 }
 
 void sceneName(DecodeContext& ctx, const ReportBody& r) {
@@ -54,12 +53,12 @@ void sceneName(DecodeContext& ctx, const ReportBody& r) {
         OLOG("0x%02x, ", b);
     }
     OLOG("\n");
-    postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, n);
+    ctx.sink.publish(n);
 }
 
 void currentScene(DecodeContext& ctx, const ReportBody& r) {
     OLOG("current scene id = %d, ", r.payload[0]);
-    postReport(ctx, TargetWindow::Main, kMsgSceneInfo, r.subcmd, int{r.payload[0]});
+    ctx.sink.publish(CurrentSceneReport{r.payload[0]});
 }
 
 }  // namespace decoders

@@ -7,7 +7,6 @@
 #include "device/payload_view.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
-#include "device/report_post.h"
 #include "device/value_encoding.h"
 
 namespace oberin {
@@ -17,7 +16,7 @@ void decodeHandshake(DecodeContext& ctx, const PayloadView& p) {
     if (p[0] == kStatusRefused) {
         ctx.identity.handshakeAccepted.store(false);
         ctx.identity.handshakeAnswered.store(true);
-        postReport(ctx, TargetWindow::Main, kMsgHandshakeRefused, 0, 0);
+        ctx.sink.publish(HandshakeRefusedReport{});
         return;
     }
     const IdentityReport r{0, p[1], p[2], p[3]};
@@ -26,7 +25,7 @@ void decodeHandshake(DecodeContext& ctx, const PayloadView& p) {
     ctx.identity.handshakeAnswered.store(true);
     OLOG("model = %d, master verion = %d, slave verion = %d\n", r.model, r.masterVersion,
          r.slaveVersion);
-    postReport(ctx, TargetWindow::Main, kMsgSystemReport, system_item::kHandshake, r);
+    ctx.sink.publish(r);
 }
 
 void decodePassword(DecodeContext& ctx, const PayloadView& p) {
@@ -50,7 +49,7 @@ void decodePassword(DecodeContext& ctx, const PayloadView& p) {
         OLOG("%c", r.remark[i] >= 0x20 && r.remark[i] < 0x7F ? r.remark[i] : '.');
     }
     OLOG("\n");
-    postReport(ctx, TargetWindow::Main, kMsgSystemReport, system_item::kPassword, r);
+    ctx.sink.publish(r);
 }
 
 using R = const ReportBody&;
@@ -87,10 +86,10 @@ void flashVersion(DecodeContext& ctx, const ReportBody& r) {
         v.version[i] = r.payload[i];
     }
     OLOG("flashver = %02d%02d%02d%02d\n", v.version[0], v.version[1], v.version[2], v.version[3]);
-    postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd, v);
+    ctx.sink.publish(v);
 }
 
-// The bootloader version is kept by the device, not posted.
+// The bootloader version is kept by the device, not published.
 void bootloaderVersion(C ctx, R r) {
     ctx.identity.bootloaderVersion.store(r.payload[0]);
 }
@@ -100,8 +99,7 @@ void password(C ctx, R r) {
 }
 
 void powerOffDelay(C ctx, R r) {
-    postReport(ctx, TargetWindow::Main, kMsgSystemReport, r.subcmd,
-               int{decodeU16(r.payload[0], r.payload[1])});
+    ctx.sink.publish(PowerOffDelayReport{decodeU16(r.payload[0], r.payload[1])});
 }
 
 }  // namespace decoders

@@ -12,23 +12,23 @@
 namespace oberin {
 
 // Forwards to whichever sink is set. Posting and replacing take one lock, so once
-// setMessageSink returns the old sink is no longer in use on any thread.
-class DspDevice::SinkProxy final : public MessageSink {
+// setEventSink returns the old sink is no longer in use on any thread.
+class DspDevice::SinkProxy final : public UnitEventSink {
 public:
-    void post(DeviceMessage message) override {
+    void publish(UnitRecord record) override {
         std::lock_guard lock(mutex_);
         if (target_ != nullptr) {
-            target_->post(std::move(message));
+            target_->publish(std::move(record));
         }
     }
-    void set(MessageSink* target) {
+    void set(UnitEventSink* target) {
         std::lock_guard lock(mutex_);
         target_ = target;
     }
 
 private:
     std::mutex mutex_;
-    MessageSink* target_ = nullptr;
+    UnitEventSink* target_ = nullptr;
 };
 
 DspDevice::DspDevice(std::unique_ptr<HidTransport> transport, Clock& clock)
@@ -51,7 +51,7 @@ DspDevice::~DspDevice() {
     }
 }
 
-void DspDevice::setMessageSink(MessageSink* sink) {
+void DspDevice::setEventSink(UnitEventSink* sink) {
     sinkProxy_->set(sink);
 }
 

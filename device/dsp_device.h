@@ -14,13 +14,13 @@
 #include "device/clock.h"
 #include "device/command_args.h"
 #include "device/device_identity.h"
-#include "device/device_message.h"
 #include "device/dsp_command.h"
 #include "device/dsp_result.h"
 #include "device/frame.h"
 #include "device/hid_transport.h"
 #include "device/protocol.h"
 #include "device/report_decoder.h"
+#include "device/unit_event_sink.h"
 #include "device/upgrade_status.h"
 
 namespace oberin {
@@ -38,7 +38,7 @@ struct CommandSpec;
 // interleave on the wire and the handle is never closed under a read. Reads wait in short
 // slices, so CloseHIDDevice and the destructor break into a long read within one slice.
 //
-// Decoded reports are posted to the MessageSink on the thread that read them.
+// Decoded reports are published to the UnitEventSink on the thread that read them.
 class DspDevice {
 public:
     // The read slice: the longest a close waits for a read in progress.
@@ -49,9 +49,9 @@ public:
     DspDevice(const DspDevice&) = delete;
     DspDevice& operator=(const DspDevice&) = delete;
 
-    // Where decoded reports go; nullptr drops them. Once this returns, the previous sink is no
+    // Where decoded records go; nullptr drops them. Once this returns, the previous sink is no
     // longer used by any thread and may be destroyed.
-    void setMessageSink(MessageSink* sink);
+    void setEventSink(UnitEventSink* sink);
     // The time the device waits by, for the threads that work the unit through it.
     Clock& clock() { return clock_; }
 
@@ -74,7 +74,7 @@ public:
     DspResult ReadHIDData(int timeoutMs);
     // With notify, sends PC_Connect(0) while the handle is still open; then closes it. Waits for
     // an exchange in progress (a read gives up within one slice), so it must not be called from
-    // inside MessageSink::post.
+    // inside UnitEventSink::publish.
     void CloseHIDDevice(bool notify);
     // Bytes returned by the most recent read; 0 after a time-out, a failure or no handle.
     int lastReadCount() const { return lastReadCount_.load(); }
@@ -106,8 +106,7 @@ public:
     // The handshake: forgets the last handshake's results, then reads until the handshake
     // answer comes or 10 s pass; reports that come first take their normal path. Ok when the
     // answer came, NoAnswer when it did not, NotOpen without a unit. Whether the unit accepted
-    // it is handshakeAccepted() afterwards; the identity record (or the refusal) is posted to
-    // the main window.
+    // it is handshakeAccepted() afterwards; the identity record (or the refusal) is published.
     DspResult Hand_Connect();
 
     int model() const { return identity_.model.load(); }

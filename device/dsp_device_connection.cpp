@@ -21,7 +21,7 @@ DspResult DspDevice::Hand_Connect() {
         return sent;
     }
     // A report that comes before the answer (the unit's INIT notice, a late answer to an earlier
-    // command) is decoded and posted as usual and does not end the wait; a read that fails or
+    // command) is decoded and published as usual and does not end the wait; a read that fails or
     // times out does.
     const auto deadline = clock_.now() + std::chrono::milliseconds(kReadTimeoutMs);
     while (!identity_.handshakeAnswered.load()) {

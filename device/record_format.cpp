@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <span>
 
+#include "device/calibration_status.h"
 #include "device/protocol.h"
 
 namespace oberin {
@@ -38,72 +39,49 @@ std::string list(const Values& values, std::size_t from, std::size_t to) {
     return out;
 }
 
-// The name of a plain value by the message that carries it.
-std::string formatValue(const DeviceMessage& m, int value) {
-    switch (m.message) {
-        case kMsgDspReport:
-            return format("DspValue item=%d value=%d", m.wparam, value);
-        case kMsgSystemReport:
-            return format("SystemValue item=%d value=%d", m.wparam, value);
-        case kMsgSceneInfo:  // also kMsgSceneSaved, told apart by the target
-            if (m.target == TargetWindow::Scene) {
-                return format("SceneSaved scene=%d", m.wparam);
-            }
-            return format("CurrentScene scene=%d", value);
-        case kMsgSceneDeleted:
-            return format("SceneDeleted scene=%d", m.wparam);
-        case kMsgHandshakeRefused:
-            return "HandshakeRefused";
-        case kMsgCalibrationReport:
-            return format("CalibrationStatus status=%d value=%d", m.wparam, value);
-        case kMsgKtvReport:
-            return format("KtvValue item=%d value=%d", m.wparam, value);
-        default:
-            return format("Message number=%d wparam=%d value=%d", m.message, m.wparam, value);
-    }
-}
-
-}  // namespace
-
-std::string formatRecord(const FilterReport& r) {
+std::string lineOf(const FilterReport& r) {
     return format(
         "FilterReport scene=%d channel=%d hp_type=%d hp_freq=%d hp_slope=%d lp_type=%d "
         "lp_freq=%d lp_slope=%d",
         r.scene, r.channel, r.hpType, r.hpFrequency, r.hpSlope, r.lpType, r.lpFrequency, r.lpSlope);
 }
 
-std::string formatRecord(const EqBandReport& r) {
+template <std::uint8_t Item>
+std::string lineOf(const BandReport<Item>& r) {
     return format("EqBandReport scene=%d channel=%d band=%d freq=%d q=%.2f gain=%.2f", r.scene,
                   r.channel, r.band, r.frequency, r.q, r.gain);
 }
 
-std::string formatRecord(const DelayReport& r) {
+std::string lineOf(const DelayReport& r) {
     return format("DelayReport scene=%d channel=%d delay=%.3f", r.scene, r.channel, r.delay);
 }
 
-std::string formatRecord(const TrimReport& r) {
+std::string lineOf(const TrimReport& r) {
     return format("TrimReport scene=%d channel=%d trim=%.2f", r.scene, r.channel, r.trim);
 }
 
-std::string formatRecord(const ChannelValueReport& r) {
+template <std::uint8_t Item>
+std::string lineOf(const ChannelByteReport<Item>& r) {
     return format("ChannelValueReport scene=%d channel=%d value=%d", r.scene, r.channel, r.value);
 }
 
-std::string formatRecord(const MixReport& r) {
+std::string lineOf(const MixReport& r) {
     return format("MixReport scene=%d source=%d channel=%d mask=0x%x", r.scene, r.source, r.channel,
                   r.inputMask);
 }
 
-std::string formatRecord(const LinkReport& r) {
+template <std::uint8_t Item>
+std::string lineOf(const LinkStateReport<Item>& r) {
     return format("LinkReport scene=%d state=%d links=%s", r.scene, r.linkState,
                   hex(r.linkBytes, r.linkBytes.size()).c_str());
 }
 
-std::string formatRecord(const LockReport& r) {
+std::string lineOf(const LockReport& r) {
     return format("LockReport scene=%d state=%d", r.scene, r.lockState);
 }
 
-std::string formatRecord(const InputArrayReport& r) {
+template <std::uint8_t Item>
+std::string lineOf(const InputArrayReport<Item>& r) {
     return format("InputArrayReport scene=%d source=%d first=%d last=%d values=%s", r.scene,
                   r.source, r.firstChannel, r.lastChannel,
                   r.firstChannel >= 0 && r.lastChannel >= r.firstChannel
@@ -113,14 +91,14 @@ std::string formatRecord(const InputArrayReport& r) {
                       : "");
 }
 
-std::string formatRecord(const MixTrimReport& r) {
+std::string lineOf(const MixTrimReport& r) {
     const int count = r.lastOutput - r.firstOutput + 1;
     return format("MixTrimReport scene=%d source=%d input=%d first=%d last=%d trims=%s", r.scene,
                   r.source, r.inputChannel, r.firstOutput, r.lastOutput,
                   count > 0 ? list(r.trims, 0, static_cast<std::size_t>(count - 1)).c_str() : "");
 }
 
-std::string formatRecord(const NoiseReport& r) {
+std::string lineOf(const NoiseReport& r) {
     std::string values;
     for (int ch = r.firstChannel; ch <= r.lastChannel && ch < kArrayReportCapacity; ++ch) {
         if (ch >= 0) {
@@ -131,54 +109,90 @@ std::string formatRecord(const NoiseReport& r) {
                   values.c_str());
 }
 
-std::string formatRecord(const IrcDistanceReport& r) {
+std::string lineOf(const IrcDistanceReport& r) {
     return format("IrcDistanceReport channel=%d distance=%.2f", r.channel, r.distance);
 }
 
-std::string formatRecord(const IrcValueReport& r) {
+template <std::uint8_t Item>
+std::string lineOf(const IrcValueReport<Item>& r) {
     return format("IrcValueReport channel=%d value=%d", r.channel, r.value);
 }
 
-std::string formatRecord(const IrcEqReport& r) {
+std::string lineOf(const IrcEqReport& r) {
     return format("IrcEqReport channel=%d band=%d freq=%d q=%.2f gain=%.2f", r.channel, r.band,
                   r.frequency, r.q, r.gain);
 }
 
-std::string formatRecord(const IrcSpectrumReport& r) {
+std::string lineOf(const IrcSpectrumReport& r) {
     return format("IrcSpectrumReport channel=%d band=%d freq=%.2f gain=%.2f", r.channel, r.band,
                   r.frequency, r.gain);
 }
 
-std::string formatRecord(const SceneNameReport& r) {
+std::string lineOf(const SceneNameReport& r) {
     return format("SceneNameReport index=%d name=%s", r.index, hex(r.name, r.name.size()).c_str());
 }
 
-std::string formatRecord(const IdentityReport& r) {
+std::string lineOf(const IdentityReport& r) {
     return format("IdentityReport model=%d master=%d slave=%d", r.model, r.masterVersion,
                   r.slaveVersion);
 }
 
-std::string formatRecord(const FlashVersionReport& r) {
+std::string lineOf(const FlashVersionReport& r) {
     return format("FlashVersionReport version=%02d%02d%02d%02d", r.version[0], r.version[1],
                   r.version[2], r.version[3]);
 }
 
-std::string formatRecord(const PasswordReport& r) {
+std::string lineOf(const PasswordReport& r) {
     return format("PasswordReport password=%s remark=%s",
                   hex(r.password, static_cast<std::size_t>(r.passwordLength)).c_str(),
                   hex(r.remark, static_cast<std::size_t>(r.remarkLength)).c_str());
 }
 
-std::string formatMessage(const DeviceMessage& message) {
+template <std::uint8_t Item>
+std::string lineOf(const DspValueReport<Item>& r) {
+    return format("DspValue item=%d value=%d", Item, r.value);
+}
+
+std::string lineOf(const PowerOffDelayReport& r) {
+    return format("SystemValue item=%d value=%d", PowerOffDelayReport::kItem.item, r.value);
+}
+
+std::string lineOf(const SceneSavedReport& r) {
+    return format("SceneSaved scene=%d", r.scene);
+}
+
+std::string lineOf(const SceneDeletedReport& r) {
+    return format("SceneDeleted scene=%d", r.scene);
+}
+
+std::string lineOf(const CurrentSceneReport& r) {
+    return format("CurrentScene scene=%d", r.scene);
+}
+
+std::string lineOf(const HandshakeRefusedReport&) {
+    return "HandshakeRefused";
+}
+
+std::string lineOf(const KtvReport& r) {
+    return format("KtvValue item=%d value=%d", static_cast<int>(r.effect), r.value);
+}
+
+}  // namespace
+
+std::string formatRecord(const UnitRecord& record) {
+    // The calibration status records print as the status code and its value.
+    if (const auto status = calibrationStatusOf(record)) {
+        return format("CalibrationStatus status=%d value=%d", status->status, status->value);
+    }
     return std::visit(
-        [&](const auto& payload) -> std::string {
-            if constexpr (std::is_same_v<std::decay_t<decltype(payload)>, int>) {
-                return formatValue(message, payload);
+        [](const auto& r) -> std::string {
+            if constexpr (requires { lineOf(r); }) {
+                return lineOf(r);
             } else {
-                return formatRecord(payload);
+                return {};  // a calibration status, printed above
             }
         },
-        message.payload);
+        record);
 }
 
 }  // namespace oberin

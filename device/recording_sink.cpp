@@ -4,33 +4,33 @@
 
 namespace oberin {
 
-void RecordingMessageSink::post(DeviceMessage message) {
+void RecordingSink::publish(UnitRecord record) {
     {
         std::lock_guard lock(mutex_);
-        messages_.push_back(std::move(message));
+        records_.push_back(std::move(record));
         ++total_;
     }
-    posted_.notify_all();
+    published_.notify_all();
 }
 
-std::vector<DeviceMessage> RecordingMessageSink::take() {
+std::vector<UnitRecord> RecordingSink::take() {
     std::lock_guard lock(mutex_);
-    return std::exchange(messages_, {});
+    return std::exchange(records_, {});
 }
 
-std::vector<DeviceMessage> RecordingMessageSink::messages() const {
+std::vector<UnitRecord> RecordingSink::records() const {
     std::lock_guard lock(mutex_);
-    return messages_;
+    return records_;
 }
 
-std::size_t RecordingMessageSink::count() const {
+std::size_t RecordingSink::count() const {
     std::lock_guard lock(mutex_);
     return total_;
 }
 
-bool RecordingMessageSink::waitForCount(std::size_t n, std::chrono::milliseconds timeout) {
+bool RecordingSink::waitForCount(std::size_t n, std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
-    return posted_.wait_for(lock, timeout, [&] { return total_ >= n; });
+    return published_.wait_for(lock, timeout, [&] { return total_ >= n; });
 }
 
 }  // namespace oberin

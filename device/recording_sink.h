@@ -6,27 +6,27 @@
 #include <mutex>
 #include <vector>
 
-#include "device/device_message.h"
+#include "device/unit_event_sink.h"
 
 namespace oberin {
 
-// A MessageSink that keeps every message in order; for tests and the command-line tool.
-class RecordingMessageSink final : public MessageSink {
+// A UnitEventSink that keeps every record in order; for tests and the command-line tool.
+class RecordingSink final : public UnitEventSink {
 public:
-    void post(DeviceMessage message) override;
+    void publish(UnitRecord record) override;
 
-    // Takes every message recorded so far.
-    std::vector<DeviceMessage> take();
-    std::vector<DeviceMessage> messages() const;
+    // Takes every record kept so far.
+    std::vector<UnitRecord> take();
+    std::vector<UnitRecord> records() const;
     std::size_t count() const;
-    // Waits until at least `n` messages were posted in all (taken ones included) or the real
+    // Waits until at least `n` records were published in all (taken ones included) or the real
     // time-out passes; returns whether they were.
     bool waitForCount(std::size_t n, std::chrono::milliseconds timeout);
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable posted_;
-    std::vector<DeviceMessage> messages_;
+    std::condition_variable published_;
+    std::vector<UnitRecord> records_;
     std::size_t total_ = 0;
 };
 

@@ -8,11 +8,22 @@
 
 namespace oberin {
 
-// The records the report decoders hand to the windows: plain value types with fixed capacities.
-// A record travels inside a DeviceMessage by value, so it is owned by whoever holds the message
-// and nothing is lost or leaked when no window takes it.
+// The records the report decoders publish: plain value types with fixed capacities, one type
+// per meaning, so a record says by its type alone what the unit reported. A record travels by
+// value, so it is owned by whoever holds it and nothing is lost or leaked when nobody takes it.
+//
+// The records the main window's model takes name the item the unit reports them under (kItem):
+// the readback log shows it. Records of the same shape under several items are one template
+// over the item (all of group 1), so each item's record is a type of its own.
+
+// The group and item a record is reported under.
+struct ReportItem {
+    std::uint8_t group;
+    std::uint8_t item;
+};
 
 struct FilterReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kFilter};
     int scene = 0;
     int channel = 0;
     int hpType = 0;
@@ -24,18 +35,23 @@ struct FilterReport {
     bool operator==(const FilterReport&) const = default;
 };
 
-// Output EQ bands (item 6) and input EQ bands (item 35, channel = the input channel).
-struct EqBandReport {
+// One EQ band of a channel.
+template <std::uint8_t Item>
+struct BandReport {
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int channel = 0;
     int band = 0;
     int frequency = 0;
     float q = 0;
     float gain = 0;
-    bool operator==(const EqBandReport&) const = default;
+    bool operator==(const BandReport&) const = default;
 };
+using EqBandReport = BandReport<dsp_item::kEq>;
+using InputEqBandReport = BandReport<dsp_item::kInputEq>;  // channel: the input channel
 
 struct DelayReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kDelay};
     int scene = 0;
     int channel = 0;
     float delay = 0;  // ms
@@ -43,21 +59,30 @@ struct DelayReport {
 };
 
 struct TrimReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kTrim};
     int scene = 0;
     int channel = 0;
     float trim = 0;  // dB
     bool operator==(const TrimReport&) const = default;
 };
 
-// Mute, phase, speaker type, EQ bypass and input phase of one channel.
-struct ChannelValueReport {
+// One byte of one channel: its mute, phase, speaker type, EQ bypass or input phase.
+template <std::uint8_t Item>
+struct ChannelByteReport {
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int channel = 0;
     int value = 0;
-    bool operator==(const ChannelValueReport&) const = default;
+    bool operator==(const ChannelByteReport&) const = default;
 };
+using MuteReport = ChannelByteReport<dsp_item::kMuteChannel>;
+using PhaseReport = ChannelByteReport<dsp_item::kPhase>;
+using SpeakerTypeReport = ChannelByteReport<dsp_item::kChannelType>;
+using EqBypassReport = ChannelByteReport<dsp_item::kEqBypass>;
+using InputPhaseReport = ChannelByteReport<dsp_item::kInputPhase>;
 
 struct MixReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kMix};
     int scene = 0;
     int source = 0;
     int channel = 0;
@@ -65,15 +90,22 @@ struct MixReport {
     bool operator==(const MixReport&) const = default;
 };
 
+// The channel link, or the trim or delay link, of a scene.
 inline constexpr int kLinkBytes = 8;
-struct LinkReport {
+template <std::uint8_t Item>
+struct LinkStateReport {
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int linkState = 0;
     std::array<std::uint8_t, kLinkBytes> linkBytes{};  // output channel count / 2 filled
-    bool operator==(const LinkReport&) const = default;
+    bool operator==(const LinkStateReport&) const = default;
 };
+using LinkReport = LinkStateReport<dsp_item::kLink>;
+using TrimLinkReport = LinkStateReport<dsp_item::kTrimLink>;
+using DelayLinkReport = LinkStateReport<dsp_item::kDelayLink>;
 
 struct LockReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kLock};
     int scene = 0;
     int lockState = 0;
     bool operator==(const LockReport&) const = default;
@@ -82,7 +114,9 @@ struct LockReport {
 inline constexpr int kArrayReportCapacity = 16;
 
 // Input trims or input mutes of a range of input channels, indexed by channel number.
+template <std::uint8_t Item>
 struct InputArrayReport {
+    static constexpr ReportItem kItem{kGroupDsp, Item};
     int scene = 0;
     int source = 0;
     int firstChannel = 0;
@@ -90,9 +124,12 @@ struct InputArrayReport {
     std::array<std::uint8_t, kArrayReportCapacity> values{};
     bool operator==(const InputArrayReport&) const = default;
 };
+using InputTrimsReport = InputArrayReport<dsp_item::kInputTrim>;
+using InputMutesReport = InputArrayReport<dsp_item::kInputMute>;
 
 // Trims from one input channel to a range of outputs, indexed by position from firstOutput.
 struct MixTrimReport {
+    static constexpr ReportItem kItem{kGroupDsp, dsp_item::kInputMixTrim};
     int scene = 0;
     int source = 0;
     int inputChannel = 0;
@@ -115,12 +152,19 @@ struct IrcDistanceReport {
     bool operator==(const IrcDistanceReport&) const = default;
 };
 
-// Calibration trim, speaker size, phase, level and noise level of one channel.
+// One value a calibration run measured for a channel: its trim, speaker size, phase, level or
+// noise level.
+template <std::uint8_t Item>
 struct IrcValueReport {
     int channel = 0;
     int value = 0;
     bool operator==(const IrcValueReport&) const = default;
 };
+using IrcTrimReport = IrcValueReport<dsp_item::kIrcTrim>;
+using IrcSpeakerSizeReport = IrcValueReport<dsp_item::kIrcSpeakerSize>;
+using IrcSpeakerPhaseReport = IrcValueReport<dsp_item::kIrcSpeakerPhase>;
+using IrcSpeakerLevelReport = IrcValueReport<dsp_item::kIrcSpeakerLevel>;
+using IrcNoiseLevelReport = IrcValueReport<dsp_item::kIrcNoiseLevel>;
 
 struct IrcEqReport {
     int channel = 0;
@@ -140,13 +184,16 @@ struct IrcSpectrumReport {
 };
 
 struct SceneNameReport {
+    static constexpr ReportItem kItem{kGroupScene, scene_item::kName};
     int reserved = 0;
     int index = 0;                                     // scene number - 1
     std::array<std::uint8_t, kSceneNameBytes> name{};  // not terminated
     bool operator==(const SceneNameReport&) const = default;
 };
 
+// The unit accepted the handshake and named itself.
 struct IdentityReport {
+    static constexpr ReportItem kItem{kGroupSystem, system_item::kHandshake};
     int reserved = 0;
     int model = 0;
     int masterVersion = 0;
@@ -155,6 +202,7 @@ struct IdentityReport {
 };
 
 struct FlashVersionReport {
+    static constexpr ReportItem kItem{kGroupSystem, system_item::kFlashVersion};
     std::array<int, 4> reserved{};
     std::array<int, 4> version{};  // the four version bytes in report order
     bool operator==(const FlashVersionReport&) const = default;
@@ -163,6 +211,7 @@ struct FlashVersionReport {
 inline constexpr int kPasswordCapacity = 12;
 inline constexpr int kRemarkCapacity = 20;
 struct PasswordReport {
+    static constexpr ReportItem kItem{kGroupSystem, system_item::kPassword};
     int passwordLength = 0;  // bytes held in `password`, at most kPasswordCapacity
     std::array<std::uint8_t, kPasswordCapacity> password{};
     int remarkLength = 0;  // bytes held in `remark`, at most kRemarkCapacity
@@ -170,12 +219,66 @@ struct PasswordReport {
     bool operator==(const PasswordReport&) const = default;
 };
 
-// What a message carries: a plain value (the message's lparam: a volume, a scene number, a
-// status...) or one record.
-using ReportPayload =
-    std::variant<int, FilterReport, EqBandReport, DelayReport, TrimReport, ChannelValueReport,
-                 MixReport, LinkReport, LockReport, InputArrayReport, MixTrimReport, NoiseReport,
-                 IrcDistanceReport, IrcValueReport, IrcEqReport, IrcSpectrumReport, SceneNameReport,
-                 IdentityReport, FlashVersionReport, PasswordReport>;
+// A plain value of the live profile, one type per item.
+template <std::uint8_t Item>
+struct DspValueReport {
+    static constexpr ReportItem kItem{kGroupDsp, Item};
+    int value = 0;
+    bool operator==(const DspValueReport&) const = default;
+};
+using SourceReport = DspValueReport<dsp_item::kSourceSwitch>;  // value: the source's device code
+using MainVolumeReport = DspValueReport<dsp_item::kVolume>;
+using SubwooferVolumeReport = DspValueReport<dsp_item::kSubwooferVolume>;
+using MainMuteReport = DspValueReport<dsp_item::kMute>;
+using InputThresholdReport = DspValueReport<dsp_item::kInputThreshold>;
+
+struct PowerOffDelayReport {
+    static constexpr ReportItem kItem{kGroupSystem, system_item::kPowerOffDelay};
+    int value = 0;
+    bool operator==(const PowerOffDelayReport&) const = default;
+};
+
+// The unit refused the handshake: it is in no state to be used, only upgraded.
+struct HandshakeRefusedReport {
+    bool operator==(const HandshakeRefusedReport&) const = default;
+};
+
+// The unit acknowledged saving or deleting a stored scene (1-10).
+struct SceneSavedReport {
+    int scene = 0;
+    bool operator==(const SceneSavedReport&) const = default;
+};
+struct SceneDeletedReport {
+    int scene = 0;
+    bool operator==(const SceneDeletedReport&) const = default;
+};
+
+// The stored scene the unit's settings last came from.
+struct CurrentSceneReport {
+    static constexpr ReportItem kItem{kGroupScene, scene_item::kCurrent};
+    int scene = 0;
+    bool operator==(const CurrentSceneReport&) const = default;
+};
+
+// The KTV effects, by the item the unit reports each under.
+enum class KtvEffect : std::uint8_t {
+    MicVolume = ktv_item::kMicVolume,
+    MusicVolume = ktv_item::kMusicVolume,
+    Howling = ktv_item::kHowling,
+    EchoLevel = ktv_item::kEchoLevel,
+    EchoDelay = ktv_item::kEchoDelay,
+    ReverbLevel = ktv_item::kReverbLevel,
+    ReverbTime = ktv_item::kReverbTime,
+    VoiceChanger = ktv_item::kVoiceChanger,
+    BassGain = ktv_item::kBassGain,
+    TrebleGain = ktv_item::kTrebleGain,
+};
+
+// The setting of one KTV effect.
+struct KtvReport {
+    KtvEffect effect = KtvEffect::MicVolume;
+    int value = 0;
+    bool operator==(const KtvReport&) const = default;
+};
 
 }  // namespace oberin

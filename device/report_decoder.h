@@ -5,17 +5,17 @@
 
 #include "device/answer_decoders.h"
 #include "device/device_identity.h"
-#include "device/device_message.h"
 #include "device/payload_view.h"
+#include "device/unit_event_sink.h"
 #include "device/upgrade_status.h"
 
 namespace oberin {
 
-// What a decoder may touch: the sink it posts to, the identity members it reads (channel
+// What a decoder may touch: the sink it publishes to, the identity members it reads (channel
 // counts) and writes (handshake results, bootloader version) and the state of a firmware
 // transfer, which the upgrade acknowledgements move on.
 struct DecodeContext {
-    MessageSink& sink;
+    UnitEventSink& sink;
     DeviceIdentity& identity;
     UpgradeStatus& upgrade;
 };

@@ -6,10 +6,10 @@
 #include <QMetaMethod>
 #include <QProgressBar>
 #include <QSaveFile>
-#include <variant>
+#include <type_traits>
 
 #include "device/calibration_codes.h"
-#include "device/device_message.h"
+#include "device/calibration_status.h"
 #include "dialogs/msg_wnd.h"
 #include "formats/calibration_csv.h"
 #include "graph/ui_equalizer_ac.h"
@@ -57,11 +57,13 @@ CAutoCalWnd::CAutoCalWnd(QWidget* owner, const SceneProfile& live, DspDevice& de
       graph_(qobject_cast<UIEqualizerAc*>(control(QStringLiteral("equalizer_ac")))),
       // The poller hands over its progress and its end; it never touches a control.
       run_(device, clock, live,
-           AutoCalThread::Hooks{
-               [this](int progress) { postWindowMessage(this, kMsgProgress, progress); },
-               [this](IrcRunEnd end) {
-                   postWindowMessage(this, kMsgRunEnded, static_cast<std::intptr_t>(end));
-               }}) {
+           AutoCalThread::Hooks{[this](int progress) {
+                                    postWindowMessage(this, msg::kCalibrationProgress, progress);
+                                },
+                                [this](IrcRunEnd end) {
+                                    postWindowMessage(this, msg::kCalibrationRunEnded,
+                                                      static_cast<std::intptr_t>(end));
+                                }}) {
     buildRoutes();
     setUpChannels();
     showCorrections();
@@ -279,13 +281,10 @@ ResultChoice CAutoCalWnd::askAboutResult() {
 
 void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
     switch (m.message()) {
-        case kMsgCalibrationReport:
-            onReport(m);
-            break;
-        case kMsgProgress:
+        case msg::kCalibrationProgress:
             controls().setValue("progress", static_cast<int>(m.wparam()));
             break;
-        case kMsgRunEnded:
+        case msg::kCalibrationRunEnded:
             showChange(run_.take(static_cast<IrcRunEnd>(m.wparam())));
             break;
         default:
@@ -293,21 +292,31 @@ void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {
     }
 }
 
-void CAutoCalWnd::onReport(const WindowMessageEvent& m) {
-    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
-    const int code = static_cast<int>(m.wparam());
-    if (code <= irc_status::kExit) {
-        const int* value = payload ? std::get_if<int>(payload) : nullptr;
-        showChange(run_.take(CalibrationStatus{code, value ? *value : 0}));
-    } else if (payload != nullptr) {
-        std::visit(
-            [this](const auto& record) {
-                if constexpr (requires { run_.take(record); }) {
-                    showChange(run_.take(record));
-                }
-            },
-            *payload);
+template <typename Record>
+void CAutoCalWnd::take(const Record& record) {
+    if constexpr (requires { run_.take(record); }) {
+        showChange(run_.take(record));
+    } else if (const auto status = calibrationStatusOf(UnitRecord{record})) {
+        showChange(run_.take(*status));
     }
+}
+
+void CAutoCalWnd::listenTo(UnitEvents& events) {
+    reports_.clear();
+    const auto follow = [&]<typename Record>(std::type_identity<Record>) {
+        reports_.push_back(
+            events.subscribe<Record>([this](const Record& record) { take(record); }));
+    };
+    follow(std::type_identity<CalibrationStepReport>{});
+    follow(std::type_identity<CalibrationSpectrumReadyReport>{});
+    follow(std::type_identity<CalibrationEqReadyReport>{});
+    follow(std::type_identity<CalibrationDataReport>{});
+    follow(std::type_identity<CalibrationDoneReport>{});
+    follow(std::type_identity<CalibrationExitReport>{});
+    follow(std::type_identity<CalibrationFailedReport>{});
+    follow(std::type_identity<IrcDistanceReport>{});
+    follow(std::type_identity<IrcEqReport>{});
+    follow(std::type_identity<IrcSpectrumReport>{});
 }
 
 void CAutoCalWnd::exportCurves() {

@@ -3,7 +3,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "device/unit_events.h"
 #include "transfer/calibration_run.h"
 #include "ui/skin_dialog.h"
 
@@ -27,11 +29,6 @@ class CAutoCalWnd : public ui::SkinDialog {
     Q_OBJECT
 
 public:
-    // The poller's messages to the window: its progress (1268) and, beyond the unit's own
-    // reports, the end of its run (the end as wparam).
-    static constexpr int kMsgProgress = 1268;
-    static constexpr int kMsgRunEnded = 1269;
-
     // Where an export goes: the CSV file's path, empty when the user chose none. The PNG of the
     // graph is written beside it.
     using ExportPathChooser = std::function<QString(QWidget* parent)>;
@@ -56,6 +53,9 @@ public:
     void reject() override;
     // The main window shows the result applied from this window.
     void resultShown();
+    // Follows the unit's calibration records of `events` from now on, for as long as the
+    // window lives.
+    void listenTo(UnitEvents& events);
 
 signals:
     // A result was applied on the unit with the window staying open (GUI thread); the unit's
@@ -74,7 +74,9 @@ private:
     void closeWindow();
     ResultChoice askAboutResult();
     void exportCurves();
-    void onReport(const WindowMessageEvent& m);
+    // A record of the unit for the run: shows what it changed.
+    template <typename Record>
+    void take(const Record& record);
     // Shows what a report or an action changed.
     void showChange(const CalibrationChange& change);
     void setStartButton(bool running);
@@ -86,6 +88,8 @@ private:
     ExportPathChooser chooser_;
     UIEqualizerAc* graph_ = nullptr;
     CalibrationRun run_;
+    // Last: the subscriptions end before the run they feed.
+    std::vector<Subscription> reports_;
 };
 
 }  // namespace oberin

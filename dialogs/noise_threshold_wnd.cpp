@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "common/debug_log.h"
-#include "device/device_message.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "device/unit_commands.h"
@@ -15,7 +14,6 @@
 #include "model/value_rules.h"
 #include "ui/arrow_edit.h"
 #include "ui/language_manager.h"
-#include "ui/window_message.h"
 
 namespace oberin {
 
@@ -137,15 +135,8 @@ void CNoiseThresholdWnd::apply(int db) {
     }
 }
 
-void CNoiseThresholdWnd::onMessage(const WindowMessageEvent& m) {
-    if (m.message() != kMsgDspReport || m.wparam() != dsp_item::kInputNoise) {
-        return;
-    }
-    const auto* payload = std::any_cast<ReportPayload>(&m.payload());
-    const auto* report = payload ? std::get_if<NoiseReport>(payload) : nullptr;
-    if (report != nullptr) {
-        showNoise(*report);
-    }
+void CNoiseThresholdWnd::listenTo(UnitEvents& events) {
+    noise_ = events.subscribe<NoiseReport>([this](const NoiseReport& r) { showNoise(r); });
 }
 
 void CNoiseThresholdWnd::showNoise(const NoiseReport& r) {

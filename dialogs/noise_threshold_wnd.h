@@ -4,21 +4,20 @@
 #include <QTimer>
 #include <optional>
 
+#include "device/unit_events.h"
 #include "ui/skin_dialog.h"
 
 namespace oberin {
 
 class DspDevice;
-struct NoiseReport;
 struct SceneProfile;
-class WindowMessageEvent;
 
 // The input noise threshold window: the threshold of the live setting, sent to the unit on
 // every change so that its effect is heard at once, beside the live noise level of each input of
 // the current source, which the window asks the unit for twice a second while it is open. Only
 // OK keeps a changed threshold: closed any other way, the window puts the threshold it opened
-// with back on the unit and in the model. The unit's noise reports reach it as the auxiliary
-// report window (the opener registers it for as long as it runs).
+// with back on the unit and in the model. The unit's noise reports reach it once the opener
+// has it listen to the unit's records (listenTo).
 class CNoiseThresholdWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -39,8 +38,8 @@ public:
 
     void done(int result) override;
 
-protected:
-    void onMessage(const WindowMessageEvent& m) override;
+    // Shows the noise reports of `events` from now on, for as long as the window lives.
+    void listenTo(UnitEvents& events);
 
 private:
     void commitTyped();
@@ -60,6 +59,7 @@ private:
     int channelCount_ = 0;
     bool stopped_ = false;
     QTimer timer_;
+    Subscription noise_;
 };
 
 }  // namespace oberin

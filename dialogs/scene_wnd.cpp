@@ -5,7 +5,7 @@
 #include <QListWidget>
 
 #include "common/debug_log.h"
-#include "device/device_message.h"
+#include "device/unit_events.h"
 #include "dialogs/msg_wnd.h"
 #include "dialogs/name_msg_wnd.h"
 #include "model/scene_name.h"
@@ -93,6 +93,18 @@ CSceneWnd::CSceneWnd(QWidget* owner, SceneJobs& jobs, Mode mode)
         }
     }
     fillList();
+    if (UnitEvents* events = jobs_.unitEvents()) {
+        listenTo(*events);
+    }
+}
+
+void CSceneWnd::listenTo(UnitEvents& events) {
+    saved_ = events.subscribe<SceneSavedReport>([this](const SceneSavedReport&) {
+        loading_.close();
+        CMsgWnd::notice(this, QStringLiteral("${save_scene_ok}"));
+    });
+    deleted_ = events.subscribe<SceneDeletedReport>(
+        [this](const SceneDeletedReport&) { loading_.close(); });
 }
 
 int CSceneWnd::run(QWidget* owner, SceneJobs& jobs, Mode mode) {
@@ -221,13 +233,6 @@ void CSceneWnd::onMessage(const WindowMessageEvent& m) {
             loading_.open();
             break;
         case msg::kCloseLoading:
-            loading_.close();
-            break;
-        case kMsgSceneSaved:
-            loading_.close();
-            CMsgWnd::notice(this, QStringLiteral("${save_scene_ok}"));
-            break;
-        case kMsgSceneDeleted:
             loading_.close();
             break;
         default:

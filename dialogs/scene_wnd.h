@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "device/unit_events.h"
 #include "dialogs/loading_wnd.h"
 #include "dialogs/scene_jobs.h"
 #include "ui/skin_dialog.h"
@@ -15,8 +16,8 @@ class WindowMessageEvent;
 
 // The scene manager: lists the unit's ten stored scenes by name and loads, saves (under a typed
 // name) or deletes the chosen one through SceneJobs. It only chooses and confirms; while a job
-// runs it shows the loading window, which the job (1275) or the unit's acknowledgement (1237
-// save, 1238 delete) closes. It stays open after an action until the user closes it.
+// runs it shows the loading window, which the job (1275) or the unit's acknowledgement of the
+// save or the delete closes. It stays open after an action until the user closes it.
 class CSceneWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -37,6 +38,7 @@ protected:
     void onMessage(const WindowMessageEvent& m) override;
 
 private:
+    void listenTo(UnitEvents& events);
     QLabel* valueOf(int row) const;
     void fillList();
     void setRowText(int row, const QString& text);
@@ -52,6 +54,8 @@ private:
     Mode mode_;
     QListWidget* list_ = nullptr;
     LoadingWindowSlot loading_{this};
+    Subscription saved_;
+    Subscription deleted_;
 };
 
 }  // namespace oberin

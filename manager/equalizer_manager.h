@@ -48,9 +48,9 @@ public:
     // and the current channel in every control.
     void refreshAll();
 
-    // A record the device object posted to the main window: the model, and for the live scene
-    // the controls it touches.
-    void onDeviceMessage(const DeviceMessage& message) { sync_.onDeviceMessage(message); }
+    // A record the unit reported: to the model, and for the live scene to the controls it
+    // touches.
+    void onUnitRecord(const UnitRecord& record) { sync_.onUnitRecord(record); }
     // Every control from the live profile (after a push or a scene change).
     void refreshFromProfile() { sync_.refreshFromProfile(); }
 

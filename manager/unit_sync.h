@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "device/device_message.h"
+#include "device/unit_record.h"
 #include "manager/edit_context.h"
 
 namespace oberin {
@@ -29,15 +29,34 @@ public:
              OutputEditor& outputs, RoutingEditor& routing, GraphRefresh& graph, UserPrompt& prompt,
              std::function<void(int)> reselectChannel);
 
-    // A record the device object posted to the main window (1234, 1235, 1237, 1246).
-    void onDeviceMessage(const DeviceMessage& message);
+    // A record the unit reported.
+    void onUnitRecord(const UnitRecord& record);
 
     // Fills every control from the live profile, rebuilds the link partners from the speaker
     // types when linked, re-selects the current channel and recomputes every curve.
     void refreshFromProfile();
 
 private:
-    void applyLive(const DeviceMessage& m);
+    // The controls a record of the live scene touches; records without an overload touch none.
+    // Values are shown as the model now holds them, so a record the model refused part of
+    // shows what was kept.
+    void applyLive(const UnitRecord& record);
+    void showLive(const SourceReport&);
+    void showLive(const MainVolumeReport&);
+    void showLive(const MainMuteReport&);
+    void showLive(const FilterReport& r);
+    void showLive(const EqBandReport& r);
+    void showLive(const DelayReport& r);
+    void showLive(const TrimReport& r);
+    void showLive(const MuteReport& r);
+    void showLive(const PhaseReport& r);
+    void showLive(const MixReport& r);
+    void showLive(const SpeakerTypeReport&);
+    void showLive(const LinkReport&);
+    void showLive(const LockReport&);
+    void showLive(const EqBypassReport& r);
+    void showLive(const auto&) {}
+    void showLinkLock();
 
     EditContext& ctx_;
     BandEditor& bands_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "device/calibration_status.h"
 #include "device/records.h"
 #include "response/calibration_results.h"
 #include "transfer/auto_cal_thread.h"
@@ -15,13 +16,6 @@ namespace oberin {
 class Clock;
 class DspDevice;
 struct SceneProfile;
-
-// A status report of a calibration run: the status code and the value that comes with it (the
-// progress, the channel whose data is ready, or the failure code).
-struct CalibrationStatus {
-    int status = 0;
-    int value = 0;
-};
 
 // What a report or an action changed in what the calibration window shows. Texts are keyed
 // texts ("${...}") the window resolves; an empty one leaves its line as it is.

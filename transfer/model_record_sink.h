@@ -1,18 +1,18 @@
 #pragma once
 
-#include "device/device_message.h"
+#include "device/unit_event_sink.h"
 #include "model/equalizer_data.h"
 #include "transfer/unit_records.h"
 
 namespace oberin {
 
-// A message sink that applies each record to a model at once, on the thread that read it
+// A sink that applies each record to a model at once, on the thread that read it
 // (applyRecord). For a model no other thread touches while the unit is read, as in the
 // command-line tool, where one thread makes every exchange.
-class ModelRecordSink final : public MessageSink {
+class ModelRecordSink final : public UnitEventSink {
 public:
     explicit ModelRecordSink(EqualizerData& data) : data_(data) {}
-    void post(DeviceMessage message) override { applyRecord(data_, message); }
+    void publish(UnitRecord record) override { applyRecord(data_, record); }
 
 private:
     EqualizerData& data_;

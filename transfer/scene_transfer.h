@@ -9,7 +9,7 @@ namespace oberin {
 
 // The unit's stored scenes (1-10) as the scene dialog works on them. Each runs on a worker
 // thread with synchronous exchanges; what the unit reports back reaches the model as records
-// through the device's message sink.
+// through the device's event sink.
 
 // Makes stored scene `scene` the unit's live scene, then reads the live scene back as after
 // connecting.

@@ -11,7 +11,7 @@ namespace oberin {
 
 // Reads the whole unit for a backup: each stored scene 1-10 (with the fixed wait each needs),
 // then makes the live setting current again (ReadScene 0 to 0) and reads it with the names as
-// the connect readback does. The records go through the device's message sink, as for the
+// the connect readback does. The records go through the device's event sink, as for the
 // readback. Unlike the connect readback, a request the unit leaves unanswered or refuses ends
 // the reading (Lost), since a backup that misses values is no backup; `failure`, when given,
 // then says what happened (NotOpen: the link was lost; NoAnswer: the unit stopped answering;

@@ -16,12 +16,12 @@ enum class ReadbackResult : std::uint8_t {
 };
 
 // Announces the PC and shakes hands: Read when the supported model accepted, else why not.
-// The identity record goes through the device's message sink.
+// The identity record goes through the device's event sink.
 ReadbackResult shakeHands(DspDevice& device);
 
 // The connect readback: announces the PC, shakes hands and, with the supported model, reads the
 // live scene and the stored scenes' names, one synchronous request after another. The answers
-// reach the model as records through the device's message sink (applyRecord). A request the
+// reach the model as records through the device's event sink (applyRecord). A request the
 // unit leaves unanswered only costs its time-out; a closed link ends the readback at once.
 ReadbackResult readUnitStatus(DspDevice& device);
 

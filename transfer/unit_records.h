@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/device_message.h"
+#include "device/unit_record.h"
 #include "model/equalizer_data.h"
 
 namespace oberin {
@@ -18,14 +18,14 @@ struct RecordOutcome {
     bool otherModel = false;
 };
 
-// Applies one decoded record posted by the device object to the model. Records of scene 0
-// change the live profile, records of scene n (1-10) the stored scene n. Records of other
-// windows, unknown items, out-of-range scenes, channels, bands or sources change nothing.
+// Applies one record the device object published to the model. Records of scene 0 change the
+// live profile, records of scene n (1-10) the stored scene n. Records the model does not keep,
+// and out-of-range scenes, channels, bands or sources, change nothing.
 //
 // Values are checked with the editors' rules before they enter the model: an EQ band whose
 // frequency or Q the editors would not accept is dropped whole (the band keeps what it had), a
 // crossover corner outside 20-20000 Hz leaves that corner as it was while the record's other
 // fields are taken.
-RecordOutcome applyRecord(EqualizerData& data, const DeviceMessage& message);
+RecordOutcome applyRecord(EqualizerData& data, const UnitRecord& record);
 
 }  // namespace oberin

@@ -8,9 +8,30 @@
 
 namespace oberin {
 
-// Messages every window that runs background jobs understands (the shell's own are in
-// app/window_message.h, the device's reports carry the numbers of device/device_message.h).
+// Every number of a message a thread posts to a window, in one list so that no two share one.
+// The unit's reports are no messages: they reach the windows as typed records (UnitEvents).
 namespace msg {
+// The shell's main window.
+inline constexpr int kMenuCommand = 1027;  // payload: the chosen menu item's name
+inline constexpr int kDeviceRebooting = 1240;
+inline constexpr int kConnectFailed = 1242;
+inline constexpr int kConnected = 1243;
+inline constexpr int kDisconnect = 1245;
+inline constexpr int kForceUpdate = 1248;
+// The readback ended at a refused handshake; the unit is kept open for an upgrade.
+inline constexpr int kUnitRefused = 1280;
+// An upgrade thread to its window.
+inline constexpr int kUpgradeProgress = 1255;  // wparam: 0 to 100
+inline constexpr int kUpgradeFinished = 1256;
+inline constexpr int kUpgradeFailed = 1257;
+inline constexpr int kUpgradeLoadFailed = 1258;  // UpgradeStart gave no Ready
+inline constexpr int kMcuTransferStarted = 1259;
+inline constexpr int kFlashTransferStarted = 1260;
+inline constexpr int kFactoryResetSent = 1261;
+// The calibration's poller to its window: its progress, the end of its run.
+inline constexpr int kCalibrationProgress = 1268;  // wparam: percent
+inline constexpr int kCalibrationRunEnded = 1269;  // wparam: how the run ended
+// Every window that runs background jobs.
 inline constexpr int kOpenLoading = 1274;
 inline constexpr int kCloseLoading = 1275;
 }  // namespace msg

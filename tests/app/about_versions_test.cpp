@@ -7,13 +7,13 @@
 #include <QTimer>
 
 #include "app/main_wnd.h"
-#include "app/window_message.h"
 #include "dialogs/about_wnd.h"
 #include "manager/equalizer_manager.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

@@ -21,8 +21,7 @@
 #include "app/advance_menu.h"
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
-#include "app/window_message.h"
+#include "app/qt_unit_sink.h"
 #include "device/calibration_codes.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
@@ -42,6 +41,7 @@
 #include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {
@@ -103,7 +103,6 @@ protected:
     ~AutoCalibration() override {
         // Whatever a test left running ends at once.
         pollClock.runFree();
-        scope.reset();
         wnd.reset();
     }
 
@@ -111,7 +110,7 @@ protected:
         wnd = std::make_unique<CAutoCalWnd>(window.get(), window->manager().data().live,
                                             link.device(), pollClock,
                                             [this](QWidget*) { return exportPath; });
-        scope = std::make_unique<ReceiverScope>(&sink, TargetWindow::Calibration, wnd.get());
+        wnd->listenTo(sink.events());
         window->advanceMenu().follow(*wnd);
         wnd->show();
     }
@@ -160,7 +159,6 @@ protected:
 
     SteppedClock pollClock;
     std::unique_ptr<CAutoCalWnd> wnd;
-    std::unique_ptr<ReceiverScope> scope;
     QString exportPath;
 };
 
@@ -282,7 +280,6 @@ TEST_F(AutoCalibration, RunAppliedReachesTheUnitAndTheMainWindow) {
     EXPECT_EQ(wnd->result(), 1);
 
     // Closed, the main window reads the whole unit back and still shows the correction.
-    scope.reset();
     window->advanceMenu().calibrationClosed(wnd->result());
     ASSERT_TRUE(waitFor([&] {
         return window->connection().state() == UnitConnection::State::Connected && !window->busy();

@@ -17,7 +17,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "device/value_encoding.h"
 #include "dialogs/msg_wnd.h"
 #include "graph/ui_equalizer.h"
@@ -60,9 +60,9 @@ protected:
         unit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
         link =
             std::make_unique<DeviceUnitLink>(std::make_unique<sim::SimTransport>(unit), unit.get());
-        link->device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        link->device().setEventSink(&sink);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->connection().connectUnit(false);
@@ -73,9 +73,8 @@ protected:
     }
     void TearDown() override {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link->device().setMessageSink(nullptr);
+        link->device().setEventSink(nullptr);
     }
 
     // The gain the unit's live scene holds for band b of channel 0.
@@ -113,7 +112,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<sim::SimUnit> unit;
     std::unique_ptr<DeviceUnitLink> link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
     UIEqualizer* graph = nullptr;
 };

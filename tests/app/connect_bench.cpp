@@ -19,7 +19,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/gui_test_setup.h"
@@ -69,16 +69,15 @@ struct SimulatedWindow {
         auto transport = std::make_unique<CountingTransport>(unit);
         counter = transport.get();
         link = std::make_unique<DeviceUnitLink>(std::move(transport), unit.get());
-        link->device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, *link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        link->device().setEventSink(&sink);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         window->show();
     }
     ~SimulatedWindow() {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link->device().setMessageSink(nullptr);
+        link->device().setEventSink(nullptr);
     }
 
     // Connects and runs the event loop until the window is online (or gave up); with
@@ -121,7 +120,7 @@ struct SimulatedWindow {
     std::shared_ptr<sim::SimUnit> unit;
     CountingTransport* counter = nullptr;
     std::unique_ptr<DeviceUnitLink> link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
 };
 

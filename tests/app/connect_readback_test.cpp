@@ -13,9 +13,8 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/option_menu.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "app/upgrade_flow.h"
-#include "app/window_message.h"
 #include "device/dsp_device.h"
 #include "device/value_encoding.h"
 #include "manager/equalizer_manager.h"
@@ -28,6 +27,7 @@
 #include "tests/upgrade/image_builder.h"
 #include "ui/keyed_text.h"
 #include "ui/language_manager.h"
+#include "ui/window_message.h"
 #include "upgrade/firmware_transfer.h"
 
 namespace oberin {
@@ -46,15 +46,14 @@ protected:
                                               sim::SimTiming{{}, std::chrono::seconds(11)})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true, &clock}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        link.device().setEventSink(&sink);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, &clock, &sink.events()}, link);
     }
     ~ConnectReadback() override {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     State state() { return window->connection().state(); }
@@ -81,7 +80,7 @@ protected:
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit;
     DeviceUnitLink link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
     test::MessageDismisser dismisser;
 };
@@ -359,13 +358,12 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     // The same window connected to a fresh unit for the first time.
     auto freshUnit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
     DeviceUnitLink freshLink(std::make_unique<sim::SimTransport>(freshUnit), freshUnit.get());
-    QtMessageSink freshSink;
-    freshLink.device().setMessageSink(&freshSink);
+    QtUnitSink freshSink;
+    freshLink.device().setEventSink(&freshSink);
     FakeClock freshClock;
     QTemporaryDir freshDir;
-    auto fresh =
-        std::make_unique<CMainWnd>(MainWndOptions{freshDir.path(), true, &freshClock}, freshLink);
-    freshSink.setReceiver(TargetWindow::Main, fresh.get());
+    auto fresh = std::make_unique<CMainWnd>(
+        MainWndOptions{freshDir.path(), true, &freshClock, &freshSink.events()}, freshLink);
     fresh->connection().connectUnit(false);
     ASSERT_TRUE(
         waitFor([&] { return fresh->connection().state() == State::Connected && !fresh->busy(); }));
@@ -388,9 +386,8 @@ TEST_F(ConnectReadback, FactoryDefaultAsksThenResetsTheUnitAndShowsItsFactorySta
     EXPECT_EQ(c().checked("btn_link_output"), false);
     EXPECT_EQ(c().checked("main_mute"), false);
     fresh->close();
-    freshSink.setReceiver(TargetWindow::Main, nullptr);
     fresh.reset();
-    freshLink.device().setMessageSink(nullptr);
+    freshLink.device().setEventSink(nullptr);
 
     // A unit the command does not reach is not said to reboot, and is not awaited.
     dismisser.texts.clear();

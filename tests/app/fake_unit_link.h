@@ -5,12 +5,8 @@
 #include <memory>
 #include <mutex>
 
-#include <QObject>
-#include <QPointer>
-
+#include "app/qt_unit_sink.h"
 #include "app/unit_link.h"
-#include "app/window_message.h"
-#include "device/device_message.h"
 #include "device/dsp_device.h"
 
 namespace oberin::test {
@@ -29,8 +25,9 @@ public:
     std::string lastError() const override { return "no unit"; }
 };
 
-// A unit that answers as told; counts what the shell asked of it. An accepted handshake posts
-// the unit's identity to `window`, as the device's reports would.
+// A unit that answers as told; counts what the shell asked of it. An accepted handshake
+// publishes the unit's identity to `sink`, as the device would: a window built with
+// `sink.events()` hears it.
 class FakeUnitLink final : public UnitLink {
 public:
     bool opens = true;
@@ -43,7 +40,7 @@ public:
     int model = kSupportedModel;
     int masterVersion = 15;
     int slaveVersion = 1;
-    QPointer<QObject> window;
+    QtUnitSink sink;
     std::atomic<int> handshakes{0};
     std::atomic<int> goodbyes{0};
 
@@ -64,8 +61,7 @@ public:
         if (!accepts || refuses) {
             return ReadbackResult::HandshakeFailed;
         }
-        postWindowMessage(window.data(), kMsgSystemReport, system_item::kHandshake,
-                          ReportPayload{IdentityReport{0, model, masterVersion, slaveVersion}});
+        sink.publish(IdentityReport{0, model, masterVersion, slaveVersion});
         return model == kSupportedModel ? ReadbackResult::Read : ReadbackResult::OtherModel;
     }
     bool handshakeRefused() const override { return refuses; }

@@ -19,8 +19,6 @@
 #include "app/option_menu.h"
 #include "app/single_instance.h"
 #include "app/upgrade_flow.h"
-#include "app/window_message.h"
-#include "device/device_message.h"
 #include "dialogs/msg_wnd.h"
 #include "dialogs/update_fw_wnd.h"
 #include "graph/ui_equalizer.h"
@@ -34,6 +32,7 @@
 #include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {
@@ -147,8 +146,7 @@ protected:
     void SetUp() override {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), link.isSimulated, &settleClock}, link);
-        link.window = window.get();
+            MainWndOptions{dir.path(), link.isSimulated, &settleClock, &link.sink.events()}, link);
         ASSERT_TRUE(window->loaded());
     }
     void TearDown() override {
@@ -283,8 +281,7 @@ TEST(MainWndStart, LanguageComesFromTheConfiguration) {
     QTemporaryDir dir;
     ASSERT_TRUE(writeLanguageSetting(dir.path(), 2));
     test::FakeUnitLink link;
-    CMainWnd w(MainWndOptions{dir.path(), false}, link);
-    link.window = &w;
+    CMainWnd w(MainWndOptions{dir.path(), false, nullptr, &link.sink.events()}, link);
     EXPECT_EQ(ui::LanguageManager::instance().current(), QStringLiteral("cn_zh"));
     EXPECT_EQ(ui::shownText(w.control(QStringLiteral("btn_option"))), QStringLiteral("选项"));
     ui::LanguageManager::instance().select(QStringLiteral("en"));
@@ -319,8 +316,7 @@ TEST(MainWndStart, OnlyTheFirstInstanceConnectsASecondSaysSoAndCloses) {
             ASSERT_TRUE(running.acquire());
         }
         test::FakeUnitLink link;
-        CMainWnd w(MainWndOptions{dir.path(), false}, link);
-        link.window = &w;
+        CMainWnd w(MainWndOptions{dir.path(), false, nullptr, &link.sink.events()}, link);
         w.show();
         SingleInstance instance(lockPath);
         MessageDismisser dismisser;
@@ -431,7 +427,7 @@ TEST_F(MainWndTest, RefusedHandshakeKeepsTheUnitOpenForTheUpgradeWindowAlone) {
     MessageDismisser dismisser;
     window->connection().connectUnit(false);
     // The unit's refusal arrives as its report.
-    postWindowMessage(window.get(), kMsgHandshakeRefused);
+    link.sink.publish(HandshakeRefusedReport{});
     settle([&] { return window->upgrades().upgradeWindow() != nullptr; });
     EXPECT_EQ(dismisser.texts,
               QStringList{QStringLiteral(
@@ -498,8 +494,7 @@ TEST(MainWndSimulated, TheOptionMenuUnplugsAndPlugsTheSimulatedUnit) {
     QTemporaryDir dir;
     test::FakeUnitLink link;
     link.isSimulated = true;
-    CMainWnd w(MainWndOptions{dir.path(), true}, link);
-    link.window = &w;
+    CMainWnd w(MainWndOptions{dir.path(), true, nullptr, &link.sink.events()}, link);
     w.connection().connectUnit(false);
     for (int i = 0; i < 400 && w.connection().state() != UnitConnection::State::Connected; ++i) {
         QTest::qWait(5);

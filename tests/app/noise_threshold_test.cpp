@@ -13,7 +13,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "device/dsp_device.h"
 #include "dialogs/noise_threshold_wnd.h"
 #include "manager/equalizer_manager.h"
@@ -33,21 +33,16 @@ using test::waitFor;
 
 class NoiseThreshold : public ::testing::Test, protected test::SimulatedWindow {
 protected:
-    ~NoiseThreshold() override {
-        scope.reset();
-        wnd.reset();
-    }
+    ~NoiseThreshold() override { wnd.reset(); }
 
     // Opens the window as the menu item does, without its modal loop.
     void open(bool connected = true) {
-        scope.reset();
         wnd = std::make_unique<CNoiseThresholdWnd>(window.get(), live(), link.device(), connected);
-        scope = std::make_unique<ReceiverScope>(&sink, TargetWindow::Auxiliary, wnd.get());
+        wnd->listenTo(sink.events());
         wnd->show();
     }
     void close(int result) {
         wnd->done(result);
-        scope.reset();
         wnd.reset();
     }
 
@@ -73,7 +68,6 @@ protected:
     }
 
     std::unique_ptr<CNoiseThresholdWnd> wnd;
-    std::unique_ptr<ReceiverScope> scope;
 };
 
 TEST_F(NoiseThreshold, LevelsShownAndRefreshed) {
@@ -200,7 +194,6 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
         EXPECT_EQ(wnd->result(), 0) << way;
         EXPECT_EQ(live().inputThreshold, -48) << way;
         EXPECT_TRUE(unitHolds(-48)) << way;
-        scope.reset();
         wnd.reset();
     }
 
@@ -210,7 +203,6 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
     click("cancel_btn");
     QTest::qWait(20);
     EXPECT_EQ(writes(), before);
-    scope.reset();
     wnd.reset();
 
     // OK keeps the last one tried.

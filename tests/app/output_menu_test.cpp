@@ -10,7 +10,7 @@
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
 #include "app/option_menu.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "manager/equalizer_manager.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
@@ -28,11 +28,10 @@ TEST(OutputMenuWindow, ShowsFreeAndUsedTypesAndAssignsTheChosenOne) {
     QTemporaryDir dir;
     auto unit = std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}});
     DeviceUnitLink link(std::make_unique<sim::SimTransport>(unit), unit.get());
-    QtMessageSink sink;
-    link.device().setMessageSink(&sink);
+    QtUnitSink sink;
+    link.device().setEventSink(&sink);
     {
-        CMainWnd window(MainWndOptions{dir.path(), true}, link);
-        sink.setReceiver(TargetWindow::Main, &window);
+        CMainWnd window(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, link);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         window.connection().connectUnit(false);
@@ -68,9 +67,8 @@ TEST(OutputMenuWindow, ShowsFreeAndUsedTypesAndAssignsTheChosenOne) {
         EXPECT_FALSE(window.control(QStringLiteral("speaker_12"))->isVisible());
         EXPECT_EQ(window.manager().currentChannel(), 1);
         window.close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link.device().setMessageSink(nullptr);
+    link.device().setEventSink(nullptr);
 }
 
 TEST(ChannelCaptions, TheCrossoverAndEqPanelsNameTheChannelTheyEdit) {

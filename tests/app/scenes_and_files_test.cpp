@@ -14,7 +14,6 @@
 
 #include "app/main_wnd.h"
 #include "app/profile_file_chooser.h"
-#include "app/window_message.h"
 #include "device/value_encoding.h"
 #include "dialogs/scene_wnd.h"
 #include "formats/profile_file.h"
@@ -29,6 +28,7 @@
 #include "tests/support/whole_unit_profiles.h"
 #include "ui/keyed_text.h"
 #include "ui/skin_menu.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

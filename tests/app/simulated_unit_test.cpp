@@ -10,14 +10,14 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "app/upgrade_flow.h"
-#include "app/window_message.h"
 #include "dialogs/msg_wnd.h"
 #include "sim/sim_transport.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "ui/keyed_text.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {
@@ -28,11 +28,10 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
     QTemporaryDir dir;
     std::unique_ptr<DeviceUnitLink> link = makeDeviceUnitLink(true);
     ASSERT_TRUE(link->simulated());
-    QtMessageSink sink;
-    link->device().setMessageSink(&sink);
+    QtUnitSink sink;
+    link->device().setEventSink(&sink);
     {
-        CMainWnd w(MainWndOptions{dir.path(), true}, *link);
-        sink.setReceiver(TargetWindow::Main, &w);
+        CMainWnd w(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, *link);
         w.connection().connectUnit(false);
         ASSERT_TRUE(waitFor([&] {
             return w.connection().state() == UnitConnection::State::Connected &&
@@ -66,20 +65,18 @@ TEST(SimulatedUnit, ConnectsShowsItsIdentityAndFollowsThePlug) {
 
         w.close();
         EXPECT_FALSE(link->isOpen());
-        sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link->device().setMessageSink(nullptr);
+    link->device().setEventSink(nullptr);
 }
 
 TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnswer) {
     QTemporaryDir dir;
     auto unit = std::make_shared<sim::SimUnit>();
     DeviceUnitLink link(std::make_unique<sim::SimTransport>(unit), unit.get());
-    QtMessageSink sink;
-    link.device().setMessageSink(&sink);
+    QtUnitSink sink;
+    link.device().setEventSink(&sink);
     {
-        CMainWnd w(MainWndOptions{dir.path(), true}, link);
-        sink.setReceiver(TargetWindow::Main, &w);
+        CMainWnd w(MainWndOptions{dir.path(), true, nullptr, &sink.events()}, link);
         test::MessageDismisser dismisser;
 
         // Accepted behind the unit's INIT notice: connected.
@@ -108,9 +105,8 @@ TEST(SimulatedUnit, ItsNoticeBeforeTheHandshakeAnswerNeitherHidesNorFakesTheAnsw
         ASSERT_TRUE(waitFor([&] { return !link.isOpen(); }));
         EXPECT_EQ(w.connection().state(), UnitConnection::State::Disconnected);
         EXPECT_FALSE(unit->state().pcConnected);
-        sink.setReceiver(TargetWindow::Main, nullptr);
     }
-    link.device().setMessageSink(nullptr);
+    link.device().setEventSink(nullptr);
 }
 
 }  // namespace

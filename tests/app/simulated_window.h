@@ -6,7 +6,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "device/dsp_device.h"
 #include "sim/sim_state.h"
 #include "sim/sim_transport.h"
@@ -43,16 +43,15 @@ struct SimulatedWindow {
                setup.deviceOnUnitClock ? static_cast<Clock&>(unitClock) : systemClock()) {
         unit->setIdentity(setup.identity);
         ui::LanguageManager::instance().select(QStringLiteral("en"));
-        link.device().setMessageSink(&sink);
+        link.device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), setup.simulated, &clock, &sink, setup.fileChooser}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+            MainWndOptions{dir.path(), setup.simulated, &clock, &sink.events(), setup.fileChooser},
+            link);
     }
     ~SimulatedWindow() {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     // Connected with the readback done.
@@ -71,7 +70,7 @@ struct SimulatedWindow {
     FakeClock unitClock;
     std::shared_ptr<sim::SimUnit> unit;
     DeviceUnitLink link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
 };
 

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/main_wnd.h"
-#include "app/window_message.h"
 #include "dialogs/loading_wnd.h"
 #include "formats/profile_file.h"
 #include "manager/equalizer_manager.h"
@@ -28,6 +27,7 @@
 #include "tests/support/message_dismisser.h"
 #include "tests/support/queued_file_chooser.h"
 #include "transfer/unit_backup.h"
+#include "ui/window_message.h"
 
 namespace oberin {
 namespace {

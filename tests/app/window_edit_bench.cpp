@@ -19,7 +19,7 @@
 
 #include "app/device_unit_link.h"
 #include "app/main_wnd.h"
-#include "app/qt_message_sink.h"
+#include "app/qt_unit_sink.h"
 #include "graph/ui_equalizer.h"
 #include "response/eq_plot_geometry.h"
 #include "sim/sim_transport.h"
@@ -38,9 +38,9 @@ struct ConnectedWindow {
     ConnectedWindow()
         : unit(std::make_shared<sim::SimUnit>(systemClock(), sim::SimTiming{{}, {}})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get()) {
-        link.device().setMessageSink(&sink);
-        window = std::make_unique<CMainWnd>(MainWndOptions{dir.path(), true}, link);
-        sink.setReceiver(TargetWindow::Main, window.get());
+        link.device().setEventSink(&sink);
+        window = std::make_unique<CMainWnd>(
+            MainWndOptions{dir.path(), true, nullptr, &sink.events()}, link);
         window->show();
         connected = QTest::qWaitForWindowExposed(window.get());
         window->connection().connectUnit(false);
@@ -50,15 +50,14 @@ struct ConnectedWindow {
     }
     ~ConnectedWindow() {
         window->close();
-        sink.setReceiver(TargetWindow::Main, nullptr);
         window.reset();
-        link.device().setMessageSink(nullptr);
+        link.device().setEventSink(nullptr);
     }
 
     QTemporaryDir dir;
     std::shared_ptr<sim::SimUnit> unit;
     DeviceUnitLink link;
-    QtMessageSink sink;
+    QtUnitSink sink;
     std::unique_ptr<CMainWnd> window;
     bool connected = false;
 };

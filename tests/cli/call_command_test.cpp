@@ -36,9 +36,9 @@ protected:
         auto t = std::make_unique<ScriptedTransport>(log, clock);
         transport = t.get();
         device = std::make_unique<DspDevice>(std::move(t), clock);
-        device->setMessageSink(&sink);
+        device->setEventSink(&sink);
     }
-    ~CallCommandTest() override { device->setMessageSink(nullptr); }
+    ~CallCommandTest() override { device->setEventSink(nullptr); }
 
     int run(const std::vector<std::string>& args) {
         return runCallOn(*device, sink, args, out.file(), err.file());
@@ -52,7 +52,7 @@ protected:
 
     std::shared_ptr<ScriptedTransport::Log> log = std::make_shared<ScriptedTransport::Log>();
     ScriptedTransport* transport = nullptr;  // owned by the device
-    RecordingMessageSink sink;
+    RecordingSink sink;
     std::unique_ptr<DspDevice> device;
     Capture out;
     Capture err;

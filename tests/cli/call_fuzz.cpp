@@ -76,17 +76,17 @@ ArgValue makeValue(ArgKind kind, Reader& r) {
 
 struct Rig {
     Rig() {
-        device.setMessageSink(&sink);
+        device.setEventSink(&sink);
         device.OpenHIDDevice();
     }
     ~Rig() {
-        device.setMessageSink(nullptr);
+        device.setEventSink(nullptr);
         std::fclose(sinkFile);
     }
     FakeClock clock;
     std::shared_ptr<testing_support::ScriptedTransport::Log> log =
         std::make_shared<testing_support::ScriptedTransport::Log>();
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DspDevice device{std::make_unique<testing_support::ScriptedTransport>(log, clock), clock};
     std::FILE* sinkFile = std::fopen("/dev/null", "w");
 };

@@ -13,12 +13,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 class DecoderTest : public ::testing::Test {
 protected:
-    std::vector<DeviceMessage> decode(std::uint8_t mcmd, const Bytes& body) {
+    std::vector<UnitRecord> decode(std::uint8_t mcmd, const Bytes& body) {
         DecodeContext ctx{sink_, identity_, upgrade_};
         DispatchFrame(ctx, mcmd, body);
         return sink_.take();
     }
-    RecordingMessageSink sink_;
+    RecordingSink sink_;
     DeviceIdentity identity_;
     UpgradeStatus upgrade_;
 };
@@ -50,11 +50,7 @@ TEST_F(DecoderTest, EqReportsOneRecordPerBandInOrder) {
     const auto messages = decode(kGroupDsp, eqReport(dsp_item::kEq, 2, 8, 15, 8));
     ASSERT_EQ(messages.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-        const DeviceMessage& m = messages[i];
-        EXPECT_EQ(m.target, TargetWindow::Main);
-        EXPECT_EQ(m.message, kMsgDspReport);
-        EXPECT_EQ(m.wparam, dsp_item::kEq);
-        const auto& r = std::get<EqBandReport>(m.payload);
+        const auto& r = std::get<EqBandReport>(messages[i]);
         EXPECT_EQ(r.channel, 2);
         EXPECT_EQ(r.band, 8 + i);
         EXPECT_EQ(r.frequency, 1008 + i);
@@ -108,7 +104,7 @@ TEST_F(DecoderTest, ArrayRecordsAreBoundedByTheirCapacity) {
     }
     auto messages = decode(kGroupDsp, trims);
     ASSERT_EQ(messages.size(), 1u);
-    const auto& array = std::get<InputArrayReport>(messages[0].payload);
+    const auto& array = std::get<InputTrimsReport>(messages[0]);
     EXPECT_EQ(array.lastChannel, 40);
     EXPECT_EQ(array.values[0], 100);
     EXPECT_EQ(array.values[15], 115);
@@ -116,8 +112,7 @@ TEST_F(DecoderTest, ArrayRecordsAreBoundedByTheirCapacity) {
     // Input noise for channels 14 to 20: channels 14 and 15 fit the record.
     messages = decode(kGroupDsp, {dsp_item::kInputNoise, kOpReport, 14, 20, 40, 5, 50, 0, 60, 0});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].target, TargetWindow::Auxiliary);
-    const auto& noise = std::get<NoiseReport>(messages[0].payload);
+    const auto& noise = std::get<NoiseReport>(messages[0]);
     EXPECT_FLOAT_EQ(noise.noise[14], -59.5f);
     EXPECT_FLOAT_EQ(noise.noise[15], -50.0f);
 
@@ -126,7 +121,7 @@ TEST_F(DecoderTest, ArrayRecordsAreBoundedByTheirCapacity) {
     mixTrims.resize(58, 7);
     messages = decode(kGroupDsp, mixTrims);
     ASSERT_EQ(messages.size(), 1u);
-    const auto& mt = std::get<MixTrimReport>(messages[0].payload);
+    const auto& mt = std::get<MixTrimReport>(messages[0]);
     EXPECT_EQ(mt.firstOutput, 3);
     EXPECT_EQ(mt.trims[15], 7);
 
@@ -135,7 +130,7 @@ TEST_F(DecoderTest, ArrayRecordsAreBoundedByTheirCapacity) {
     password.resize(58, 'x');
     messages = decode(kGroupSystem, password);
     ASSERT_EQ(messages.size(), 1u);
-    const auto& pw = std::get<PasswordReport>(messages[0].payload);
+    const auto& pw = std::get<PasswordReport>(messages[0]);
     EXPECT_EQ(pw.passwordLength, kPasswordCapacity);
     EXPECT_EQ(pw.password[11], 'x');
     EXPECT_EQ(pw.remarkLength, 0);
@@ -146,7 +141,7 @@ TEST_F(DecoderTest, SingleValueAndRecordReports) {
         const char* what;
         std::uint8_t mcmd;
         Bytes body;
-        DeviceMessage expected;
+        UnitRecord expected;
     };
     LinkReport link{0, 1, {0x01, 0x23, 0x45, 0, 0, 0, 0, 0}};
     SceneNameReport erased{0, 2, {}};
@@ -166,181 +161,164 @@ TEST_F(DecoderTest, SingleValueAndRecordReports) {
         {"trim 0xFA",
          kGroupDsp,
          {dsp_item::kTrim, kOpReport, 0, 0, 1, 1, 0xFA},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kTrim, TrimReport{0, 1, -6.0f}}},
+         TrimReport{0, 1, -6.0f}},
         {"delay 1.021",
          kGroupDsp,
          {dsp_item::kDelay, kOpReport, 0, 0, 4, 4, 1, 0x00, 0x15},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kDelay, DelayReport{0, 4, 1.021f}}},
+         DelayReport{0, 4, 1.021f}},
         {"filter",
          kGroupDsp,
          {dsp_item::kFilter, kOpReport, 0, 0, 5, 5, 1, 0, 80, 2, 0, 0x4E, 0x20, 3},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kFilter,
-          FilterReport{0, 5, 1, 80, 2, 0, 20000, 3}}},
+         FilterReport{0, 5, 1, 80, 2, 0, 20000, 3}},
         {"main volume signed",
          kGroupDsp,
          {dsp_item::kVolume, kOpReport, 0xFA},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kVolume, -6}},
+         MainVolumeReport{-6}},
         {"source code unsigned",
          kGroupDsp,
          {dsp_item::kSourceSwitch, kOpReport, 0x52},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kSourceSwitch, 0x52}},
+         SourceReport{0x52}},
         {"phase signed",
          kGroupDsp,
          {dsp_item::kPhase, kOpReport, 0, 0, 3, 3, 0xFF},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kPhase, ChannelValueReport{0, 3, -1}}},
+         PhaseReport{0, 3, -1}},
         {"mix mask of inputs 0 and 2",
          kGroupDsp,
          {dsp_item::kMix, kOpReport, 0, 4, 1, 1, 0x05},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kMix, MixReport{0, 4, 1, 0x05}}},
-        {"link bytes",
-         kGroupDsp,
-         {dsp_item::kLink, kOpReport, 0, 1, 0x01, 0x23, 0x45, 0x67},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kLink, link}},
+         MixReport{0, 4, 1, 0x05}},
+        {"link bytes", kGroupDsp, {dsp_item::kLink, kOpReport, 0, 1, 0x01, 0x23, 0x45, 0x67}, link},
         {"threshold",
          kGroupDsp,
          {dsp_item::kInputThreshold, kOpReport, 0xEC},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kInputThreshold, -20}},
+         InputThresholdReport{-20}},
         {"noise of channels 0 to 3",
          kGroupDsp,
          {dsp_item::kInputNoise, kOpReport, 0, 3, 40, 5, 0, 0, 0, 0, 0, 0},
-         {TargetWindow::Auxiliary, kMsgDspReport, dsp_item::kInputNoise, noise}},
+         noise},
         {"calibration failure, no microphone",
          kGroupDsp,
          {dsp_item::kIrcControl, kOpReport, 11, 0, 0, 40, 1},
-         {TargetWindow::Calibration, kMsgCalibrationReport, 11, 1}},
+         CalibrationFailedReport{1}},
         {"calibration spectrum update carries the index",
          kGroupDsp,
          {dsp_item::kIrcControl, kOpReport, 7, 9, 0, 40, 0},
-         {TargetWindow::Calibration, kMsgCalibrationReport, 7, 9}},
+         CalibrationSpectrumReadyReport{9}},
         {"calibration progress",
          kGroupDsp,
          {dsp_item::kIrcControl, kOpReport, 3, 9, 0, 40, 0},
-         {TargetWindow::Calibration, kMsgCalibrationReport, 3, 40}},
+         CalibrationStepReport{3, 40}},
+        {"calibration data ready",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 9, 2, 0, 60, 0},
+         CalibrationDataReport{60}},
+        {"calibration done",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 10, 2, 0, 100, 0},
+         CalibrationDoneReport{100}},
+        {"calibration left",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 12, 2, 0, 70, 0},
+         CalibrationExitReport{70}},
+        {"calibration EQ ready carries the index",
+         kGroupDsp,
+         {dsp_item::kIrcControl, kOpReport, 8, 3, 0, 40, 0},
+         CalibrationEqReadyReport{3}},
         {"calibration speaker phase signed",
          kGroupDsp,
          {dsp_item::kIrcSpeakerPhase, kOpReport, 2, 2, 0xFF},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcSpeakerPhase,
-          IrcValueReport{2, -1}}},
-        {"scene saved",
-         kGroupScene,
-         {scene_item::kSave, kOpAck, 0x0A, 3},
-         {TargetWindow::Scene, kMsgSceneSaved, 3, 0}},
+         IrcSpeakerPhaseReport{2, -1}},
+        {"scene saved", kGroupScene, {scene_item::kSave, kOpAck, 0x0A, 3}, SceneSavedReport{3}},
         {"scene deleted",
          kGroupScene,
          {scene_item::kDelete, kOpAck, 0x0A, 4},
-         {TargetWindow::Scene, kMsgSceneDeleted, 4, 0}},
-        {"erased scene name is empty",
-         kGroupScene,
-         erasedBody,
-         {TargetWindow::Main, kMsgSceneInfo, scene_item::kName, erased}},
-        {"one even byte keeps the name",
-         kGroupScene,
-         keptBody,
-         {TargetWindow::Main, kMsgSceneInfo, scene_item::kName, kept}},
-        {"current scene",
-         kGroupScene,
-         {scene_item::kCurrent, kOpReport, 5},
-         {TargetWindow::Main, kMsgSceneInfo, scene_item::kCurrent, 5}},
+         SceneDeletedReport{4}},
+        {"erased scene name is empty", kGroupScene, erasedBody, erased},
+        {"one even byte keeps the name", kGroupScene, keptBody, kept},
+        {"current scene", kGroupScene, {scene_item::kCurrent, kOpReport, 5}, CurrentSceneReport{5}},
         {"flash version",
          kGroupSystem,
          {system_item::kFlashVersion, kOpReport, 1, 0, 2, 6},
-         {TargetWindow::Main, kMsgSystemReport, system_item::kFlashVersion,
-          FlashVersionReport{{}, {1, 0, 2, 6}}}},
+         FlashVersionReport{{}, {1, 0, 2, 6}}},
         {"power-off delay",
          kGroupSystem,
          {system_item::kPowerOffDelay, kOpReport, 0x13, 0x88},
-         {TargetWindow::Main, kMsgSystemReport, system_item::kPowerOffDelay, 5000}},
+         PowerOffDelayReport{5000}},
         {"KTV echo delay",
          kGroupKtv,
          {ktv_item::kEchoDelay, kOpReport, 0x01, 0x2C},
-         {TargetWindow::Main, kMsgKtvReport, ktv_item::kEchoDelay, 300}},
+         KtvReport{KtvEffect::EchoDelay, 300}},
         {"KTV bass gain signed",
          kGroupKtv,
          {ktv_item::kBassGain, kOpReport, 0xFE},
-         {TargetWindow::Main, kMsgKtvReport, ktv_item::kBassGain, -2}},
+         KtvReport{KtvEffect::BassGain, -2}},
         {"KTV music volume",
          kGroupKtv,
          {ktv_item::kMusicVolume, kOpReport, 200, 0, 0},
-         {TargetWindow::Main, kMsgKtvReport, ktv_item::kMusicVolume, 200}},
+         KtvReport{KtvEffect::MusicVolume, 200}},
         // Signedness, wparam and target of the remaining rows.
         {"subwoofer volume signed",
          kGroupDsp,
          {dsp_item::kSubwooferVolume, kOpReport, 0xF9},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kSubwooferVolume, -7}},
+         SubwooferVolumeReport{-7}},
         {"channel mute unsigned",
          kGroupDsp,
          {dsp_item::kMuteChannel, kOpReport, 0, 0, 2, 2, 0xFF},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kMuteChannel,
-          ChannelValueReport{0, 2, 255}}},
+         MuteReport{0, 2, 255}},
         {"speaker type unsigned",
          kGroupDsp,
          {dsp_item::kChannelType, kOpReport, 3, 0, 1, 1, 0x80},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kChannelType,
-          ChannelValueReport{3, 1, 128}}},
+         SpeakerTypeReport{3, 1, 128}},
         {"EQ bypass unsigned",
          kGroupDsp,
          {dsp_item::kEqBypass, kOpReport, 0, 0, 5, 5, 0xFF},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kEqBypass, ChannelValueReport{0, 5, 255}}},
+         EqBypassReport{0, 5, 255}},
         {"input phase signed",
          kGroupDsp,
          {dsp_item::kInputPhase, kOpReport, 0, 1, 3, 3, 0xFF},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kInputPhase, ChannelValueReport{0, 3, -1}}},
+         InputPhaseReport{0, 3, -1}},
         {"input EQ band under its own item",
          kGroupDsp,
          {dsp_item::kInputEq, kOpReport, 2, 1, 3, 4, 4, 0x03, 0xE8, 5, 50, 14, 5},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kInputEq,
-          EqBandReport{2, 3, 4, 1000, 5.5f, -3.5f}}},
-        {"lock",
-         kGroupDsp,
-         {dsp_item::kLock, kOpReport, 4, 1},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kLock, LockReport{4, 1}}},
+         InputEqBandReport{2, 3, 4, 1000, 5.5f, -3.5f}},
+        {"lock", kGroupDsp, {dsp_item::kLock, kOpReport, 4, 1}, LockReport{4, 1}},
         {"trim link",
          kGroupDsp,
          {dsp_item::kTrimLink, kOpReport, 2, 1, 0x12, 0x34, 0x56},
-         {TargetWindow::Main, kMsgDspReport, dsp_item::kTrimLink,
-          LinkReport{2, 1, {0x12, 0x34, 0x56, 0, 0, 0, 0, 0}}}},
+         TrimLinkReport{2, 1, {0x12, 0x34, 0x56, 0, 0, 0, 0, 0}}},
         {"calibration trim unsigned",
          kGroupDsp,
          {dsp_item::kIrcTrim, kOpReport, 1, 1, 0xFF},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcTrim,
-          IrcValueReport{1, 255}}},
+         IrcTrimReport{1, 255}},
         {"calibration noise level unsigned",
          kGroupDsp,
          {dsp_item::kIrcNoiseLevel, kOpReport, 4, 4, 0x90},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcNoiseLevel,
-          IrcValueReport{4, 0x90}}},
+         IrcNoiseLevelReport{4, 0x90}},
         {"calibration distance",
          kGroupDsp,
          {dsp_item::kIrcDistance, kOpReport, 0, 0, 2, 50},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcDistance,
-          IrcDistanceReport{0, 2.5f}}},
+         IrcDistanceReport{0, 2.5f}},
         {"calibration EQ band",
          kGroupDsp,
          {dsp_item::kIrcEq, kOpReport, 2, 5, 5, 0x03, 0xE8, 0, 50, 30, 5},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcEq,
-          IrcEqReport{2, 5, 1000, 0.5f, 12.5f}}},
+         IrcEqReport{2, 5, 1000, 0.5f, 12.5f}},
         {"calibration spectrum, gain signed",
          kGroupDsp,
          {dsp_item::kIrcSpectrum, kOpReport, 1, 3, 3, 0x03, 0xE8, 50, 0xFE, 0xCE},
-         {TargetWindow::Calibration, kMsgCalibrationReport, dsp_item::kIrcSpectrum,
-          IrcSpectrumReport{1, 3, 1000.5f, -2.5f}}},
+         IrcSpectrumReport{1, 3, 1000.5f, -2.5f}},
         {"KTV treble gain signed",
          kGroupKtv,
          {ktv_item::kTrebleGain, kOpReport, 0xF6},
-         {TargetWindow::Main, kMsgKtvReport, ktv_item::kTrebleGain, -10}},
+         KtvReport{KtvEffect::TrebleGain, -10}},
         {"KTV reverb time",
          kGroupKtv,
          {ktv_item::kReverbTime, kOpReport, 9, 0, 0},
-         {TargetWindow::Main, kMsgKtvReport, ktv_item::kReverbTime, 9}},
+         KtvReport{KtvEffect::ReverbTime, 9}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto messages = decode(c.mcmd, c.body);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].target, c.expected.target);
-        EXPECT_EQ(messages[0].message, c.expected.message);
-        EXPECT_EQ(messages[0].wparam, c.expected.wparam);
-        EXPECT_EQ(messages[0].payload, c.expected.payload);
+        EXPECT_EQ(messages[0], c.expected);
     }
 }
 
@@ -368,26 +346,26 @@ TEST_F(DecoderTest, ChannelCountsShapeLinkAndMixReports) {
     identity_.outputChannelCount = 4;
     auto messages = decode(kGroupDsp, {dsp_item::kDelayLink, kOpReport, 0, 1, 0x01, 0x23, 0x45});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(std::get<LinkReport>(messages[0].payload).linkBytes,
+    EXPECT_EQ(std::get<DelayLinkReport>(messages[0]).linkBytes,
               (std::array<std::uint8_t, 8>{0x01, 0x23, 0, 0, 0, 0, 0, 0}));
 
     identity_.inputChannelCount = 10;
     messages = decode(kGroupDsp, {dsp_item::kMix, kOpReport, 0, 0, 0, 1, 0x02, 0x05, 0x00, 0x01});
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(std::get<MixReport>(messages[0].payload).inputMask, 0x0205);
-    EXPECT_EQ(std::get<MixReport>(messages[1].payload).inputMask, 0x0001);
+    EXPECT_EQ(std::get<MixReport>(messages[0]).inputMask, 0x0205);
+    EXPECT_EQ(std::get<MixReport>(messages[1]).inputMask, 0x0001);
 }
 
 TEST_F(DecoderTest, HandshakeSetsTheIdentityMembers) {
     auto messages = decode(kGroupSystem, {system_item::kHandshake, kOpReport, 0x0A, 34, 15, 1});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(messages[0], UnitRecord(IdentityReport{0, 34, 15, 1}));
     EXPECT_TRUE(identity_.handshakeAccepted);
     EXPECT_EQ(identity_.model, 34);
 
     messages = decode(kGroupSystem, {system_item::kHandshake, kOpReport, kStatusRefused, 35, 1, 1});
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, kMsgHandshakeRefused);
+    EXPECT_TRUE(std::holds_alternative<HandshakeRefusedReport>(messages[0]));
     EXPECT_FALSE(identity_.handshakeAccepted);
     EXPECT_EQ(identity_.model, 34);  // a refusal leaves the last model
 

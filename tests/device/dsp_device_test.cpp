@@ -40,7 +40,7 @@ protected:
         log_ = std::make_shared<ScriptedTransport::Log>();
         device_ =
             std::make_unique<DspDevice>(std::make_unique<ScriptedTransport>(log_, clock), clock);
-        device_->setMessageSink(&sink_);
+        device_->setEventSink(&sink_);
         device_->OpenHIDDevice();
         ASSERT_TRUE(device_->IsOpen());
     }
@@ -50,7 +50,7 @@ protected:
     }
 
     FakeClock fakeClock_;
-    RecordingMessageSink sink_;
+    RecordingSink sink_;
     std::shared_ptr<ScriptedTransport::Log> log_;
     std::unique_ptr<DspDevice> device_;
 };
@@ -88,7 +88,7 @@ TEST_F(DspDeviceTest, TimeOutAndFailureSayWhichAndKeepTheParserState) {
     log_->addAnswer(Bytes(full.begin() + 6, full.end()));
     EXPECT_EQ(device_->ReadHIDData(500), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(FlashVersionReport{{}, {1, 0, 2, 6}}));
+    EXPECT_EQ(sink_.records()[0], UnitRecord(FlashVersionReport{{}, {1, 0, 2, 6}}));
 }
 
 TEST_F(DspDeviceTest, ClosedDeviceSendsNothingAndReadsReturnAtOnce) {
@@ -146,7 +146,7 @@ TEST_F(DspDeviceTest, SynchronousCommandWorksWhileSendingIsDisabled) {
     EXPECT_EQ(device_->deliver(1, 2, 0x66, {}, Delivery::Synchronous), DspResult::Ok);
     EXPECT_EQ(events(), (std::vector<std::string>{"write 1/2/102", "read 64"}));
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
+    EXPECT_EQ(sink_.records()[0], UnitRecord(MainVolumeReport{-6}));
 }
 
 // A synchronous call is refused by the unit only through its own acknowledgement: a not-ready

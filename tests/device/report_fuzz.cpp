@@ -15,7 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace oberin;
     const std::span<const std::uint8_t> input(data, size);
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DeviceIdentity identity;
     // The first byte picks the channel counts, so both mask widths and every link length run.
     if (!input.empty()) {
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 DispatchFrame(ctx, frame->mcmd, frame->body());
             }
         }
-        for (const DeviceMessage& m : sink.take()) {
-            (void)formatMessage(m);
+        for (const UnitRecord& m : sink.take()) {
+            (void)formatRecord(m);
         }
     }
     (void)sim::parseOutputReport(input);

@@ -32,10 +32,10 @@ protected:
     ForceUpdateWndTest() {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         unit->setIdentity({kSupportedModel, 15, 0, {1, 0, 2, 6}, 3, false});
-        device.setMessageSink(&sink);
+        device.setEventSink(&sink);
         reconnect();
     }
-    ~ForceUpdateWndTest() override { device.setMessageSink(nullptr); }
+    ~ForceUpdateWndTest() override { device.setEventSink(nullptr); }
 
     // The unit back from its restart and opened again, as the application does before it
     // continues the sequence.
@@ -72,7 +72,7 @@ protected:
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit =
         std::make_shared<sim::SimUnit>(clock, sim::SimTiming{{}, 11000ms});
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DspDevice device{std::make_unique<sim::SimTransport>(unit), clock};
 };
 

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
-#include "device/device_message.h"
 #include "dialogs/name_msg_wnd.h"
 #include "dialogs/scene_wnd.h"
 #include "model/scene_name.h"
@@ -295,28 +295,31 @@ TEST_F(SceneWndTest, NothingHappensWithoutASelection) {
     }
 }
 
-TEST_F(SceneWndTest, MessagesOpenAndCloseTheLoadingWindow) {
+TEST_F(SceneWndTest, MessagesOpenAndAcknowledgementsCloseTheLoadingWindow) {
     const struct {
-        int message;
+        const char* what;
+        std::function<void(CSceneWnd&)> close;
         QStringList notices;
     } cases[] = {
-        {kMsgSceneSaved, {QStringLiteral("The scene has been saved to the unit.")}},
-        {kMsgSceneDeleted, {}},
-        {msg::kCloseLoading, {}},
+        {"scene saved",
+         [this](CSceneWnd&) { jobs.events.dispatch(SceneSavedReport{3}); },
+         {QStringLiteral("The scene has been saved to the unit.")}},
+        {"scene deleted", [this](CSceneWnd&) { jobs.events.dispatch(SceneDeletedReport{3}); }, {}},
+        {"loading closed", [](CSceneWnd& w) { postWindowMessage(&w, msg::kCloseLoading, 3); }, {}},
     };
     for (const auto& c : cases) {
         dismisser.texts.clear();
         CSceneWnd w(nullptr, jobs, Mode::Save);
         w.show();
         postWindowMessage(&w, msg::kOpenLoading);
-        ASSERT_TRUE(test::waitFor([&] { return w.loadingWindow() != nullptr; })) << c.message;
+        ASSERT_TRUE(test::waitFor([&] { return w.loadingWindow() != nullptr; })) << c.what;
         QPointer<CLoadingWnd> loading = w.loadingWindow();
         EXPECT_TRUE(loading->isVisible());
         EXPECT_EQ(loading->parentWidget(), &w);
-        postWindowMessage(&w, c.message, 3);
-        ASSERT_TRUE(test::waitFor([&] { return loading.isNull(); })) << c.message;
+        c.close(w);
+        ASSERT_TRUE(test::waitFor([&] { return loading.isNull(); })) << c.what;
         EXPECT_EQ(w.loadingWindow(), nullptr);
-        EXPECT_EQ(dismisser.texts, c.notices) << c.message;
+        EXPECT_EQ(dismisser.texts, c.notices) << c.what;
         EXPECT_TRUE(w.isVisible());
     }
 }

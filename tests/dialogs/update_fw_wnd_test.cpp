@@ -30,12 +30,12 @@ using namespace std::chrono_literals;
 class UpdateFwWndTest : public ::testing::Test {
 protected:
     UpdateFwWndTest() {
-        device.setMessageSink(&sink);
+        device.setEventSink(&sink);
         device.OpenHIDDevice();
         device.PC_Connect(1);
         device.Hand_Connect();
     }
-    ~UpdateFwWndTest() override { device.setMessageSink(nullptr); }
+    ~UpdateFwWndTest() override { device.setEventSink(nullptr); }
     QString image(const char* name, ImageKind kind, std::size_t payload) {
         const auto path = dir / name;
         test::writeFile(path, sim::simFirmwareImage(kind, payload, {16, 4, 0, 0}));
@@ -55,7 +55,7 @@ protected:
     FakeClock clock;
     std::shared_ptr<sim::SimUnit> unit =
         std::make_shared<sim::SimUnit>(clock, sim::SimTiming{{}, 11000ms});
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DspDevice device{std::make_unique<sim::SimTransport>(unit), clock};
 };
 

@@ -18,10 +18,6 @@ namespace {
 
 using test::ManagerFixture;
 
-DeviceMessage dsp(int item, ReportPayload payload) {
-    return {TargetWindow::Main, kMsgDspReport, item, std::move(payload)};
-}
-
 // The controls the records reach beyond the band panel of the fixture.
 void addSyncControls(FakeControls& c) {
     auto& main = c.add("slider_main_volume");
@@ -101,9 +97,9 @@ public:
         f.manager->refreshFromProfile();
         f.sent();
     }
-    void feed(const std::vector<DeviceMessage>& records) {
-        for (const DeviceMessage& m : records) {
-            f.manager->onDeviceMessage(m);
+    void feed(const std::vector<UnitRecord>& records) {
+        for (const UnitRecord& m : records) {
+            f.manager->onUnitRecord(m);
         }
     }
     FakeControls::Control& control(const std::string& name) { return *f.controls.find(name); }
@@ -115,7 +111,7 @@ public:
 struct LiveCase {
     const char* name;
     std::function<void(SceneProfile&)> before;
-    std::vector<DeviceMessage> records;
+    std::vector<UnitRecord> records;
     std::function<void(UnitSyncTest&, FakeControls&)> expect;
 };
 
@@ -143,18 +139,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LiveCase{"source code 0x50 selects source 4",
                  nullptr,
-                 {dsp(dsp_item::kSourceSwitch, 0x50)},
+                 {SourceReport{0x50}},
                  [](UnitSyncTest&, C& c) { EXPECT_EQ(selected(c, "btn_input_source"), 4); }},
         LiveCase{"source code 0x58 selects source 4",
                  [](SceneProfile& s) { s.currentSource = 2; },
-                 {dsp(dsp_item::kSourceSwitch, 0x58)},
+                 {SourceReport{0x58}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(selected(c, "btn_input_source"), 4);
                      EXPECT_TRUE(c.find("option_ch_in3_0")->visible);
                  }},
         LiveCase{"Bluetooth has two inputs: boxes 3 and 4 go",
                  nullptr,
-                 {dsp(dsp_item::kSourceSwitch, 0x53)},
+                 {SourceReport{0x53}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(selected(c, "btn_input_source"), 2);
                      for (const char* box : {"option_ch_in3_5", "option_ch_in4_0"}) {
@@ -165,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"main volume and mute",
                  nullptr,
-                 {dsp(dsp_item::kVolume, -20), dsp(dsp_item::kMute, 1)},
+                 {MainVolumeReport{-20}, MainMuteReport{1}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(c.find("slider_main_volume")->value, -20);
                      EXPECT_EQ(c.find("edit_main_volume")->text, "-20dB");
@@ -173,21 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"main volume at the bottom reads Off",
                  nullptr,
-                 {dsp(dsp_item::kVolume, -60)},
+                 {MainVolumeReport{-60}},
                  [](UnitSyncTest&, C& c) { EXPECT_EQ(c.find("edit_main_volume")->text, "Off"); }},
-        LiveCase{"filter of the current channel shows, of another does not",
-                 nullptr,
-                 {dsp(dsp_item::kFilter, FilterReport{0, 0, 1, 80, 3, 2, 5000, 2}),
-                  dsp(dsp_item::kFilter, FilterReport{0, 3, 1, 120, 3, 2, 9000, 2})},
-                 [](UnitSyncTest& u, C& c) {
-                     EXPECT_EQ(c.find("hp_freq")->text, "80Hz");
-                     EXPECT_EQ(c.find("lp_freq")->text, "5000Hz");
-                     EXPECT_EQ(c.find("hp_slop")->selected, 3);
-                     EXPECT_EQ(u.live().channels[3].crossover.hpFreq(), 120);
-                 }},
+        LiveCase{
+            "filter of the current channel shows, of another does not",
+            nullptr,
+            {FilterReport{0, 0, 1, 80, 3, 2, 5000, 2}, FilterReport{0, 3, 1, 120, 3, 2, 9000, 2}},
+            [](UnitSyncTest& u, C& c) {
+                EXPECT_EQ(c.find("hp_freq")->text, "80Hz");
+                EXPECT_EQ(c.find("lp_freq")->text, "5000Hz");
+                EXPECT_EQ(c.find("hp_slop")->selected, 3);
+                EXPECT_EQ(u.live().channels[3].crossover.hpFreq(), 120);
+            }},
         LiveCase{"band of the current channel with its EQ active",
                  [](SceneProfile& s) { s.channels[0].bypass = 0; },
-                 {dsp(dsp_item::kEq, EqBandReport{0, 0, 4, 250, 2.5f, -3.5f})},
+                 {EqBandReport{0, 0, 4, 250, 2.5f, -3.5f}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(c.find("eq_freq_4")->text, "250");
                      EXPECT_EQ(c.find("eq_q_4")->text, "2.50");
@@ -197,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"band of a bypassed channel shows its kept gain, dimmed",
                  [](SceneProfile& s) { s.channels[0].bypass = 1; },
-                 {dsp(dsp_item::kEq, EqBandReport{0, 0, 4, 250, 2.5f, -3.5f})},
+                 {EqBandReport{0, 0, 4, 250, 2.5f, -3.5f}},
                  [](UnitSyncTest& u, C& c) {
                      EXPECT_EQ(c.find("eq_freq_4")->text, "250");
                      EXPECT_EQ(c.find("eq_q_4")->text, "2.50");
@@ -207,21 +203,19 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_FALSE(c.find("eq_slider_4")->enabled);
                      EXPECT_FLOAT_EQ(u.live().bands[0][4].gain, -3.5f);
                  }},
-        LiveCase{"band 31 and bands of other channels leave the boxes alone",
-                 [](SceneProfile& s) { s.channels[0].bypass = 0; },
-                 {dsp(dsp_item::kEq, EqBandReport{0, 0, 31, 250, 2.5f, -3.5f}),
-                  dsp(dsp_item::kEq, EqBandReport{0, 2, 4, 250, 2.5f, -3.5f})},
-                 [](UnitSyncTest& u, C& c) {
-                     EXPECT_EQ(c.find("eq_gain_4")->text, "0.0");
-                     EXPECT_NE(c.find("eq_freq_4")->text, "250");
-                     EXPECT_FLOAT_EQ(u.live().bands[2][4].gain, -3.5f);
-                 }},
+        LiveCase{
+            "band 31 and bands of other channels leave the boxes alone",
+            [](SceneProfile& s) { s.channels[0].bypass = 0; },
+            {EqBandReport{0, 0, 31, 250, 2.5f, -3.5f}, EqBandReport{0, 2, 4, 250, 2.5f, -3.5f}},
+            [](UnitSyncTest& u, C& c) {
+                EXPECT_EQ(c.find("eq_gain_4")->text, "0.0");
+                EXPECT_NE(c.find("eq_freq_4")->text, "250");
+                EXPECT_FLOAT_EQ(u.live().bands[2][4].gain, -3.5f);
+            }},
         LiveCase{"channel strip: delay, trim, mute and phase of any channel",
                  nullptr,
-                 {dsp(dsp_item::kDelay, DelayReport{0, 4, 2.5f}),
-                  dsp(dsp_item::kTrim, TrimReport{0, 4, -12.5f}),
-                  dsp(dsp_item::kMuteChannel, ChannelValueReport{0, 4, 1}),
-                  dsp(dsp_item::kPhase, ChannelValueReport{0, 4, 1})},
+                 {DelayReport{0, 4, 2.5f}, TrimReport{0, 4, -12.5f}, MuteReport{0, 4, 1},
+                  PhaseReport{0, 4, 1}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(c.find("slider_ch_delay_4")->value, 2500);
                      EXPECT_EQ(c.find("edit_ch_delay_4")->text, "2.500");
@@ -233,8 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"routing of the current source shows, of another does not",
                  [](SceneProfile& s) { s.currentSource = 5; },
-                 {dsp(dsp_item::kMix, MixReport{0, 5, 1, 0b1010}),
-                  dsp(dsp_item::kMix, MixReport{0, 2, 2, 0b1111})},
+                 {MixReport{0, 5, 1, 0b1010}, MixReport{0, 2, 2, 0b1111}},
                  [](UnitSyncTest& u, C& c) {
                      EXPECT_FALSE(c.find("option_ch_in1_1")->checked);
                      EXPECT_TRUE(c.find("option_ch_in2_1")->checked);
@@ -246,8 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"speaker types label the output buttons and show their indicators",
                  nullptr,
-                 {dsp(dsp_item::kChannelType, ChannelValueReport{0, 0, 1}),
-                  dsp(dsp_item::kChannelType, ChannelValueReport{0, 5, 22})},
+                 {SpeakerTypeReport{0, 0, 1}, SpeakerTypeReport{0, 5, 22}},
                  [](UnitSyncTest&, C& c) {
                      EXPECT_EQ(c.find("ch_output_btn_0")->text, "FL tweeter");
                      EXPECT_EQ(c.find("ch_output_btn_5")->text, "Sub L");
@@ -258,18 +250,17 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         LiveCase{"EQ bypass flag of the current channel names the button",
                  nullptr,
-                 {dsp(dsp_item::kEqBypass, ChannelValueReport{0, 0, 0})},
+                 {EqBypassReport{0, 0, 0}},
                  [](UnitSyncTest&, C& c) { EXPECT_EQ(c.find("btn_bypass")->text, "Bypass"); }},
         LiveCase{"EQ bypass flag restores",
                  [](SceneProfile& s) { s.channels[0].bypass = 0; },
-                 {dsp(dsp_item::kEq, EqBandReport{0, 0, 4, 250, 2.5f, -3.5f}),
-                  dsp(dsp_item::kEqBypass, ChannelValueReport{0, 0, 1}),
-                  dsp(dsp_item::kEqBypass, ChannelValueReport{0, 1, 0})},
+                 {EqBandReport{0, 0, 4, 250, 2.5f, -3.5f}, EqBypassReport{0, 0, 1},
+                  EqBypassReport{0, 1, 0}},
                  [](UnitSyncTest&, C& c) { EXPECT_EQ(c.find("btn_bypass")->text, "Restore"); }}));
 
 TEST_F(UnitSyncTest, LinkPairBytesPairChannelsAndLockTheOutputs) {
     LinkReport link{0, 1, {0x01, 0x23, 0x45}};
-    feed({dsp(dsp_item::kLink, link)});
+    feed({link});
     EXPECT_EQ(live().linkOutputs, (ChannelInts{1, 0, 3, 2, 5, 4}));
     EXPECT_TRUE(control("btn_link_output").checked);
     EXPECT_TRUE(control("btn_lock_output").checked);
@@ -281,10 +272,10 @@ TEST_F(UnitSyncTest, LinkPairBytesPairChannelsAndLockTheOutputs) {
     EXPECT_TRUE(control("ch_enable_1").checked);
 
     // A pair byte naming one channel twice pairs nothing.
-    feed({dsp(dsp_item::kLink, LinkReport{0, 1, {0x22, 0x45, 0x00}})});
+    feed({LinkReport{0, 1, {0x22, 0x45, 0x00}}});
     EXPECT_EQ(live().linkOutputs, (ChannelInts{-1, -1, -1, -1, 5, 4}));
 
-    feed({dsp(dsp_item::kLink, LinkReport{0, 0, {0x01, 0x23, 0x45}})});
+    feed({LinkReport{0, 0, {0x01, 0x23, 0x45}}});
     EXPECT_EQ(live().linkOutputs, (ChannelInts{-1, -1, -1, -1, -1, -1}));
     EXPECT_FALSE(control("btn_link_output").checked);
     EXPECT_FALSE(control("ch_enable_1").checked);
@@ -292,9 +283,9 @@ TEST_F(UnitSyncTest, LinkPairBytesPairChannelsAndLockTheOutputs) {
 }
 
 TEST_F(UnitSyncTest, UnlockingByRecordWhileLinkedUnlinksAndTellsTheUnit) {
-    feed({dsp(dsp_item::kLink, LinkReport{0, 1, {0x01, 0x23, 0x45}})});
+    feed({LinkReport{0, 1, {0x01, 0x23, 0x45}}});
     f.sent();
-    feed({dsp(dsp_item::kLock, LockReport{0, 0})});
+    feed({LockReport{0, 0}});
     EXPECT_EQ(live().linkMode, 0);
     EXPECT_EQ(live().lockMode, 0);
     EXPECT_EQ(live().linkOutputs, (ChannelInts{-1, -1, -1, -1, -1, -1}));
@@ -307,10 +298,10 @@ TEST_F(UnitSyncTest, UnlockingByRecordWhileLinkedUnlinksAndTellsTheUnit) {
     EXPECT_EQ(f.unit->state().settings.scenes[0].link.state, 0);
 
     // Locking without a link only locks; unlocking then sends nothing.
-    feed({dsp(dsp_item::kLock, LockReport{0, 1})});
+    feed({LockReport{0, 1}});
     EXPECT_TRUE(control("btn_lock_output").checked);
     EXPECT_FALSE(control("ch_output_btn_3").enabled);
-    feed({dsp(dsp_item::kLock, LockReport{0, 0})});
+    feed({LockReport{0, 0}});
     EXPECT_TRUE(control("ch_output_btn_3").enabled);
     EXPECT_TRUE(f.sent().empty());
 }
@@ -319,17 +310,11 @@ TEST_F(UnitSyncTest, StoredSceneRecordsChangeTheModelButNoControl) {
     const std::vector<std::string> names = allNames();
     const auto before = snapshot(f.controls, names);
     const SceneProfile liveBefore = live();
-    feed({dsp(dsp_item::kLink, LinkReport{3, 1, {0x01, 0x23, 0x45}}),
-          dsp(dsp_item::kLock, LockReport{3, 0}),
-          dsp(dsp_item::kFilter, FilterReport{3, 0, 1, 80, 3, 2, 5000, 2}),
-          dsp(dsp_item::kEq, EqBandReport{3, 0, 4, 250, 2.5f, -3.5f}),
-          dsp(dsp_item::kDelay, DelayReport{3, 0, 2.5f}),
-          dsp(dsp_item::kTrim, TrimReport{3, 0, -12.5f}),
-          dsp(dsp_item::kMuteChannel, ChannelValueReport{3, 0, 1}),
-          dsp(dsp_item::kPhase, ChannelValueReport{3, 0, 1}),
-          dsp(dsp_item::kMix, MixReport{3, live().currentSource, 0, 0b1111}),
-          dsp(dsp_item::kChannelType, ChannelValueReport{3, 0, 1}),
-          dsp(dsp_item::kEqBypass, ChannelValueReport{3, 0, 0})});
+    feed({LinkReport{3, 1, {0x01, 0x23, 0x45}}, LockReport{3, 0},
+          FilterReport{3, 0, 1, 80, 3, 2, 5000, 2}, EqBandReport{3, 0, 4, 250, 2.5f, -3.5f},
+          DelayReport{3, 0, 2.5f}, TrimReport{3, 0, -12.5f}, MuteReport{3, 0, 1},
+          PhaseReport{3, 0, 1}, MixReport{3, live().currentSource, 0, 0b1111},
+          SpeakerTypeReport{3, 0, 1}, EqBypassReport{3, 0, 0}});
     EXPECT_EQ(snapshot(f.controls, names), before);
     EXPECT_EQ(live(), liveBefore);
     const SceneProfile& s3 = f.manager->data().storedScenes[2];
@@ -348,10 +333,7 @@ TEST_F(UnitSyncTest, StoredSceneRecordsChangeTheModelButNoControl) {
 }
 
 TEST_F(UnitSyncTest, AnotherModelIsToldWithItsCode) {
-    const auto identity = [](int model) {
-        return DeviceMessage{TargetWindow::Main, kMsgSystemReport, system_item::kHandshake,
-                             IdentityReport{0, model, 15, 1}};
-    };
+    const auto identity = [](int model) { return UnitRecord{IdentityReport{0, model, 15, 1}}; };
     feed({identity(34)});
     EXPECT_TRUE(f.prompt.told.empty());
     EXPECT_EQ(live().modelCode, 34);

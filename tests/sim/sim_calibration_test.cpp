@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "device/calibration_status.h"
 #include "device/unit_commands.h"
 #include "sim/sim_calibration.h"
 #include "tests/sim/sim_session.h"
@@ -43,7 +44,12 @@ protected:
         if (messages.empty()) {
             return {-1, -1};
         }
-        const Status s{messages[0].wparam, std::get<int>(messages[0].payload)};
+        const auto status = calibrationStatusOf(messages[0]);
+        EXPECT_TRUE(status.has_value());
+        if (!status) {
+            return {-1, -1};
+        }
+        const Status s{status->status, status->value};
         const auto channel = static_cast<std::uint8_t>(s.value);
         if (data != nullptr && s.status == irc_status::kSpectrumReady) {
             *data = session.lines([&](UnitCommands d) { d.IRC_Get_Spectrum(channel, 117, 120); });

@@ -20,10 +20,10 @@ protected:
     SimFaultTest()
         : unit_(std::make_shared<SimUnit>(clock_, SimTiming{{}, std::chrono::milliseconds(11000)})),
           device_(std::make_unique<SimTransport>(unit_), clock_) {
-        device_.setMessageSink(&sink_);
+        device_.setEventSink(&sink_);
         device_.OpenHIDDevice();
     }
-    ~SimFaultTest() override { device_.setMessageSink(nullptr); }
+    ~SimFaultTest() override { device_.setEventSink(nullptr); }
 
     // Waits in real time (generously) until the unit has received n frames.
     bool waitForFrames(std::uint64_t n) {
@@ -35,7 +35,7 @@ protected:
 
     FakeClock clock_;
     std::shared_ptr<SimUnit> unit_;
-    RecordingMessageSink sink_;
+    RecordingSink sink_;
     DspDevice device_;
 };
 
@@ -49,7 +49,7 @@ TEST_F(SimFaultTest, HandshakeWithTheDefaultUnit) {
     EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(sink_.records()[0], UnitRecord(IdentityReport{0, 34, 15, 1}));
     device_.CloseHIDDevice(true);
     EXPECT_FALSE(unit_->state().pcConnected);
 }
@@ -61,7 +61,7 @@ TEST_F(SimFaultTest, RefusedHandshakeStillReturnsOk) {
     EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     EXPECT_FALSE(device_.handshakeAccepted());
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.messages()[0].message, kMsgHandshakeRefused);
+    EXPECT_TRUE(std::holds_alternative<HandshakeRefusedReport>(sink_.records()[0]));
 }
 
 TEST_F(SimFaultTest, AnotherModelAndOldFirmwareAreReported) {
@@ -72,10 +72,8 @@ TEST_F(SimFaultTest, AnotherModelAndOldFirmwareAreReported) {
     EXPECT_EQ(device_.Hand_Connect(), DspResult::Ok);
     const auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[0].payload)),
-              IdentityVerdict::WrongModel);
-    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[1].payload)),
-              IdentityVerdict::NeedsUpgrade);
+    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[0])), IdentityVerdict::WrongModel);
+    EXPECT_EQ(judgeIdentity(std::get<IdentityReport>(messages[1])), IdentityVerdict::NeedsUpgrade);
 }
 
 TEST_F(SimFaultTest, LostAnswerDelaysTheNextQueuedCommandByTheTimeOutAndNoMore) {
@@ -126,7 +124,7 @@ TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
     EXPECT_EQ(sink_.count(), 0u);
     EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[0].payload));
+    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.records()[0]));
 
     // The handshake reads on until its answer is whole.
     unit_->injectAnswerFault(AnswerFault::Split);
@@ -142,7 +140,7 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
     EXPECT_TRUE(device_.handshakeAccepted());
     auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(messages[0], UnitRecord(IdentityReport{0, 34, 15, 1}));
 
     // An unasked report first (a main volume of -6): decoded and posted, then the answer.
     unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
@@ -150,8 +148,8 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
     EXPECT_TRUE(device_.handshakeAccepted());
     messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].payload, ReportPayload(-6));
-    EXPECT_EQ(messages[1].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(messages[0], UnitRecord(MainVolumeReport{-6}));
+    EXPECT_EQ(messages[1], UnitRecord(IdentityReport{0, 34, 15, 1}));
 
     // A refusal behind the notice is still the unit's refusal, reported as such.
     SimIdentity refusing;
@@ -162,7 +160,7 @@ TEST_F(SimFaultTest, ReportsBeforeTheHandshakeAnswerTakeTheirNormalPath) {
     EXPECT_FALSE(device_.handshakeAccepted());
     messages = sink_.take();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].message, kMsgHandshakeRefused);
+    EXPECT_TRUE(std::holds_alternative<HandshakeRefusedReport>(messages[0]));
 }
 
 TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
@@ -212,8 +210,8 @@ TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopen
     EXPECT_EQ(UnitCommands(device_).Get_Main_Volume(), DspResult::Ok);
     const auto messages = sink_.take();
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[0].payload, ReportPayload(IdentityReport{0, 34, 15, 1}));
-    EXPECT_EQ(messages[1].payload, ReportPayload(-5));
+    EXPECT_EQ(messages[0], UnitRecord(IdentityReport{0, 34, 15, 1}));
+    EXPECT_EQ(messages[1], UnitRecord(MainVolumeReport{-5}));
 }
 
 TEST_F(SimFaultTest, UnplugInTheMiddleOfQueuedCommandsNeitherHangsNorCrashes) {
@@ -259,10 +257,10 @@ TEST_F(SimFaultTest, UnaskedReportIsTakenByTheReadOfTheNextCommand) {
     // and leaves its own answer to the read after it.
     EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.messages()[0].payload, ReportPayload(-6));
+    EXPECT_EQ(sink_.records()[0], UnitRecord(MainVolumeReport{-6}));
     EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 2u);
-    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.messages()[1].payload));
+    EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.records()[1]));
 }
 
 // Every outcome of a call, each produced through the simulated unit, with what reached it.

@@ -22,10 +22,10 @@ public:
     SimSession()
         : unit(std::make_shared<SimUnit>(clock, SimTiming{{}, std::chrono::milliseconds(11000)})),
           device(std::make_unique<SimTransport>(unit), clock) {
-        device.setMessageSink(&sink);
+        device.setEventSink(&sink);
         device.OpenHIDDevice();
     }
-    ~SimSession() { device.setMessageSink(nullptr); }
+    ~SimSession() { device.setEventSink(nullptr); }
 
     // Runs the calls and returns every message they brought, one formatted line each.
     template <typename Fn>
@@ -33,15 +33,15 @@ public:
         sink.take();
         calls(device);
         std::vector<std::string> out;
-        for (const DeviceMessage& m : sink.take()) {
-            out.push_back(formatMessage(m));
+        for (const UnitRecord& m : sink.take()) {
+            out.push_back(formatRecord(m));
         }
         return out;
     }
 
     // Runs the calls and returns the messages they brought.
     template <typename Fn>
-    std::vector<DeviceMessage> messages(Fn calls) {
+    std::vector<UnitRecord> messages(Fn calls) {
         sink.take();
         calls(device);
         return sink.take();
@@ -49,7 +49,7 @@ public:
 
     FakeClock clock;
     std::shared_ptr<SimUnit> unit;
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DspDevice device;
 };
 

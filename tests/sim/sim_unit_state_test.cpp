@@ -129,8 +129,7 @@ TEST(SimUnitStateTest, InputNoiseIsPlausibleAndDriftsSlowly) {
         const auto messages = session.messages(
             [](UnitCommands d) { d.Get_Input_Noise(0, 3, Delivery::Synchronous); });
         EXPECT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages.at(0).target, TargetWindow::Auxiliary);
-        return std::get<NoiseReport>(messages.at(0).payload);
+        return std::get<NoiseReport>(messages.at(0));
     };
     std::array<float, 4> low{0, 0, 0, 0};
     std::array<float, 4> high{-200, -200, -200, -200};

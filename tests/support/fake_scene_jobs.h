@@ -4,13 +4,14 @@
 #include <array>
 #include <vector>
 
+#include "device/unit_events.h"
 #include "dialogs/scene_jobs.h"
 #include "dialogs/scene_wnd.h"
 
 namespace oberin {
 
 // The scene jobs of the scene dialog, run nowhere: each call is recorded with what the dialog
-// showed at that moment.
+// showed at that moment. The unit's acknowledgements are dispatched to `events` by the test.
 class FakeSceneJobs final : public SceneJobs {
 public:
     enum class Job { Load, Save, Delete };
@@ -26,8 +27,10 @@ public:
 
     std::array<SceneName, kStoredScenes> names{};
     std::vector<Call> calls;
+    UnitEvents events;
 
     std::array<SceneName, kStoredScenes>& sceneNames() override { return names; }
+    UnitEvents* unitEvents() override { return &events; }
     void loadScene(int scene, QObject* dialog) override { record(Job::Load, scene, {}, dialog); }
     void saveScene(int scene, const SceneName& name, QObject* dialog) override {
         record(Job::Save, scene, name, dialog);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "device/calibration_codes.h"
+#include "device/calibration_status.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "sim/sim_transport.h"
@@ -21,21 +22,21 @@ namespace oberin {
 namespace {
 
 // Stores the status reports the way the window's handler does, on the thread that read them.
-class StatusReceiver final : public MessageSink {
+class StatusReceiver final : public UnitEventSink {
 public:
     explicit StatusReceiver(IrcRunState& state) : state_(state) {}
-    void post(DeviceMessage m) override {
-        if (m.message != kMsgCalibrationReport || m.wparam > irc_status::kExit) {
+    void publish(UnitRecord record) override {
+        const auto s = calibrationStatusOf(record);
+        if (!s) {
             return;
         }
-        state_.status = m.wparam;
-        const int value = std::get<int>(m.payload);
-        if (m.wparam == irc_status::kSpectrumReady || m.wparam == irc_status::kEqReady) {
-            state_.reportCh = value;
-        } else if (m.wparam == irc_status::kDataUpdate) {
+        state_.status = s->status;
+        if (s->status == irc_status::kSpectrumReady || s->status == irc_status::kEqReady) {
+            state_.reportCh = s->value;
+        } else if (s->status == irc_status::kDataUpdate) {
             state_.dataPending = true;
         } else {
-            state_.progress = value;
+            state_.progress = s->value;
         }
     }
 
@@ -58,12 +59,12 @@ protected:
                       }
                   },
                   [this](IrcRunEnd e) { end = static_cast<int>(e); }}) {
-        device.setMessageSink(&receiver);
+        device.setEventSink(&receiver);
         device.OpenHIDDevice();
     }
     ~AutoCalThreadTest() override {
         thread.join();
-        device.setMessageSink(nullptr);
+        device.setEventSink(nullptr);
     }
 
     size_t requests(std::uint8_t item) const {

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "device/calibration_codes.h"
+#include "device/calibration_status.h"
 #include "device/dsp_device.h"
 #include "device/protocol.h"
+#include "device/unit_event_sink.h"
 #include "model/scene_profile.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
@@ -27,24 +29,24 @@ namespace {
 constexpr int kNoEnd = -1;
 
 // Hands each calibration report to the run, as the window does, and keeps what each changed.
-class RunFeeder final : public MessageSink {
+class RunFeeder final : public UnitEventSink {
 public:
     void attach(CalibrationRun& run) { run_ = &run; }
-    void post(DeviceMessage m) override {
-        if (run_ == nullptr || m.message != kMsgCalibrationReport) {
+    void publish(UnitRecord record) override {
+        if (run_ == nullptr) {
             return;
         }
-        if (m.wparam <= irc_status::kExit) {
-            changes.push_back(run_->take(CalibrationStatus{m.wparam, std::get<int>(m.payload)}));
+        if (const auto status = calibrationStatusOf(record)) {
+            changes.push_back(run_->take(*status));
             return;
         }
         std::visit(
-            [this](const auto& record) {
-                if constexpr (requires { run_->take(record); }) {
-                    changes.push_back(run_->take(record));
+            [this](const auto& r) {
+                if constexpr (requires { run_->take(r); }) {
+                    changes.push_back(run_->take(r));
                 }
             },
-            m.payload);
+            record);
     }
     std::vector<CalibrationChange> changes;
 
@@ -75,16 +77,16 @@ protected:
     }
     ~CalibrationRunTest() override {
         run.reset();
-        device.setMessageSink(nullptr);
+        device.setEventSink(nullptr);
     }
 
     // Feeds the run the unit's reports until the poller ends; then the run is the test's alone.
     void runFed(std::uint16_t channels, int eqMode) {
         feeder.attach(*run);
-        device.setMessageSink(&feeder);
+        device.setEventSink(&feeder);
         started = run->startOrStop(channels, eqMode);
         waitForEnd();
-        device.setMessageSink(nullptr);
+        device.setEventSink(nullptr);
     }
     void waitForEnd() { end.wait(kNoEnd); }
 

@@ -27,7 +27,7 @@ class SceneTransferTest : public ::testing::Test {
 protected:
     // Every record the unit sent since the last call, applied as the window would.
     void applyPosted() {
-        for (const DeviceMessage& m : session.sink.take()) {
+        for (const UnitRecord& m : session.sink.take()) {
             applyRecord(*model, m);
         }
     }
@@ -47,11 +47,10 @@ TEST_F(SceneTransferTest, SavingStoresTheLiveSettingUnderItsNameAndIsAcknowledge
     const sim::SimState s = session.unit->state();
     EXPECT_EQ(s.settings.names[3], name);
     EXPECT_EQ(s.settings.scenes[4].outputs[2].gainDb, -9);
-    // The acknowledgement goes to the scene window, tagged with the scene.
+    // The unit acknowledges the save, naming the scene.
     bool acknowledged = false;
-    for (const DeviceMessage& m : session.sink.take()) {
-        acknowledged |=
-            m.target == TargetWindow::Scene && m.message == kMsgSceneSaved && m.wparam == 4;
+    for (const UnitRecord& m : session.sink.take()) {
+        acknowledged |= m == UnitRecord(SceneSavedReport{4});
     }
     EXPECT_TRUE(acknowledged);
 }
@@ -84,8 +83,8 @@ TEST_F(SceneTransferTest, DeletingErasesTheSceneAndItsName) {
         EXPECT_EQ(byte, sim::kErasedByte);
     }
     bool acknowledged = false;
-    for (const DeviceMessage& m : session.sink.take()) {
-        acknowledged |= m.target == TargetWindow::Scene && m.message == kMsgSceneDeleted;
+    for (const UnitRecord& m : session.sink.take()) {
+        acknowledged |= std::holds_alternative<SceneDeletedReport>(m);
     }
     EXPECT_TRUE(acknowledged);
 }

@@ -156,7 +156,7 @@ void expectScene(SceneProfile& s, bool live) {
 class UnitReadbackTest : public ::testing::Test {
 protected:
     void applyPosted() {
-        for (const DeviceMessage& m : session.sink.take()) {
+        for (const UnitRecord& m : session.sink.take()) {
             applyRecord(*model, m);
         }
     }

@@ -14,20 +14,12 @@
 namespace oberin {
 namespace {
 
-DeviceMessage dsp(int item, ReportPayload payload) {
-    return {TargetWindow::Main, kMsgDspReport, item, std::move(payload)};
-}
-
-DeviceMessage system(int type, ReportPayload payload) {
-    return {TargetWindow::Main, kMsgSystemReport, type, std::move(payload)};
-}
-
 using Change = std::function<void(EqualizerData&)>;
 
 struct Case {
     const char* name;
     Change before;  // state of the model before the records; may be empty
-    std::vector<DeviceMessage> records;
+    std::vector<UnitRecord> records;
     Change expect;  // the change the records make to the state before them
     bool linkDropped = false;
     bool otherModel = false;
@@ -67,32 +59,32 @@ const std::vector<Case>& cases() {
     static const std::vector<Case> all = {
         {"source codes, unknown ones select source 4",
          {},
-         {dsp(dsp_item::kSourceSwitch, 0x53)},
+         {SourceReport{0x53}},
          [](EqualizerData& d) { d.live.currentSource = 2; }},
         {"source code 0x50",
          {},
-         {dsp(dsp_item::kSourceSwitch, 0x50)},
+         {SourceReport{0x50}},
          [](EqualizerData& d) { d.live.currentSource = 4; }},
         {"source code 0x58",
          {},
-         {dsp(dsp_item::kSourceSwitch, 0x58)},
+         {SourceReport{0x58}},
          [](EqualizerData& d) { d.live.currentSource = 4; }},
         {"main volume, mute and input threshold",
          {},
-         {dsp(dsp_item::kVolume, -12), dsp(dsp_item::kMute, 1),
-          dsp(dsp_item::kInputThreshold, -30)},
+         {MainVolumeReport{-12}, MainMuteReport{1}, InputThresholdReport{-30}},
          [](EqualizerData& d) {
              d.live.mainVolume = -12;
              d.live.mainVolumeMute = 1;
              d.live.inputThreshold = -30;
          }},
-        {"subwoofer volume and remap are not kept",
+        {"subwoofer volume, input EQ and trim link are not kept",
          {},
-         {dsp(dsp_item::kSubwooferVolume, 4), dsp(dsp_item::kRemap, 3)},
+         {SubwooferVolumeReport{4}, InputEqBandReport{0, 1, 3, 1000, 1.0f, 3.0f},
+          TrimLinkReport{0, 1, {0x01}}},
          [](EqualizerData&) {}},
         {"live filter through the crossover setters",
          {},
-         {dsp(dsp_item::kFilter, FilterReport{0, 2, 2, 80, 3, 3, 5000, 2})},
+         {FilterReport{0, 2, 2, 80, 3, 3, 5000, 2}},
          [](EqualizerData& d) {
              auto& x = d.live.channels[2].crossover;
              x.setHpType(2);
@@ -104,7 +96,7 @@ const std::vector<Case>& cases() {
          }},
         {"filter corners out of range keep the model's corners",
          {},
-         {dsp(dsp_item::kFilter, FilterReport{4, 1, 2, 0, 3, 9, 25000, 2})},
+         {FilterReport{4, 1, 2, 0, 3, 9, 25000, 2}},
          [](EqualizerData& d) {
              auto& x = stored(d, 4).channels[1].crossover;
              x.setHpType(2);
@@ -114,38 +106,28 @@ const std::vector<Case>& cases() {
          }},
         {"live EQ band is stored and enabled",
          [](EqualizerData& d) { d.live.bands[1][4].enable = 0; },
-         {dsp(dsp_item::kEq, EqBandReport{0, 1, 4, 1000, 2.5f, -3.0f})},
+         {EqBandReport{0, 1, 4, 1000, 2.5f, -3.0f}},
          [](EqualizerData& d) {
              d.live.bands[1][4] = {-3.0f, 2.5f, 1000, 1};
          }},
         {"stored EQ band keeps its enable flag",
          [](EqualizerData& d) { stored(d, 2).bands[5][30].enable = 0; },
-         {dsp(dsp_item::kEq, EqBandReport{2, 5, 30, 16000, 9.0f, 12.5f})},
+         {EqBandReport{2, 5, 30, 16000, 9.0f, 12.5f}},
          [](EqualizerData& d) {
              stored(d, 2).bands[5][30] = {12.5f, 9.0f, 16000, 0};
          }},
         {"EQ band 31, a frequency or a Q the editors refuse leave the bands as they were",
          {},
-         {dsp(dsp_item::kEq, EqBandReport{0, 0, 31, 1000, 1.0f, 3.0f}),
-          dsp(dsp_item::kEq, EqBandReport{0, 0, 3, 19, 1.0f, 3.0f}),
-          dsp(dsp_item::kEq, EqBandReport{0, 0, 3, 20001, 1.0f, 3.0f}),
-          dsp(dsp_item::kEq, EqBandReport{0, 0, 3, 1000, 0.49f, 3.0f}),
-          dsp(dsp_item::kEq, EqBandReport{0, 0, 3, 1000, 9.01f, 3.0f}),
-          dsp(dsp_item::kEq, EqBandReport{0, 0, -1, 1000, 1.0f, 3.0f})},
+         {EqBandReport{0, 0, 31, 1000, 1.0f, 3.0f}, EqBandReport{0, 0, 3, 19, 1.0f, 3.0f},
+          EqBandReport{0, 0, 3, 20001, 1.0f, 3.0f}, EqBandReport{0, 0, 3, 1000, 0.49f, 3.0f},
+          EqBandReport{0, 0, 3, 1000, 9.01f, 3.0f}, EqBandReport{0, 0, -1, 1000, 1.0f, 3.0f}},
          [](EqualizerData&) {}},
         {"channel values of the live scene and of a stored scene",
          {},
-         {dsp(dsp_item::kDelay, DelayReport{0, 3, 2.125f}),
-          dsp(dsp_item::kTrim, TrimReport{0, 4, -12.0f}),
-          dsp(dsp_item::kMuteChannel, ChannelValueReport{0, 5, 1}),
-          dsp(dsp_item::kPhase, ChannelValueReport{0, 0, 1}),
-          dsp(dsp_item::kChannelType, ChannelValueReport{0, 1, 9}),
-          dsp(dsp_item::kEqBypass, ChannelValueReport{0, 2, 0}),
-          dsp(dsp_item::kMix, MixReport{0, 5, 3, 0x0C}),
-          dsp(dsp_item::kDelay, DelayReport{10, 0, 7.5f}),
-          dsp(dsp_item::kTrim, TrimReport{10, 0, -3.0f}),
-          dsp(dsp_item::kChannelType, ChannelValueReport{10, 5, 0}),
-          dsp(dsp_item::kMix, MixReport{10, 6, 0, 0x03})},
+         {DelayReport{0, 3, 2.125f}, TrimReport{0, 4, -12.0f}, MuteReport{0, 5, 1},
+          PhaseReport{0, 0, 1}, SpeakerTypeReport{0, 1, 9}, EqBypassReport{0, 2, 0},
+          MixReport{0, 5, 3, 0x0C}, DelayReport{10, 0, 7.5f}, TrimReport{10, 0, -3.0f},
+          SpeakerTypeReport{10, 5, 0}, MixReport{10, 6, 0, 0x03}},
          [](EqualizerData& d) {
              d.live.channels[3].delay = 2.125f;
              d.live.channels[4].gain = -12.0f;
@@ -161,24 +143,18 @@ const std::vector<Case>& cases() {
          }},
         {"scene, channel and source numbers beyond the model change nothing",
          {},
-         {dsp(dsp_item::kDelay, DelayReport{11, 0, 1.0f}),
-          dsp(dsp_item::kTrim, TrimReport{0, 6, -1.0f}),
-          dsp(dsp_item::kMix, MixReport{0, 7, 0, 1}),
-          dsp(dsp_item::kLink, LinkReport{255, 1, {0x01}}),
-          dsp(dsp_item::kInputMixTrim, mixTrims(0, 5, 8, {50})),
-          {TargetWindow::Main, kMsgSceneInfo, scene_item::kName, SceneNameReport{0, 10, {'x'}}},
-          {TargetWindow::Main, kMsgKtvReport, 11, 5}},
+         {DelayReport{11, 0, 1.0f}, TrimReport{0, 6, -1.0f}, MixReport{0, 7, 0, 1},
+          LinkReport{255, 1, {0x01}}, mixTrims(0, 5, 8, {50}), SceneNameReport{0, 10, {'x'}},
+          KtvReport{static_cast<KtvEffect>(11), 5}},
          [](EqualizerData&) {}},
-        {"records for another window or of another shape change nothing",
+        {"records for other windows change nothing",
          {},
-         {{TargetWindow::Auxiliary, kMsgDspReport, dsp_item::kVolume, -20},
-          {TargetWindow::Scene, kMsgSceneSaved, scene_item::kName, SceneNameReport{0, 1, {'x'}}},
-          dsp(dsp_item::kVolume, TrimReport{0, 0, -20.0f}),
-          dsp(dsp_item::kDelay, 5)},
+         {NoiseReport{0, 1, {-20.0f}}, SceneSavedReport{1}, CalibrationDoneReport{100},
+          IrcTrimReport{0, -20}, HandshakeRefusedReport{}},
          [](EqualizerData&) {}},
         {"live link pairs: each byte partners its two nibbles",
          {},
-         {dsp(dsp_item::kLink, LinkReport{0, 1, {0x01, 0x23, 0x45}})},
+         {LinkReport{0, 1, {0x01, 0x23, 0x45}}},
          [](EqualizerData& d) {
              d.live.linkMode = 1;
              d.live.lockMode = 1;
@@ -186,7 +162,7 @@ const std::vector<Case>& cases() {
          }},
         {"a pair byte with equal nibbles or a nibble beyond the channels pairs nothing",
          {},
-         {dsp(dsp_item::kLink, LinkReport{0, 1, {0x10, 0x22, 0x47}})},
+         {LinkReport{0, 1, {0x10, 0x22, 0x47}}},
          [](EqualizerData& d) {
              d.live.linkMode = 1;
              d.live.lockMode = 1;
@@ -194,18 +170,18 @@ const std::vector<Case>& cases() {
          }},
         {"live link off drops the partners and keeps the lock",
          linked,
-         {dsp(dsp_item::kLink, LinkReport{0, 0, {0x01}})},
+         {LinkReport{0, 0, {0x01}}},
          [](EqualizerData& d) {
              d.live.linkMode = 0;
              d.live.linkOutputs.fill(-1);
          }},
         {"a stored scene's link record sets only its link state",
          {},
-         {dsp(dsp_item::kLink, LinkReport{3, 1, {0x01, 0x23, 0x45}})},
+         {LinkReport{3, 1, {0x01, 0x23, 0x45}}},
          [](EqualizerData& d) { stored(d, 3).linkMode = 1; }},
         {"unlocking the linked live scene unlinks it",
          linked,
-         {dsp(dsp_item::kLock, LockReport{0, 0})},
+         {LockReport{0, 0}},
          [](EqualizerData& d) {
              d.live.lockMode = 0;
              d.live.linkMode = 0;
@@ -217,43 +193,39 @@ const std::vector<Case>& cases() {
              stored(d, 1).linkMode = 1;
              stored(d, 1).lockMode = 1;
          },
-         {dsp(dsp_item::kLock, LockReport{1, 0})},
+         {LockReport{1, 0}},
          [](EqualizerData& d) { stored(d, 1).lockMode = 0; }},
         {"locking the live scene",
          {},
-         {dsp(dsp_item::kLock, LockReport{0, 1})},
+         {LockReport{0, 1}},
          [](EqualizerData& d) { d.live.lockMode = 1; }},
         {"mix trims: a routed input below 1 plays at full level",
          [](EqualizerData& d) { d.live.inputs[5] = {0b10, 0, 0b01, 0, 0, 0}; },
-         {dsp(dsp_item::kInputMixTrim, mixTrims(0, 5, 1, {0, 50, -10, 1, 0, 0}))},
+         {mixTrims(0, 5, 1, {0, 50, -10, 1, 0, 0})},
          [](EqualizerData& d) { d.live.mixLevel[5][1] = {100, 50, -10, 1, 0, 0}; }},
         {"mix trims of a stored scene, outputs beyond the sixth dropped",
          [](EqualizerData& d) { stored(d, 7).inputs[2][5] = 0b1; },
-         {dsp(dsp_item::kInputMixTrim,
-              [] {
-                  MixTrimReport r = mixTrims(7, 2, 0, {});
-                  r.firstOutput = 4;
-                  r.lastOutput = 9;
-                  r.trims = {30, 0, 70, 70};
-                  return r;
-              }())},
+         {[] {
+             MixTrimReport r = mixTrims(7, 2, 0, {});
+             r.firstOutput = 4;
+             r.lastOutput = 9;
+             r.trims = {30, 0, 70, 70};
+             return r;
+         }()},
          [](EqualizerData& d) {
              stored(d, 7).mixLevel[2][0][4] = 30;
              stored(d, 7).mixLevel[2][0][5] = 100;
          }},
         {"scene names land at the record's index",
          {},
-         {{TargetWindow::Main, kMsgSceneInfo, scene_item::kName,
-           SceneNameReport{0, 3, {'A', 0, 'b', 0}}},
-          {TargetWindow::Main, kMsgSceneInfo, scene_item::kCurrent, 4}},
+         {SceneNameReport{0, 3, {'A', 0, 'b', 0}}, CurrentSceneReport{4}},
          [](EqualizerData& d) {
              d.sceneNames[3] = {'A', 0, 'b', 0};
          }},
         {"identity, flash version and power-off delay",
          {},
-         {system(system_item::kHandshake, IdentityReport{0, kSupportedModel, 15, 2}),
-          system(system_item::kFlashVersion, FlashVersionReport{{}, {1, 0, 2, 6}}),
-          system(system_item::kPowerOffDelay, 3000)},
+         {IdentityReport{0, kSupportedModel, 15, 2}, FlashVersionReport{{}, {1, 0, 2, 6}},
+          PowerOffDelayReport{3000}},
          [](EqualizerData& d) {
              d.live.modelCode = kSupportedModel;
              d.live.masterVersion = 15;
@@ -263,7 +235,7 @@ const std::vector<Case>& cases() {
          }},
         {"another model is recorded and reported",
          {},
-         {system(system_item::kHandshake, IdentityReport{0, 35, 14, 9})},
+         {IdentityReport{0, 35, 14, 9}},
          [](EqualizerData& d) {
              d.live.modelCode = 35;
              d.live.masterVersion = 14;
@@ -273,8 +245,7 @@ const std::vector<Case>& cases() {
          true},
         {"KTV values go to the slot of their item",
          {},
-         {{TargetWindow::Main, kMsgKtvReport, ktv_item::kMicVolume, 12},
-          {TargetWindow::Main, kMsgKtvReport, ktv_item::kTrebleGain, -4}},
+         {KtvReport{KtvEffect::MicVolume, 12}, KtvReport{KtvEffect::TrebleGain, -4}},
          [](EqualizerData& d) {
              d.live.aux[1] = 12;
              d.live.aux[10] = -4;
@@ -295,7 +266,7 @@ TEST_P(UnitRecordsTest, AppliesExactlyTheRecordedChange) {
     c.expect(*expected);
 
     RecordOutcome last;
-    for (const DeviceMessage& m : c.records) {
+    for (const UnitRecord& m : c.records) {
         last = applyRecord(*actual, m);
     }
     EXPECT_EQ(last.linkDropped, c.linkDropped);
@@ -314,16 +285,14 @@ INSTANTIATE_TEST_SUITE_P(Records, UnitRecordsTest, ::testing::ValuesIn(cases()),
 
 TEST(UnitRecordsOutcome, NamesTheSceneAndChannelItChanged) {
     auto data = std::make_unique<EqualizerData>();
-    const RecordOutcome live = applyRecord(*data, dsp(dsp_item::kTrim, TrimReport{0, 4, -1.0f}));
+    const RecordOutcome live = applyRecord(*data, TrimReport{0, 4, -1.0f});
     EXPECT_TRUE(live.applied);
     EXPECT_EQ(live.scene, 0);
     EXPECT_EQ(live.channel, 4);
-    const RecordOutcome storedScene =
-        applyRecord(*data, dsp(dsp_item::kEq, EqBandReport{6, 2, 0, 100, 1.0f, 1.0f}));
+    const RecordOutcome storedScene = applyRecord(*data, EqBandReport{6, 2, 0, 100, 1.0f, 1.0f});
     EXPECT_EQ(storedScene.scene, 6);
     EXPECT_EQ(storedScene.channel, 2);
-    EXPECT_FALSE(
-        applyRecord(*data, dsp(dsp_item::kEq, EqBandReport{0, 2, 31, 100, 1.0f, 1.0f})).applied);
+    EXPECT_FALSE(applyRecord(*data, EqBandReport{0, 2, 31, 100, 1.0f, 1.0f}).applied);
 }
 
 }  // namespace

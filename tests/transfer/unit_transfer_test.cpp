@@ -41,9 +41,9 @@ protected:
         EXPECT_EQ(pushWholeUnit(session.device, session.clock, *loaded), DspResult::Ok);
         auto backup = std::make_unique<EqualizerData>();
         ModelRecordSink sink(*backup);
-        session.device.setMessageSink(&sink);
+        session.device.setEventSink(&sink);
         EXPECT_EQ(readWholeUnit(session.device, session.clock), ReadbackResult::Read);
-        session.device.setMessageSink(&session.sink);
+        session.device.setEventSink(&session.sink);
         return wholeFileText(backup->live, backup->storedScenes, backup->sceneNames);
     }
 

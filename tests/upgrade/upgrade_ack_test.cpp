@@ -56,7 +56,7 @@ const AckCase kCases[] = {
 TEST(UpgradeAcknowledgement, MovesTheTransferOnlyWhereItWaitsForIt) {
     for (const AckCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        RecordingMessageSink sink;
+        RecordingSink sink;
         DeviceIdentity identity;
         UpgradeStatus upgrade;
         upgrade.kind.store(c.kind);
@@ -71,7 +71,7 @@ TEST(UpgradeAcknowledgement, MovesTheTransferOnlyWhereItWaitsForIt) {
 }
 
 TEST(UpgradeAcknowledgement, WithoutItsStatusByteOrAsAReportItIsIgnored) {
-    RecordingMessageSink sink;
+    RecordingSink sink;
     DeviceIdentity identity;
     UpgradeStatus upgrade;
     upgrade.kind.store(ImageKind::Mcu);

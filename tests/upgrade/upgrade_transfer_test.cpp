@@ -52,9 +52,9 @@ protected:
     UpgradeTransferTest()
         : unit_(std::make_shared<SimUnit>(clock_, sim::SimTiming{{}, 11000ms})),
           device_(std::make_unique<sim::SimTransport>(unit_), clock_) {
-        device_.setMessageSink(&sink_);
+        device_.setEventSink(&sink_);
     }
-    ~UpgradeTransferTest() override { device_.setMessageSink(nullptr); }
+    ~UpgradeTransferTest() override { device_.setEventSink(nullptr); }
 
     // Connects as the application does: the unit runs its application and shook hands.
     void connect() {
@@ -140,7 +140,7 @@ protected:
     test::ScratchDir dir_{"oberin_upgrade_transfer"};
     FakeClock clock_;
     std::shared_ptr<SimUnit> unit_;
-    RecordingMessageSink sink_;
+    RecordingSink sink_;
     DspDevice device_;
     FirmwareTransfer transfer_{device_};
 };
@@ -215,7 +215,7 @@ TEST_P(BlockSequence, CoversThePayloadOnceInItsOrderAndBringsTheNewVersion) {
     if (c.kind == ImageKind::Mcu) {
         const auto messages = sink_.take();
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back().payload, ReportPayload(IdentityReport{0, 34, 16, 2}));
+        EXPECT_EQ(messages.back(), UnitRecord(IdentityReport{0, 34, 16, 2}));
     }
     if (c.kind == ImageKind::DspFlash) {
         EXPECT_EQ(unit_->identity().flashVersion, version);
