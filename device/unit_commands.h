@@ -24,7 +24,7 @@ public:
 
     DspDevice& link() const { return *link_; }
 
-    // Version queries (500 ms); the flash version is posted, the bootloader version stored.
+    // Version queries (500 ms); the flash version is published, the bootloader version stored.
     DspResult Get_Flash_Version();
     DspResult Get_Bootloader_Version();
 

@@ -66,7 +66,7 @@ TEST(UpgradeAcknowledgement, MovesTheTransferOnlyWhereItWaitsForIt) {
         DispatchFrame(ctx, c.group, body);
         EXPECT_EQ(upgrade.state.load(), c.after);
         EXPECT_EQ(upgrade.blockNotReady.load(), c.notReady);
-        EXPECT_EQ(sink.count(), 0u);  // nothing is posted to a window
+        EXPECT_EQ(sink.count(), 0u);  // nothing is published
     }
 }
 
