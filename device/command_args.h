@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
+
+#include "device/unit_limits.h"
 
 namespace oberin {
 
@@ -18,10 +21,12 @@ enum class ArgKind : std::uint8_t {
     Masks,       // a list of input mix masks, each as wide as the unit's input channel count asks
 };
 
-// One argument of a command as the command table declares it.
+// One argument of a command as the command table declares it. `limit`: the values the unit
+// accepts for it (each entry of a list); the encoders are only ever handed values within it.
 struct ArgSpec {
     std::string_view name;
     ArgKind kind = ArgKind::Byte;
+    std::optional<ValueLimit> limit = std::nullopt;
 };
 
 // Whether a value of kind `given` may stand for an argument declared `declared` (a list of
@@ -76,6 +81,8 @@ public:
     std::span<const float> reals(std::size_t i) const;
     std::span<const std::uint32_t> words(std::size_t i) const;
     bool misused() const { return misused_; }
+    // Takes over a misuse found while a copy of these arguments was read.
+    void noteMisuse(const CommandArgs& copy) const { misused_ = misused_ || copy.misused_; }
 
 private:
     const CommandArg* at(std::size_t i, ArgKind kind) const;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "device/legal_args.h"
 #include "device/value_encoding.h"
 
 namespace oberin {
@@ -201,8 +202,11 @@ const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8
     return it == kCommandTable.end() ? nullptr : &*it;
 }
 
-std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& args,
-                                            int inputChannels) {
+namespace {
+
+// The payload of arguments already within their rows' limits.
+std::optional<CommandPayload> encodeLegal(const CommandSpec& definition, const CommandArgs& args,
+                                          int inputChannels) {
     if (definition.encode != nullptr) {
         return definition.encode(EncodeInput{definition, args, inputChannels});
     }
@@ -219,6 +223,16 @@ std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const
     }
     return CommandPayload::layout(definition.name, std::span(bytes).first(length), 0, 0, 0,
                                   kMaxPayload);
+}
+
+}  // namespace
+
+std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& given,
+                                            int inputChannels) {
+    const LegalArgs legal(definition, given);
+    auto payload = encodeLegal(definition, legal.args(), inputChannels);
+    given.noteMisuse(legal.args());
+    return payload;
 }
 
 std::string commandLogLine(std::string_view log, const CommandSpec& definition,

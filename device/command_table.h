@@ -13,6 +13,7 @@
 #include "device/command_payload.h"
 #include "device/protocol.h"
 #include "device/target_rule.h"
+#include "device/unit_limits.h"
 
 namespace oberin {
 
@@ -133,6 +134,14 @@ constexpr ArgSpec u16s(std::string_view name) {
 constexpr ArgSpec masks(std::string_view name) {
     return {name, ArgKind::Masks};
 }
+// An argument whose values the unit accepts within `limit`.
+constexpr ArgSpec within(ArgSpec arg, ValueLimit limit) {
+    arg.limit = limit;
+    return arg;
+}
+constexpr ArgSpec within(std::string_view name, ValueLimit limit) {
+    return within(ArgSpec{name}, limit);
+}
 
 // The range header every per-channel command starts with, and the channel and band ranges.
 constexpr ArgList kRange{{{"scene"}, {"source"}, {"first"}, {"last"}}};
@@ -148,7 +157,7 @@ constexpr ArgList rangeOf(ArgSpec values) {
     return {{{"scene"}, {"source"}, {"first"}, {"last"}, values}};
 }
 // A link write: scene, link state, pair count, then 2 x count channel numbers.
-constexpr ArgList kLinks{{{"scene"}, {"link"}, {"count"}, bytes("pairs")}};
+constexpr ArgList kLinks{{{"scene"}, {"link"}, {"count"}, within(bytes("pairs"), unit_limit::kOutputChannel)}};
 
 // A request answered by a report; synchronous.
 constexpr CommandSpec read(std::string_view name, std::uint8_t group, std::uint8_t item,
@@ -191,30 +200,30 @@ inline constexpr CommandSpec kTable[] = {
 
     // Parameter writes (group 1).
     write("Source_Switch_Ctrl", kGroupDsp, dsp_item::kSourceSwitch, {{{"source_code"}}}, "Source_Switch_Ctrl: source(0x{source_code:x})\n"),
-    write("Main_Volume_Ctrl", kGroupDsp, dsp_item::kVolume, {{s8("value")}}, "").latestWins(target::kWhole),
+    write("Main_Volume_Ctrl", kGroupDsp, dsp_item::kVolume, {{within(s8("value"), unit_limit::kMainVolumeWire)}}, "").latestWins(target::kWhole),
     write("Subwoofer_Volume_Ctrl", kGroupDsp, dsp_item::kSubwooferVolume, {{s8("value")}}, "").latestWins(target::kWhole),
-    write("Mute_Ctrl", kGroupDsp, dsp_item::kMute, {{{"mute"}}}, "").latestWins(target::kWhole),
-    write("Filter_Ctrl", kGroupDsp, dsp_item::kFilter, {{{"scene"}, {"source"}, {"channel"}, {"filter"}, u16("frequency"), {"slope"}, {"type"}}}, "", encoders::filter).latestWins(target::keyed(4)),
-    write("EQ_Ctrl", kGroupDsp, dsp_item::kEq, {{{"scene"}, {"source"}, {"channel"}, {"band"}, u16("frequency"), real("q"), real("gain")}}, "", encoders::eqBand).latestWins(target::keyed(4)),
-    write("Delay_Ctrl", kGroupDsp, dsp_item::kDelay, rangeOf(reals("delays")), "", encoders::delays).latestWins(target::kRange),
-    write("Trim_Ctrl", kGroupDsp, dsp_item::kTrim, rangeOf(reals("gains")), "", encoders::trims).latestWins(target::kRange),
-    byteRangeWrite("Mute_Ch_Ctrl", dsp_item::kMuteChannel, bytes("mutes"), "", "Mute_Ch_Ctrl: scene({scene}), channel({channel}), mute({value})\n").latestWins(target::kRange),
+    write("Mute_Ctrl", kGroupDsp, dsp_item::kMute, {{within("mute", unit_limit::kSwitch)}}, "").latestWins(target::kWhole),
+    write("Filter_Ctrl", kGroupDsp, dsp_item::kFilter, {{{"scene"}, {"source"}, {"channel"}, {"filter"}, within(u16("frequency"), unit_limit::kFrequencyHz), within("slope", unit_limit::kFilterSlope), within("type", unit_limit::kFilterFamily)}}, "", encoders::filter).latestWins(target::keyed(4)),
+    write("EQ_Ctrl", kGroupDsp, dsp_item::kEq, {{{"scene"}, {"source"}, {"channel"}, {"band"}, within(u16("frequency"), unit_limit::kFrequencyHz), within(real("q"), unit_limit::kQ), within(real("gain"), unit_limit::kEqGainDb)}}, "", encoders::eqBand).latestWins(target::keyed(4)),
+    write("Delay_Ctrl", kGroupDsp, dsp_item::kDelay, rangeOf(within(reals("delays"), unit_limit::kDelayMs)), "", encoders::delays).latestWins(target::kRange),
+    write("Trim_Ctrl", kGroupDsp, dsp_item::kTrim, rangeOf(within(reals("gains"), unit_limit::kAttenuationDb)), "", encoders::trims).latestWins(target::kRange),
+    byteRangeWrite("Mute_Ch_Ctrl", dsp_item::kMuteChannel, within(bytes("mutes"), unit_limit::kSwitch), "", "Mute_Ch_Ctrl: scene({scene}), channel({channel}), mute({value})\n").latestWins(target::kRange),
     // The phase lines count positions within the range, not channel numbers.
-    byteRangeWrite("Phase_Ctrl", dsp_item::kPhase, bytes("phases"), "", "Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n").latestWins(target::kRange),
-    write("Mix_Ch_Ctrl", kGroupDsp, dsp_item::kMix, rangeOf(masks("masks")), "", encoders::mixMasks).latestWins(target::kRange),
+    byteRangeWrite("Phase_Ctrl", dsp_item::kPhase, within(bytes("phases"), unit_limit::kSwitch), "", "Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n").latestWins(target::kRange),
+    write("Mix_Ch_Ctrl", kGroupDsp, dsp_item::kMix, rangeOf(within(masks("masks"), unit_limit::kRoutingMask)), "", encoders::mixMasks).latestWins(target::kRange),
     write("Remap_Ch_Ctrl", kGroupDsp, dsp_item::kRemap, {{{"scene"}, {"source"}, {"output"}, bytes("inputs"), {"count"}}}, "", encoders::remap).latestWins(target::keyed(3)),
-    byteRangeWrite("CH_Type_Ctrl", dsp_item::kChannelType, bytes("types"), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", "CH_Type_Ctrl channel({channel}) -> t_ch_type(0x{value:x})\n").acknowledgedBy(decoders::channelTypeAck),
+    byteRangeWrite("CH_Type_Ctrl", dsp_item::kChannelType, within(bytes("types"), unit_limit::kSpeakerType), "CH_Type_Ctrl scene({scene}), source({source}), ch_x({first}), ch_y({last})\n", "CH_Type_Ctrl channel({channel}) -> t_ch_type(0x{value:x})\n").acknowledgedBy(decoders::channelTypeAck),
     write("CH_Link_Ctrl", kGroupDsp, dsp_item::kLink, kLinks, "", encoders::links),
     write("CH_Lock_Ctrl", kGroupDsp, dsp_item::kLock, {{{"scene"}, {"lock"}}}, "").latestWins(target::keyed(1)),
     write("DSP_Bypass_Ctrl", kGroupDsp, dsp_item::kAllBypass, {{{"scene"}, {"source"}, {"channel"}, {"bypass"}}}, "DSP_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({bypass})\n", encoders::dspBypass).latestWins(target::keyed(2)),
     write("PEQ_Reset_Ctrl", kGroupDsp, dsp_item::kEqReset, {{{"scene"}, {"source"}, {"count"}, bytes("channels")}}, "", encoders::eqReset),
-    byteRangeWrite("PEQ_Bypass_Ctrl", dsp_item::kEqBypass, bytes("bypass"), "", "PEQ_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({value})\n").latestWins(target::kRange),
+    byteRangeWrite("PEQ_Bypass_Ctrl", dsp_item::kEqBypass, within(bytes("bypass"), unit_limit::kSwitch), "", "PEQ_Bypass_Ctrl: scene({scene}), channel({channel}), bypass({value})\n").latestWins(target::kRange),
     byteRangeWrite("Input_Trim_Ctrl", dsp_item::kInputTrim, bytes("gains"), "", "Input_Trim_Ctrl: scene({scene}), channel({channel}), gain({value})\n").latestWins(target::kRange),
     byteRangeWrite("Mute_Input_Ch_Ctrl", dsp_item::kInputMute, bytes("mutes"), "", "Mute_Input_Ch_Ctrl: scene({scene}),source ({source}), channel({channel}), mute({value})\n").latestWins(target::kRange),
     byteRangeWrite("Input_Phase_Ctrl", dsp_item::kInputPhase, bytes("phases"), "", "Input_Phase_Ctrl: scene({scene}), channel({position}), phase({value})\n").latestWins(target::kRange),
     write("Input_EQ_Ctrl", kGroupDsp, dsp_item::kInputEq, {{{"scene"}, {"source"}, {"channel"}, {"first_band"}, {"last_band"}, u16s("frequencies"), reals("qs"), reals("gains")}}, "", encoders::inputEq),
     write("Input_Mix_Trim_Ctrl", kGroupDsp, dsp_item::kInputMixTrim, {{{"scene"}, {"source"}, {"input"}, {"first_output"}, {"last_output"}, bytes("trims")}}, "", encoders::inputMixTrims),
-    write("Input_Ch_Threshold_Ctrl", kGroupDsp, dsp_item::kInputThreshold, {{s8("threshold")}}, "Input_Ch_Threshold_Ctrl:threshold({threshold})\n").latestWins(target::kWhole),
+    write("Input_Ch_Threshold_Ctrl", kGroupDsp, dsp_item::kInputThreshold, {{within(s8("threshold"), unit_limit::kInputThresholdDb)}}, "Input_Ch_Threshold_Ctrl:threshold({threshold})\n").latestWins(target::kWhole),
     write("CH_Trim_Link_Ctrl", kGroupDsp, dsp_item::kTrimLink, kLinks, "", encoders::links),
     write("CH_Delay_Link_Ctrl", kGroupDsp, dsp_item::kDelayLink, kLinks, "", encoders::links),
 

@@ -4,9 +4,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/equalizer_data.h"
 #include "model/scene_profile.h"
+#include "model/value_limits.h"
 
 namespace oberin {
 
@@ -24,16 +26,19 @@ enum class ProfileResult {
 // "${profile_open_error}" and the like; empty for Ok.
 std::string_view profileMessageKey(ProfileResult result);
 
-// Values are stored as read, except that a band frequency or Q, or a crossover corner, outside
-// the limits the editor keeps (20-20000 Hz, Q 0.5-9.0) makes the file a LoadError: such a value
-// could be neither drawn nor sent.
+// Values are stored as read, except that a value outside the unit's limits (model/value_limits.h)
+// is held at the nearest legal one, so that files written by other programs stay loadable; each
+// such value is named in `warnings` (when given; emptied first, filled on Ok) and in the log. A
+// value that is no number, or of the wrong type, makes the file a LoadError.
 
 // Scene profile (.spf): the live scene alone.
 // Reading: on success `profile` holds the file's values (fields the file does not carry keep
 // theirs). A failure before the model check leaves `profile` untouched; any later failure
 // resets it to the defaults.
-ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile);
-ProfileResult parseSceneText(std::string_view text, SceneProfile& profile);
+ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile,
+                            std::vector<ValueWarning>* warnings = nullptr);
+ProfileResult parseSceneText(std::string_view text, SceneProfile& profile,
+                             std::vector<ValueWarning>* warnings = nullptr);
 // Writing replaces the file atomically: SaveOk or CreateError.
 ProfileResult writeSceneFile(const SceneProfile& profile, const std::filesystem::path& path);
 // The compact JSON text of a scene file; empty when it cannot be built.
@@ -43,8 +48,10 @@ std::string sceneFileText(const SceneProfile& profile);
 // Reading: on success the live profile, the stored scenes and the names hold the file's
 // values. On a failure after the model check the live profile is reset and the stored scenes
 // and names are left as they were.
-ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data);
-ProfileResult parseWholeText(std::string_view text, EqualizerData& data);
+ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data,
+                            std::vector<ValueWarning>* warnings = nullptr);
+ProfileResult parseWholeText(std::string_view text, EqualizerData& data,
+                             std::vector<ValueWarning>* warnings = nullptr);
 ProfileResult writeWholeFile(const SceneProfile& live,
                              std::span<const SceneProfile, kStoredScenes> storedScenes,
                              std::span<const SceneName, kStoredScenes> sceneNames,

@@ -1,19 +1,40 @@
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "common/debug_log.h"
 #include "formats/base64.h"
 #include "formats/profile_file.h"
 #include "formats/profile_json.h"
-#include "model/value_rules.h"
+#include "model/value_limits.h"
 
 namespace oberin {
 namespace {
 
 using profile_json::JsonPtr;
+
+// The values of one file held within their limits as they are read, and the warnings that
+// name each one that was not, for the scene being read (0 live, 1-10 stored).
+struct Holding {
+    std::vector<ValueWarning> warnings;
+    int scene = 0;
+
+    template <typename T>
+    void hold(Setting setting, T& value, int channel = -1, int index = -1) {
+        holdWithinLimit(setting, ValuePlace{scene, channel, index}, value, warnings);
+    }
+    template <typename T, size_t N>
+    void holdEach(Setting setting, std::array<T, N>& values) {
+        for (size_t c = 0; c < values.size(); ++c) {
+            hold(setting, values[c], static_cast<int>(c));
+        }
+    }
+};
 
 const cJSON* member(const cJSON* object, const char* key) {
     return cJSON_IsObject(object) ? cJSON_GetObjectItemCaseSensitive(object, key) : nullptr;
@@ -53,16 +74,23 @@ bool readNumbers(const cJSON* array, std::span<int32_t> out) {
     return true;
 }
 
-// A corner or band frequency, or a Q, that the editor could never have set is refused: it
-// could be neither drawn nor sent (a Q of 0 makes the curve undefined, a frequency beyond 16
-// bits does not fit the command).
-bool readFilter(const cJSON* object, FilterSettings& f) {
-    return cJSON_IsObject(object) && readInt(object, "fs", f.fs) &&
-           readInt(object, "type", f.type) && readInt(object, "slope", f.slope) &&
-           readInt(object, "bypass", f.bypass) && isValidFrequency(f.fs);
+// A value outside the unit's limits (a Q of 0 would make the curve undefined, a frequency
+// beyond 16 bits would not fit the command) is held at the nearest legal one, with a warning.
+// `which`: 0 the high-pass, 1 the low-pass filter.
+bool readFilter(const cJSON* object, FilterSettings& f, Holding& h, int channel, int which) {
+    if (!cJSON_IsObject(object) || !readInt(object, "fs", f.fs) ||
+        !readInt(object, "type", f.type) || !readInt(object, "slope", f.slope) ||
+        !readInt(object, "bypass", f.bypass)) {
+        return false;
+    }
+    h.hold(Setting::FilterCorner, f.fs, channel, which);
+    h.hold(Setting::FilterFamily, f.type, channel, which);
+    h.hold(Setting::FilterSlope, f.slope, channel, which);
+    return true;
 }
 
-bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEqBands> bands) {
+bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEqBands> bands,
+                 Holding& h, int c) {
     int32_t bypass = 0;
     if (!cJSON_IsObject(object) || !readInt(object, "eqSize", ch.eqSize) ||
         !readReal(object, "gain", ch.gain) || !readInt(object, "mute", ch.mute) ||
@@ -70,11 +98,15 @@ bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEq
         !readInt(object, "bypass", bypass)) {
         return false;
     }
+    h.hold(Setting::ChannelLevel, ch.gain, c);
+    h.hold(Setting::ChannelMute, ch.mute, c);
+    h.hold(Setting::ChannelDelay, ch.delay, c);
+    h.hold(Setting::ChannelPhase, ch.phase, c);
     ch.bypass = static_cast<uint8_t>(bypass & 0xFF);
     const cJSON* crossover = member(object, "crossover");
     if (!cJSON_IsObject(crossover) || !readInt(crossover, "bpType", ch.crossover.bpType) ||
-        !readFilter(member(crossover, "hp"), ch.crossover.hp) ||
-        !readFilter(member(crossover, "lp"), ch.crossover.lp)) {
+        !readFilter(member(crossover, "hp"), ch.crossover.hp, h, c, 0) ||
+        !readFilter(member(crossover, "lp"), ch.crossover.lp, h, c, 1)) {
         return false;
     }
     // A channel holds 31 bands; a larger count cannot be stored and makes the file invalid.
@@ -91,30 +123,36 @@ bool readChannel(const cJSON* object, ChannelSettings& ch, std::span<EqBand, kEq
         int32_t enable = 0;
         if (!cJSON_IsObject(item) || !readInt(item, "freq", band.freq) ||
             !readReal(item, "eqFactor", band.q) || !readReal(item, "eqGain", band.gain) ||
-            !readInt(item, "enable", enable) || !isValidFrequency(band.freq) || !isValidQ(band.q)) {
+            !readInt(item, "enable", enable)) {
             return false;
         }
+        const int b = static_cast<int>(i);
+        h.hold(Setting::BandFrequency, band.freq, c, b);
+        h.hold(Setting::BandQ, band.q, c, b);
+        h.hold(Setting::BandGain, band.gain, c, b);
         band.enable = enable != 0 ? 1 : 0;
     }
     return true;
 }
 
-// Channel numbers index the channel arrays wherever they are used, so a file must not carry
-// one outside 0-5 (-1 is "no partner" for a link).
-bool channelIndicesValid(const SceneProfile& p) {
-    if (p.currChannel < 0 || p.currChannel >= kOutputChannels) {
-        return false;
-    }
-    for (const int32_t partner : p.linkOutputs) {
-        if (partner < -1 || partner >= kOutputChannels) {
-            return false;
+// The routing masks, speaker types and channel numbers of a scene held within their limits:
+// channel numbers index the channel arrays wherever they are used (-1 is "no partner").
+void holdSceneValues(SceneProfile& p, Holding& h, bool withThreshold) {
+    for (size_t s = 0; s < p.inputs.size(); ++s) {
+        for (size_t c = 0; c < p.inputs[s].size(); ++c) {
+            h.hold(Setting::Routing, p.inputs[s][c], static_cast<int>(c), static_cast<int>(s));
         }
     }
-    return true;
+    h.holdEach(Setting::SpeakerType, p.outputs);
+    h.holdEach(Setting::LinkPartner, p.linkOutputs);
+    h.hold(Setting::CurrentChannel, p.currChannel);
+    if (withThreshold) {
+        h.hold(Setting::InputThreshold, p.inputThreshold);
+    }
 }
 
 // The scene keys shared by both file kinds.
-bool readSceneBody(const cJSON* object, SceneProfile& p, bool withThreshold) {
+bool readSceneBody(const cJSON* object, SceneProfile& p, bool withThreshold, Holding& h) {
     const cJSON* inputs = member(object, "inputs");
     if (!cJSON_IsArray(inputs) || cJSON_GetArraySize(inputs) != kInputSources) {
         return false;
@@ -133,25 +171,28 @@ bool readSceneBody(const cJSON* object, SceneProfile& p, bool withThreshold) {
         (withThreshold && !readInt(object, "inputThreshold", p.inputThreshold))) {
         return false;
     }
-    if (!channelIndicesValid(p)) {
-        return false;
-    }
+    holdSceneValues(p, h, withThreshold);
     const cJSON* channels = member(object, "channels");
     if (!cJSON_IsArray(channels) || cJSON_GetArraySize(channels) != kOutputChannels) {
         return false;
     }
     int c = 0;
     for (const cJSON* ch = channels->child; ch != nullptr; ch = ch->next, ++c) {
-        if (!readChannel(ch, p.channels[c], p.bandsOf(c))) {
+        if (!readChannel(ch, p.channels[c], p.bandsOf(c), h, c)) {
             return false;
         }
     }
     return true;
 }
 
-bool readVolumes(const cJSON* root, SceneProfile& p) {
-    return readInt(root, "mainVolume", p.mainVolume) && readInt(root, "subVolume", p.subVolume) &&
-           readInt(root, "mainVolumeMute", p.mainVolumeMute);
+bool readVolumes(const cJSON* root, SceneProfile& p, Holding& h) {
+    if (!readInt(root, "mainVolume", p.mainVolume) || !readInt(root, "subVolume", p.subVolume) ||
+        !readInt(root, "mainVolumeMute", p.mainVolumeMute)) {
+        return false;
+    }
+    h.hold(Setting::MainVolume, p.mainVolume);
+    h.hold(Setting::MainMute, p.mainVolumeMute);
+    return true;
 }
 
 bool readSceneNames(const cJSON* array, std::span<SceneName, kStoredScenes> names) {
@@ -169,16 +210,19 @@ bool readSceneNames(const cJSON* array, std::span<SceneName, kStoredScenes> name
     return true;
 }
 
-bool readStoredScenes(const cJSON* array, std::span<SceneProfile, kStoredScenes> scenes) {
+bool readStoredScenes(const cJSON* array, std::span<SceneProfile, kStoredScenes> scenes,
+                      Holding& h) {
     if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != kStoredScenes) {
         return false;
     }
     size_t i = 0;
     for (const cJSON* item = array->child; item != nullptr; item = item->next, ++i) {
-        if (!cJSON_IsObject(item) || !readSceneBody(item, scenes[i], false)) {
+        h.scene = static_cast<int>(i) + 1;
+        if (!cJSON_IsObject(item) || !readSceneBody(item, scenes[i], false, h)) {
             return false;
         }
     }
+    h.scene = 0;
     return true;
 }
 
@@ -204,6 +248,16 @@ ProfileResult modelFailure(ModelCheck check) {
 
 ProfileResult loadError() {
     return modelFailure(ModelCheck::Missing);
+}
+
+// Logs the values a file held outside their limits and hands the warnings to the caller.
+void report(Holding& h, bool wholeFile, std::vector<ValueWarning>* warnings) {
+    for (const ValueWarning& w : h.warnings) {
+        OLOG("profile value outside its limit: %s\n", warningLine(w, wholeFile).c_str());
+    }
+    if (warnings != nullptr) {
+        *warnings = std::move(h.warnings);
+    }
 }
 
 JsonPtr parse(std::string_view text) {
@@ -243,7 +297,11 @@ std::string_view profileMessageKey(ProfileResult result) {
     return "";
 }
 
-ProfileResult parseSceneText(std::string_view text, SceneProfile& profile) {
+ProfileResult parseSceneText(std::string_view text, SceneProfile& profile,
+                             std::vector<ValueWarning>* warnings) {
+    if (warnings != nullptr) {
+        warnings->clear();
+    }
     const JsonPtr root = parse(text);
     if (!root) {
         return ProfileResult::OpenError;
@@ -255,16 +313,22 @@ ProfileResult parseSceneText(std::string_view text, SceneProfile& profile) {
     }
     // Filled on a copy so that a file failing halfway never leaves a mixture behind.
     auto scratch = std::make_unique<SceneProfile>(profile);
-    if (!readVolumes(root.get(), *scratch) || !readSceneBody(root.get(), *scratch, true)) {
+    Holding h;
+    if (!readVolumes(root.get(), *scratch, h) || !readSceneBody(root.get(), *scratch, true, h)) {
         profile.reset();
         return loadError();
     }
     profile = *scratch;
+    report(h, false, warnings);
     OLOG("read profile file ok\n");
     return ProfileResult::Ok;
 }
 
-ProfileResult parseWholeText(std::string_view text, EqualizerData& data) {
+ProfileResult parseWholeText(std::string_view text, EqualizerData& data,
+                             std::vector<ValueWarning>* warnings) {
+    if (warnings != nullptr) {
+        warnings->clear();
+    }
     const JsonPtr root = parse(text);
     if (!root) {
         return ProfileResult::LoadError;
@@ -275,32 +339,36 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data) {
         return modelFailure(check);
     }
     auto scratch = std::make_unique<EqualizerData>(data);
-    if (!readVolumes(root.get(), scratch->live) ||
+    Holding h;
+    if (!readVolumes(root.get(), scratch->live, h) ||
         !readSceneNames(member(root.get(), "sceneName"), scratch->sceneNames) ||
-        !readSceneBody(member(root.get(), "currentProfile"), scratch->live, true) ||
-        !readStoredScenes(member(root.get(), "sceneArray"), scratch->storedScenes)) {
+        !readSceneBody(member(root.get(), "currentProfile"), scratch->live, true, h) ||
+        !readStoredScenes(member(root.get(), "sceneArray"), scratch->storedScenes, h)) {
         data.live.reset();
         return loadError();
     }
     data = *scratch;
+    report(h, true, warnings);
     OLOG("read profile file ok\n");
     return ProfileResult::Ok;
 }
 
-ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile) {
+ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile,
+                            std::vector<ValueWarning>* warnings) {
     std::string text;
     if (!readWholeText(path, text)) {
         return ProfileResult::OpenError;
     }
-    return parseSceneText(text, profile);
+    return parseSceneText(text, profile, warnings);
 }
 
-ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data) {
+ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data,
+                            std::vector<ValueWarning>* warnings) {
     std::string text;
     if (!readWholeText(path, text)) {
         return ProfileResult::OpenError;
     }
-    return parseWholeText(text, data);
+    return parseWholeText(text, data, warnings);
 }
 
 }  // namespace oberin

@@ -5,6 +5,7 @@
 
 #include "device/dimensions.h"
 #include "device/protocol.h"
+#include "device/unit_limits.h"
 
 namespace oberin {
 
@@ -18,20 +19,20 @@ inline constexpr int kFlashVersionBytes = 4;
 inline constexpr int32_t kExpectedModelCode = kSupportedModel;
 inline constexpr const char* kModelName = "KX470";
 
-inline constexpr int32_t kMinFrequency = 20;
-inline constexpr int32_t kMaxFrequency = 20000;
+inline constexpr auto kMinFrequency = static_cast<int32_t>(unit_limit::kFrequencyHz.lowest);
+inline constexpr auto kMaxFrequency = static_cast<int32_t>(unit_limit::kFrequencyHz.highest);
 
-inline constexpr float kMinQ = 0.5f;
-inline constexpr float kMaxQ = 9.0f;
+inline constexpr auto kMinQ = static_cast<float>(unit_limit::kQ.lowest);
+inline constexpr auto kMaxQ = static_cast<float>(unit_limit::kQ.highest);
 // Default Q, and the fixed Q of every band in graphic mode.
 inline constexpr float kDefaultQ = 5.8f;
 
 // The lowest band gain the unit's EQ encoding carries: it sends gain + 18 dB as an unsigned
 // byte. The band sliders' range (from the skin) limits gains further.
-inline constexpr float kMinEqGainDb = -18.0f;
+inline constexpr auto kMinEqGainDb = static_cast<float>(unit_limit::kEqGainDb.lowest);
 
-inline constexpr float kMinDelayMs = 0.0f;
-inline constexpr float kMaxDelayMs = 15.0f;
+inline constexpr auto kMinDelayMs = static_cast<float>(unit_limit::kDelayMs.lowest);
+inline constexpr auto kMaxDelayMs = static_cast<float>(unit_limit::kDelayMs.highest);
 inline constexpr int kMaxDelayCm = 519;
 inline constexpr int kMaxDelayInch = 204;
 
@@ -42,8 +43,8 @@ inline constexpr int kChannelLevelStep = 10;
 
 inline constexpr int32_t kDefaultInputThreshold = -40;
 // The input noise threshold in dB: -61 is off, -40 the highest.
-inline constexpr int32_t kInputThresholdOff = -61;
-inline constexpr int32_t kInputThresholdMax = -40;
+inline constexpr auto kInputThresholdOff = static_cast<int32_t>(unit_limit::kInputThresholdDb.lowest);
+inline constexpr auto kInputThresholdMax = static_cast<int32_t>(unit_limit::kInputThresholdDb.highest);
 inline constexpr int32_t kDefaultMainVolume = -5;
 inline constexpr int32_t kDefaultMixLevel = 100;
 

@@ -10,6 +10,7 @@
 
 #include "model/audio_constants.h"
 #include "model/scene_profile.h"
+#include "model/value_limits.h"
 
 namespace oberin {
 namespace {
@@ -118,7 +119,7 @@ std::optional<double> readRealText(std::string_view text) {
 }
 
 bool isValidFrequency(int64_t hz) {
-    return hz >= kMinFrequency && hz <= kMaxFrequency;
+    return limitOf(Setting::BandFrequency).limit.holds(static_cast<double>(hz));
 }
 
 std::optional<int32_t> readFrequencyText(std::string_view text) {
@@ -141,7 +142,7 @@ float limitQ(float q) {
 }
 
 bool isValidQ(float q) {
-    return q >= kMinQ && q <= kMaxQ;
+    return limitOf(Setting::BandQ).limit.holds(static_cast<double>(q));
 }
 
 int32_t logFrequencyStep(int32_t hz, bool up) {
@@ -156,7 +157,7 @@ int32_t logFrequencyStep(int32_t hz, bool up) {
 }
 
 int32_t limitInputThreshold(int64_t db) {
-    return static_cast<int32_t>(std::clamp<int64_t>(db, kInputThresholdOff, kInputThresholdMax));
+    return static_cast<int32_t>(nearestLegal(Setting::InputThreshold, static_cast<double>(db)));
 }
 
 bool isEqFlat(std::span<const EqBand> bands) {

@@ -1,0 +1,79 @@
+#include "device/legal_args.h"
+
+#include <algorithm>
+#include <string>
+
+namespace oberin {
+namespace {
+
+bool within(const ValueLimit& limit, const CommandArg& value) {
+    const auto inLimit = [&](auto v) { return limit.holds(static_cast<double>(v)); };
+    switch (value.kind()) {
+        case ArgKind::Real:
+            return inLimit(value.real());
+        case ArgKind::Bytes:
+            return std::all_of(value.bytes().begin(), value.bytes().end(), inLimit);
+        case ArgKind::Reals:
+            return std::all_of(value.reals().begin(), value.reals().end(), inLimit);
+        case ArgKind::Words:
+        case ArgKind::Masks:
+            return std::all_of(value.words().begin(), value.words().end(), inLimit);
+        default:
+            return inLimit(value.integer());
+    }
+}
+
+// A list with each entry held within the limit.
+template <typename T>
+std::span<const T> heldList(const ValueLimit& limit, std::span<const T> given,
+                            std::vector<T>& copy, const std::string& what) {
+    copy.clear();
+    for (const T v : given) {
+        copy.push_back(static_cast<T>(encodedWithin(limit, static_cast<double>(v), what.c_str())));
+    }
+    return copy;
+}
+
+}  // namespace
+
+LegalArgs::LegalArgs(const CommandSpec& definition, const CommandArgs& given) : given_(given) {
+    const std::size_t count = std::min(given.size(), definition.argCount());
+    for (std::size_t i = 0; i < count && !held_; ++i) {
+        const ArgSpec& spec = definition.args[i];
+        held_ = spec.limit && !within(*spec.limit, given[i]);
+    }
+    if (!held_) {
+        return;
+    }
+    for (std::size_t i = 0; i < given.size(); ++i) {
+        const ArgSpec* spec = i < count ? &definition.args[i] : nullptr;
+        values_.push_back(spec && spec->limit ? heldValue(*spec, given[i], i) : given[i]);
+    }
+    heldArgs_ = CommandArgs(values_);
+}
+
+CommandArg LegalArgs::heldValue(const ArgSpec& spec, const CommandArg& value, std::size_t i) {
+    const ValueLimit& limit = *spec.limit;
+    const std::string what(spec.name);
+    const auto held = [&](double v) { return encodedWithin(limit, v, what.c_str()); };
+    switch (value.kind()) {
+        case ArgKind::Byte:
+            return CommandArg(static_cast<std::uint8_t>(held(value.integer())));
+        case ArgKind::SignedByte:
+            return CommandArg(static_cast<std::int8_t>(held(value.integer())));
+        case ArgKind::Word:
+            return CommandArg(static_cast<std::uint16_t>(held(value.integer())));
+        case ArgKind::Real:
+            return CommandArg(static_cast<float>(held(value.real())));
+        case ArgKind::Bytes:
+            return CommandArg(heldList(limit, value.bytes(), bytes_[i], what));
+        case ArgKind::Reals:
+            return CommandArg(heldList(limit, value.reals(), reals_[i], what));
+        case ArgKind::Words:
+        case ArgKind::Masks:
+            return CommandArg(heldList(limit, value.words(), words_[i], what));
+    }
+    return value;
+}
+
+}  // namespace oberin
