@@ -403,6 +403,7 @@ void CMainWnd::onUnitConnected() {
     }
     // The readback changed the whole model: every curve anew, the current channel everywhere.
     manager_->refreshAll();
+    manager_->sync().tellHeldValues();
     upgrades_->unitConnected();
 }
 

@@ -15,6 +15,7 @@
 #include "cli/language_texts.h"
 #include "cli/transfer_commands.h"
 #include "cli/upgrade_command.h"
+#include "cli/value_warnings.h"
 #include "formats/profile_file.h"
 #include "model/unit_steps.h"
 
@@ -130,11 +131,14 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
     }
     // A file that cannot be restored is refused before anything is sent.
     std::shared_ptr<EqualizerData> data = std::make_shared<EqualizerData>();
-    if (const ProfileResult read = readWholeFile(*path, *data); read != ProfileResult::Ok) {
+    std::vector<ValueWarning> held;
+    if (const ProfileResult read = readWholeFile(*path, *data, &held); read != ProfileResult::Ok) {
         std::fprintf(io.err, "restore: %s: %s\n", path->string().c_str(),
                      keyMessage(profileMessageKey(read)).c_str());
         return {1, {}, false};
     }
+    // Values outside the unit's limits were held at the nearest legal ones: those are sent.
+    printWarnings(io.err, "restore: " + path->string(), held, true);
     placeOnUnitSteps(*data);
     return {0,
             [data](DeviceSession& s, const ChainOutput& o) {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "cli/language_texts.h"
+#include "cli/value_warnings.h"
 #include "formats/profile_file.h"
 #include "model/equalizer_data.h"
 #include "response/channel_response.h"
@@ -70,13 +72,22 @@ int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
         return 2;
     }
     const auto data = std::make_unique<EqualizerData>();
-    const int rc = finish(kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
-                                                     : readWholeFile(args[0], *data),
+    std::vector<ValueWarning> held;
+    const bool whole = kind == ProfileKind::Whole;
+    const int rc = finish(whole ? readWholeFile(args[0], *data, &held)
+                                : readSceneFile(args[0], data->live, &held),
                           ProfileResult::Ok);
-    if (rc == 0) {
-        std::printf("ok\n");
+    if (rc != 0) {
+        return rc;
     }
-    return rc;
+    // A file with values outside the unit's limits loads, held at the nearest legal values, but
+    // does not pass the check.
+    if (!held.empty()) {
+        printWarnings(stderr, args[0], held, whole);
+        return 1;
+    }
+    std::printf("ok\n");
+    return 0;
 }
 
 int runCurves(const GlobalOptions&, std::span<const std::string> args) {

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cli/language_texts.h"
+#include "cli/value_warnings.h"
 #include "device/protocol.h"
 #include "formats/profile_file.h"
 #include "transfer/model_record_sink.h"
@@ -59,6 +61,7 @@ public:
         session_.device.setEventSink(&sink_);
     }
     ~RecordsInto() { session_.device.setEventSink(&session_.sink); }
+    const std::vector<ValueWarning>& warnings() const { return sink_.warnings(); }
     RecordsInto(const RecordsInto&) = delete;
     RecordsInto& operator=(const RecordsInto&) = delete;
 
@@ -78,13 +81,18 @@ int backupUnit(DeviceSession& session, const std::filesystem::path& path,
     const auto data = std::make_unique<EqualizerData>();
     ReadbackResult result;
     DspResult failure = DspResult::Ok;
+    std::vector<ValueWarning> held;
     {
         RecordsInto records(session, *data);
-        ProgressPrinter printer(io.err, io.style, what);
-        result = readWholeUnit(
-            session.device, session.clock,
-            [&](int done, int total) { printer.update(done, total); }, &failure);
+        {
+            ProgressPrinter printer(io.err, io.style, what);
+            result = readWholeUnit(
+                session.device, session.clock,
+                [&](int done, int total) { printer.update(done, total); }, &failure);
+        }
+        held = records.warnings();
     }
+    printWarnings(io.err, what, held, true);
     if (result != ReadbackResult::Read) {
         const bool lost = result == ReadbackResult::Lost;
         say(io, what,

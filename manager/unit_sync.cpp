@@ -43,6 +43,7 @@ void UnitSync::onUnitRecord(const UnitRecord& record) {
     if (!outcome.applied) {
         return;
     }
+    heldValues_.insert(heldValues_.end(), outcome.warnings.begin(), outcome.warnings.end());
     if (outcome.otherModel) {
         const auto* id = std::get_if<IdentityReport>(&record);
         prompt_.tell("${tips}", controlText("${device_not_match} %d", id ? id->model : -1));
@@ -55,6 +56,15 @@ void UnitSync::onUnitRecord(const UnitRecord& record) {
     if (outcome.scene == 0) {
         applyLive(record);
     }
+}
+
+void UnitSync::tellHeldValues() {
+    if (heldValues_.empty()) {
+        return;
+    }
+    const std::string notice = warningNotice(heldValues_);
+    heldValues_.clear();
+    prompt_.tell("${tips}", notice);
 }
 
 void UnitSync::applyLive(const UnitRecord& record) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "device/unit_record.h"
 #include "manager/edit_context.h"
+#include "model/value_limits.h"
 
 namespace oberin {
 
@@ -31,6 +33,11 @@ public:
 
     // A record the unit reported.
     void onUnitRecord(const UnitRecord& record);
+
+    // Tells the user once of the values the unit reported outside their limits since the last
+    // time (each was held at the nearest legal value); nothing when there were none. Whoever
+    // ends a readback calls it.
+    void tellHeldValues();
 
     // Fills every control from the live profile, rebuilds the link partners from the speaker
     // types when linked, re-selects the current channel and recomputes every curve.
@@ -67,6 +74,7 @@ private:
     GraphRefresh& graph_;
     UserPrompt& prompt_;
     std::function<void(int)> reselectChannel_;
+    std::vector<ValueWarning> heldValues_;
 };
 
 }  // namespace oberin

@@ -108,4 +108,16 @@ std::string warningText(const ValueWarning& w) {
     return text + ": " + number(w.read) + " \u2192 " + number(w.used);
 }
 
+std::string warningNotice(std::span<const ValueWarning> warnings) {
+    constexpr std::size_t kShownLines = 12;
+    std::string text = "${limit_notice}";
+    for (std::size_t i = 0; i < warnings.size() && i < kShownLines; ++i) {
+        text += "\n" + warningText(warnings[i]);
+    }
+    if (warnings.size() > kShownLines) {
+        text += "\n${limit_more} " + std::to_string(warnings.size() - kShownLines);
+    }
+    return text;
+}
+
 }  // namespace oberin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -95,6 +96,10 @@ std::string warningLine(const ValueWarning& warning, bool wholeFile);
 // The same in the window's words: the setting's name and its place as language keys, then
 // "read → used" ("${limit_band_gain}, CH2, ${limit_band} 5: -1000000 → -18").
 std::string warningText(const ValueWarning& warning);
+
+// The notice that tells the user of values held within their limits: a heading, then one line
+// per value (warningText), the first dozen of them and how many more there were.
+std::string warningNotice(std::span<const ValueWarning> warnings);
 
 // Holds `value` to its setting's limit. True, with a warning added to `warnings`, when it was
 // outside.

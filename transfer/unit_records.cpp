@@ -9,7 +9,6 @@
 #include "common/debug_log.h"
 #include "device/protocol.h"
 #include "model/input_sources.h"
-#include "model/value_rules.h"
 
 namespace oberin {
 namespace {
@@ -41,11 +40,20 @@ RecordOutcome taken(int scene, int channel = -1) {
     return {true, scene, channel, false, false};
 }
 
+// A value of a record held within its limit; a warning in `out` when it was outside.
+template <typename T>
+T held(RecordOutcome& out, Setting setting, T value, int channel = -1, int index = -1) {
+    holdWithinLimit(setting, ValuePlace{std::max(out.scene, 0), channel, index}, value,
+                    out.warnings);
+    return value;
+}
+
 // A plain value of the live profile.
 template <auto Field>
-RecordOutcome liveValue(EqualizerData& data, int value) {
-    data.live.*Field = value;
-    return taken(0);
+RecordOutcome liveValue(EqualizerData& data, Setting setting, int value) {
+    RecordOutcome out = taken(0);
+    data.live.*Field = held(out, setting, value);
+    return out;
 }
 
 RecordOutcome apply(EqualizerData& data, const SourceReport& r) {
@@ -54,15 +62,15 @@ RecordOutcome apply(EqualizerData& data, const SourceReport& r) {
 }
 
 RecordOutcome apply(EqualizerData& data, const MainVolumeReport& r) {
-    return liveValue<&SceneProfile::mainVolume>(data, r.value);
+    return liveValue<&SceneProfile::mainVolume>(data, Setting::MainVolume, r.value);
 }
 
 RecordOutcome apply(EqualizerData& data, const MainMuteReport& r) {
-    return liveValue<&SceneProfile::mainVolumeMute>(data, r.value);
+    return liveValue<&SceneProfile::mainVolumeMute>(data, Setting::MainMute, r.value);
 }
 
 RecordOutcome apply(EqualizerData& data, const InputThresholdReport& r) {
-    return liveValue<&SceneProfile::inputThreshold>(data, r.value);
+    return liveValue<&SceneProfile::inputThreshold>(data, Setting::InputThreshold, r.value);
 }
 
 // A per-channel record of a scene: finds the scene and channel, then applies `set`.
@@ -75,31 +83,25 @@ RecordOutcome channelRecord(EqualizerData& data, const Report& r, Set set) {
     if (scene == nullptr) {
         return {};
     }
-    set(*scene, scene->channels[at(r.channel)], r);
-    return taken(r.scene, r.channel);
+    RecordOutcome out = taken(r.scene, r.channel);
+    set(*scene, scene->channels[at(r.channel)], r, out);
+    return out;
 }
 
 RecordOutcome apply(EqualizerData& data, const FilterReport& report) {
-    return channelRecord(data, report,
-                         [](SceneProfile&, ChannelSettings& ch, const FilterReport& r) {
-                             CrossoverSettings& x = ch.crossover;
-                             x.setHpType(r.hpType);
-                             x.setHpSlope(r.hpSlope);
-                             x.setLpType(r.lpType);
-                             x.setLpSlope(r.lpSlope);
-                             if (isValidFrequency(r.hpFrequency)) {
-                                 x.setHpFreq(r.hpFrequency);
-                             } else {
-                                 OLOG("filter ch(%d): hp_freq %d out of range, kept %d\n",
-                                      r.channel, r.hpFrequency, x.hpFreq());
-                             }
-                             if (isValidFrequency(r.lpFrequency)) {
-                                 x.setLpFreq(r.lpFrequency);
-                             } else {
-                                 OLOG("filter ch(%d): lp_freq %d out of range, kept %d\n",
-                                      r.channel, r.lpFrequency, x.lpFreq());
-                             }
-                         });
+    return channelRecord(
+        data, report,
+        [](SceneProfile&, ChannelSettings& ch, const FilterReport& r, RecordOutcome& out) {
+            constexpr int kHighPass = 0;
+            constexpr int kLowPass = 1;
+            CrossoverSettings& x = ch.crossover;
+            x.setHpType(held(out, Setting::FilterFamily, r.hpType, r.channel, kHighPass));
+            x.setHpSlope(held(out, Setting::FilterSlope, r.hpSlope, r.channel, kHighPass));
+            x.setHpFreq(held(out, Setting::FilterCorner, r.hpFrequency, r.channel, kHighPass));
+            x.setLpType(held(out, Setting::FilterFamily, r.lpType, r.channel, kLowPass));
+            x.setLpSlope(held(out, Setting::FilterSlope, r.lpSlope, r.channel, kLowPass));
+            x.setLpFreq(held(out, Setting::FilterCorner, r.lpFrequency, r.channel, kLowPass));
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const EqBandReport& r) {
@@ -111,58 +113,65 @@ RecordOutcome apply(EqualizerData& data, const EqBandReport& r) {
     if (scene == nullptr || r.band < 0 || r.band >= scene->bandCount(r.channel)) {
         return {};
     }
-    if (!isValidFrequency(r.frequency) || !isValidQ(r.q)) {
-        OLOG("eq ch(%d) band(%d): freq %d or Q %.2f out of range, band kept\n", r.channel, r.band,
-             r.frequency, static_cast<double>(r.q));
-        return {};
-    }
+    RecordOutcome out = taken(r.scene, r.channel);
     EqBand& band = scene->bandsOf(r.channel)[at(r.band)];
-    band.freq = r.frequency;
-    band.q = r.q;
-    band.gain = r.gain;
+    band.freq = held(out, Setting::BandFrequency, r.frequency, r.channel, r.band);
+    band.q = held(out, Setting::BandQ, r.q, r.channel, r.band);
+    band.gain = held(out, Setting::BandGain, r.gain, r.channel, r.band);
     // A band the live unit reports is in use; stored scenes keep their own enable flags.
     if (r.scene == 0) {
         band.enable = 1;
     }
-    return taken(r.scene, r.channel);
+    return out;
 }
 
 RecordOutcome apply(EqualizerData& data, const DelayReport& report) {
     return channelRecord(
         data, report,
-        [](SceneProfile&, ChannelSettings& ch, const DelayReport& r) { ch.delay = r.delay; });
+        [](SceneProfile&, ChannelSettings& ch, const DelayReport& r, RecordOutcome& out) {
+            ch.delay = held(out, Setting::ChannelDelay, r.delay, r.channel);
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const TrimReport& report) {
-    return channelRecord(data, report, [](SceneProfile&, ChannelSettings& ch, const TrimReport& r) {
-        ch.gain = r.trim;
-    });
+    return channelRecord(
+        data, report,
+        [](SceneProfile&, ChannelSettings& ch, const TrimReport& r, RecordOutcome& out) {
+            ch.gain = held(out, Setting::ChannelLevel, r.trim, r.channel);
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const MuteReport& report) {
-    return channelRecord(data, report, [](SceneProfile&, ChannelSettings& ch, const MuteReport& r) {
-        ch.mute = r.value;
-    });
+    return channelRecord(
+        data, report,
+        [](SceneProfile&, ChannelSettings& ch, const MuteReport& r, RecordOutcome& out) {
+            ch.mute = held(out, Setting::ChannelMute, r.value, r.channel);
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const PhaseReport& report) {
     return channelRecord(
         data, report,
-        [](SceneProfile&, ChannelSettings& ch, const PhaseReport& r) { ch.phase = r.value; });
+        [](SceneProfile&, ChannelSettings& ch, const PhaseReport& r, RecordOutcome& out) {
+            ch.phase = held(out, Setting::ChannelPhase, r.value, r.channel);
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const EqBypassReport& report) {
     return channelRecord(data, report,
-                         [](SceneProfile&, ChannelSettings& ch, const EqBypassReport& r) {
+                         [](SceneProfile&, ChannelSettings& ch, const EqBypassReport& r,
+                            RecordOutcome&) {
                              ch.bypass = static_cast<std::uint8_t>(r.value);
                          });
 }
 
 RecordOutcome apply(EqualizerData& data, const SpeakerTypeReport& report) {
     return channelRecord(data, report,
-                         [](SceneProfile& s, ChannelSettings&, const SpeakerTypeReport& r) {
+                         [](SceneProfile& s, ChannelSettings&, const SpeakerTypeReport& r,
+                            RecordOutcome& out) {
                              OLOG("DSP_CH_TYPE ch(%d), type(%d)\n", r.channel, r.value);
-                             s.outputs[at(r.channel)] = r.value;
+                             s.outputs[at(r.channel)] =
+                                 held(out, Setting::SpeakerType, r.value, r.channel);
                          });
 }
 
@@ -174,8 +183,10 @@ RecordOutcome apply(EqualizerData& data, const MixReport& r) {
     if (scene == nullptr) {
         return {};
     }
-    scene->inputs[at(r.source)][at(r.channel)] = r.inputMask;
-    return taken(r.scene, r.channel);
+    RecordOutcome out = taken(r.scene, r.channel);
+    scene->inputs[at(r.source)][at(r.channel)] =
+        held(out, Setting::Routing, r.inputMask, r.channel, r.source);
+    return out;
 }
 
 void unlinkAll(SceneProfile& s) {
@@ -335,12 +346,16 @@ void logEntry(const Record& r) {
 }  // namespace
 
 RecordOutcome applyRecord(EqualizerData& data, const UnitRecord& record) {
-    return std::visit(
+    RecordOutcome out = std::visit(
         [&](const auto& r) {
             logEntry(r);
             return apply(data, r);
         },
         record);
+    for (const ValueWarning& w : out.warnings) {
+        OLOG("unit value outside its limit: %s\n", warningLine(w, true).c_str());
+    }
+    return out;
 }
 
 }  // namespace oberin

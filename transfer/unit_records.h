@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "device/unit_record.h"
 #include "model/equalizer_data.h"
+#include "model/value_limits.h"
 
 namespace oberin {
 
@@ -16,16 +19,18 @@ struct RecordOutcome {
     bool linkDropped = false;
     // The unit identified itself as a model this program does not support.
     bool otherModel = false;
+    // The values the record carried outside the unit's limits, each held at the nearest legal
+    // value before it entered the model.
+    std::vector<ValueWarning> warnings = {};
 };
 
 // Applies one record the device object published to the model. Records of scene 0 change the
 // live profile, records of scene n (1-10) the stored scene n. Records the model does not keep,
 // and out-of-range scenes, channels, bands or sources, change nothing.
 //
-// Values are checked with the editors' rules before they enter the model: an EQ band whose
-// frequency or Q the editors would not accept is dropped whole (the band keeps what it had), a
-// crossover corner outside 20-20000 Hz leaves that corner as it was while the record's other
-// fields are taken.
+// Values are held within the unit's limits (model/value_limits.h) before they enter the model,
+// as a profile file's are: a value outside is logged, taken at the nearest legal value and named
+// in the outcome's warnings, for the caller to tell the user once per readback.
 RecordOutcome applyRecord(EqualizerData& data, const UnitRecord& record);
 
 }  // namespace oberin
