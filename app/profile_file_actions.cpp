@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "app/job_thread.h"
 #include "app/resume_sending.h"
@@ -87,6 +88,12 @@ void ProfileFileActions::tellResult(ProfileResult result) {
     prompt_.tell("${tips}", profileMessageKey(result));
 }
 
+void ProfileFileActions::tellHeldValues(std::span<const ValueWarning> held) {
+    if (!held.empty()) {
+        prompt_.tell("${tips}", warningNotice(held));
+    }
+}
+
 void ProfileFileActions::LoadSenceConfigFromFile() {
     OLOG("%s\n", "EqualizerManager::LoadSenceConfigFromFile");
     const QString path = chooseOpen(ProfileKind::Scene);
@@ -96,11 +103,13 @@ void ProfileFileActions::LoadSenceConfigFromFile() {
     // Read into a copy: a file that fails half-way must not leave the model apart from the
     // window and the unit.
     auto scratch = std::make_unique<SceneProfile>(data_.live);
-    const ProfileResult read = readSceneFile(toPath(path), *scratch);
+    std::vector<ValueWarning> held;
+    const ProfileResult read = readSceneFile(toPath(path), *scratch, &held);
     if (read != ProfileResult::Ok) {
         tellResult(read);
         return;
     }
+    tellHeldValues(held);
     placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, *scratch);
     data_.live = *scratch;
@@ -136,11 +145,13 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
         return;
     }
     auto scratch = std::make_unique<EqualizerData>(data_);
-    const ProfileResult read = readWholeFile(toPath(path), *scratch);
+    std::vector<ValueWarning> held;
+    const ProfileResult read = readWholeFile(toPath(path), *scratch, &held);
     if (read != ProfileResult::Ok) {
         tellResult(read);
         return;
     }
+    tellHeldValues(held);
     placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, scratch->live);
     data_ = *scratch;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <span>
 
 #include "app/profile_file_chooser.h"
 #include "dialogs/loading_wnd.h"
@@ -49,6 +50,8 @@ private:
     QString chooseOpen(ProfileKind kind);
     void resumeSending();
     void tellResult(ProfileResult result);
+    // The values a file held outside the unit's limits, once, as the file is loaded.
+    void tellHeldValues(std::span<const ValueWarning> held);
 
     QPointer<QWidget> window_;
     EqualizerData& data_;

@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+
+#include "device/legal_args.h"
 
 namespace oberin::cli {
 namespace {
@@ -64,6 +67,11 @@ std::optional<float> parseReal(std::string_view text) {
         !std::isfinite(value)) {
         return std::nullopt;
     }
+    if (!withinArgLimit(param, value.view())) {
+        error = "argument '" + std::string(param.name) + "' is '" + std::string(text) +
+                "'; the unit takes " + limitText(*param.limit);
+        return std::nullopt;
+    }
     return value;
 }
 
@@ -73,6 +81,12 @@ std::optional<long long> parseInRange(std::string_view text, long long low, long
         return std::nullopt;
     }
     return v;
+}
+
+std::string limitText(const ValueLimit& limit) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g to %g", limit.lowest, limit.highest);
+    return text;
 }
 
 std::vector<std::string_view> splitList(std::string_view text) {
@@ -151,6 +165,11 @@ std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view tex
         if (param.kind == ArgKind::Masks) {
             error += " (0 to " + std::to_string(maskLimit) + " for the unit's input channels)";
         }
+        return std::nullopt;
+    }
+    if (!withinArgLimit(param, value.view())) {
+        error = "argument '" + std::string(param.name) + "' is '" + std::string(text) +
+                "'; the unit takes " + limitText(*param.limit);
         return std::nullopt;
     }
     return value;

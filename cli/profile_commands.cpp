@@ -74,9 +74,9 @@ int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
     const auto data = std::make_unique<EqualizerData>();
     std::vector<ValueWarning> held;
     const bool whole = kind == ProfileKind::Whole;
-    const int rc = finish(whole ? readWholeFile(args[0], *data, &held)
-                                : readSceneFile(args[0], data->live, &held),
-                          ProfileResult::Ok);
+    const int rc = finish(
+        whole ? readWholeFile(args[0], *data, &held) : readSceneFile(args[0], data->live, &held),
+        ProfileResult::Ok);
     if (rc != 0) {
         return rc;
     }

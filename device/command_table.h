@@ -157,7 +157,8 @@ constexpr ArgList rangeOf(ArgSpec values) {
     return {{{"scene"}, {"source"}, {"first"}, {"last"}, values}};
 }
 // A link write: scene, link state, pair count, then 2 x count channel numbers.
-constexpr ArgList kLinks{{{"scene"}, {"link"}, {"count"}, within(bytes("pairs"), unit_limit::kOutputChannel)}};
+constexpr ArgList kLinks{
+    {{"scene"}, {"link"}, {"count"}, within(bytes("pairs"), unit_limit::kOutputChannel)}};
 
 // A request answered by a report; synchronous.
 constexpr CommandSpec read(std::string_view name, std::uint8_t group, std::uint8_t item,

@@ -25,8 +25,8 @@ bool within(const ValueLimit& limit, const CommandArg& value) {
 
 // A list with each entry held within the limit.
 template <typename T>
-std::span<const T> heldList(const ValueLimit& limit, std::span<const T> given,
-                            std::vector<T>& copy, const std::string& what) {
+std::span<const T> heldList(const ValueLimit& limit, std::span<const T> given, std::vector<T>& copy,
+                            const std::string& what) {
     copy.clear();
     for (const T v : given) {
         copy.push_back(static_cast<T>(encodedWithin(limit, static_cast<double>(v), what.c_str())));
@@ -36,11 +36,15 @@ std::span<const T> heldList(const ValueLimit& limit, std::span<const T> given,
 
 }  // namespace
 
+bool withinArgLimit(const ArgSpec& spec, const CommandArg& value) {
+    return !spec.limit || within(*spec.limit, value);
+}
+
 LegalArgs::LegalArgs(const CommandSpec& definition, const CommandArgs& given) : given_(given) {
     const std::size_t count = std::min(given.size(), definition.argCount());
     for (std::size_t i = 0; i < count && !held_; ++i) {
         const ArgSpec& spec = definition.args[i];
-        held_ = spec.limit && !within(*spec.limit, given[i]);
+        held_ = !withinArgLimit(spec, given[i]);
     }
     if (!held_) {
         return;

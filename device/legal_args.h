@@ -14,6 +14,10 @@ namespace oberin {
 // row's limit. Values already within are handed on as they are (the usual case costs a check of
 // each value); otherwise the call's values are copied with the ones outside held at the nearest
 // end of their limit, each counted and logged (encodedWithin).
+// True when every value of `value` (each entry of a list) is within the argument's limit, or the
+// argument has none.
+bool withinArgLimit(const ArgSpec& spec, const CommandArg& value);
+
 class LegalArgs {
 public:
     LegalArgs(const CommandSpec& definition, const CommandArgs& given);

@@ -19,7 +19,8 @@ double encodedWithin(const ValueLimit& limit, double value, const char* what) {
         return value;
     }
     outsideCount.fetch_add(1, std::memory_order_relaxed);
-    const double held = std::isnan(value) ? limit.lowest : std::clamp(value, limit.lowest, limit.highest);
+    const double held =
+        std::isnan(value) ? limit.lowest : std::clamp(value, limit.lowest, limit.highest);
     OLOG("encoder: %s %g is outside %g to %g, sent as %g\n", what, value, limit.lowest,
          limit.highest, held);
     return held;

@@ -50,6 +50,14 @@ inline constexpr ValueLimit kMainVolumeWire{kMainVolumeWireOffset - kMainVolumeD
 inline constexpr ValueLimit kAttenuationDb{-kChannelLevelDb.highest, -kChannelLevelDb.lowest, 0};
 }  // namespace unit_limit
 
+// The main volume as its write carries it. Saturated rather than wrapped to the signed byte, so
+// a volume outside its limit stays outside and the encoder holds it (a wrapped -250 dB would be
+// sent as +6 dB).
+constexpr std::int8_t mainVolumeOnWire(int db) {
+    const int wire = unit_limit::kMainVolumeWireOffset - db;
+    return static_cast<std::int8_t>(wire < -128 ? -128 : (wire > 127 ? 127 : wire));
+}
+
 // The value an encoder puts on the wire: `value` held within `limit` (a NaN is its lowest
 // value). The callers hand over legal values; one outside is a fault upstream, so it is counted
 // (valuesOutsideLimits) and logged before it is held, and never reaches the unit as it is.

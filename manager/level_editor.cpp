@@ -9,6 +9,7 @@
 #include "common/debug_log.h"
 #include "device/dsp_device.h"
 #include "device/unit_commands.h"
+#include "device/unit_limits.h"
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/delay_units.h"
@@ -145,8 +146,7 @@ void LevelEditor::OnMainVolumeSlider() {
     OLOG("on main volume change to %d dB\n", volume);
     controls.setText(kMainEdit, volumeText(volume, controls.minimum(kMainSlider)));
     ctx_.live().mainVolume = volume;
-    UnitCommands(ctx_.device)
-        .Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
+    UnitCommands(ctx_.device).Main_Volume_Ctrl(mainVolumeOnWire(volume), Delivery::Queued);
 }
 
 void LevelEditor::OnMainVolumeEdit() {
@@ -164,8 +164,7 @@ void LevelEditor::OnMainVolumeEdit() {
     controls.setValue(kMainSlider, volume);
     controls.setText(kMainEdit, volumeText(volume, minimum));
     ctx_.live().mainVolume = volume;
-    UnitCommands(ctx_.device)
-        .Main_Volume_Ctrl(static_cast<std::int8_t>(6 - volume), Delivery::Queued);
+    UnitCommands(ctx_.device).Main_Volume_Ctrl(mainVolumeOnWire(volume), Delivery::Queued);
 }
 
 void LevelEditor::SetMainVolumeUp(bool up) {

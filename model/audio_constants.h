@@ -37,14 +37,16 @@ inline constexpr int kMaxDelayCm = 519;
 inline constexpr int kMaxDelayInch = 204;
 
 // Channel level slider, in tenths of a dB.
-inline constexpr int kChannelLevelMin = -600;
-inline constexpr int kChannelLevelMax = 0;
+inline constexpr auto kChannelLevelMin = static_cast<int>(unit_limit::kChannelLevelDb.lowest * 10);
+inline constexpr auto kChannelLevelMax = static_cast<int>(unit_limit::kChannelLevelDb.highest * 10);
 inline constexpr int kChannelLevelStep = 10;
 
 inline constexpr int32_t kDefaultInputThreshold = -40;
 // The input noise threshold in dB: -61 is off, -40 the highest.
-inline constexpr auto kInputThresholdOff = static_cast<int32_t>(unit_limit::kInputThresholdDb.lowest);
-inline constexpr auto kInputThresholdMax = static_cast<int32_t>(unit_limit::kInputThresholdDb.highest);
+inline constexpr auto kInputThresholdOff =
+    static_cast<int32_t>(unit_limit::kInputThresholdDb.lowest);
+inline constexpr auto kInputThresholdMax =
+    static_cast<int32_t>(unit_limit::kInputThresholdDb.highest);
 inline constexpr int32_t kDefaultMainVolume = -5;
 inline constexpr int32_t kDefaultMixLevel = 100;
 

@@ -26,8 +26,8 @@ bool isFilter(Setting s) {
 }
 
 bool isChannelValue(Setting s) {
-    return s == Setting::ChannelDelay || s == Setting::ChannelLevel ||
-           s == Setting::ChannelPhase || s == Setting::ChannelMute;
+    return s == Setting::ChannelDelay || s == Setting::ChannelLevel || s == Setting::ChannelPhase ||
+           s == Setting::ChannelMute;
 }
 
 // The settings the files keep beside the scenes rather than in them.

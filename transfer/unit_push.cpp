@@ -2,6 +2,7 @@
 // the whole unit with its stored scenes.
 #include "transfer/unit_push.h"
 #include "device/unit_commands.h"
+#include "device/unit_limits.h"
 
 #include <algorithm>
 #include <array>
@@ -146,8 +147,7 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
 
 void addLiveWrites(RequestPlan& plan, const SceneProfile& live) {
     constexpr auto sync = Delivery::Synchronous;
-    // The unit is written 6 minus the volume.
-    const auto volume = static_cast<std::int8_t>(6 - live.mainVolume);
+    const std::int8_t volume = mainVolumeOnWire(live.mainVolume);
     const U8 mute = u8(live.mainVolumeMute);
     plan([=](UnitCommands d) { return d.Main_Volume_Ctrl(volume, sync); });
     plan([=](UnitCommands d) { return d.Mute_Ctrl(mute, sync); });

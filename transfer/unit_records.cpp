@@ -160,19 +160,16 @@ RecordOutcome apply(EqualizerData& data, const PhaseReport& report) {
 RecordOutcome apply(EqualizerData& data, const EqBypassReport& report) {
     return channelRecord(data, report,
                          [](SceneProfile&, ChannelSettings& ch, const EqBypassReport& r,
-                            RecordOutcome&) {
-                             ch.bypass = static_cast<std::uint8_t>(r.value);
-                         });
+                            RecordOutcome&) { ch.bypass = static_cast<std::uint8_t>(r.value); });
 }
 
 RecordOutcome apply(EqualizerData& data, const SpeakerTypeReport& report) {
-    return channelRecord(data, report,
-                         [](SceneProfile& s, ChannelSettings&, const SpeakerTypeReport& r,
-                            RecordOutcome& out) {
-                             OLOG("DSP_CH_TYPE ch(%d), type(%d)\n", r.channel, r.value);
-                             s.outputs[at(r.channel)] =
-                                 held(out, Setting::SpeakerType, r.value, r.channel);
-                         });
+    return channelRecord(
+        data, report,
+        [](SceneProfile& s, ChannelSettings&, const SpeakerTypeReport& r, RecordOutcome& out) {
+            OLOG("DSP_CH_TYPE ch(%d), type(%d)\n", r.channel, r.value);
+            s.outputs[at(r.channel)] = held(out, Setting::SpeakerType, r.value, r.channel);
+        });
 }
 
 RecordOutcome apply(EqualizerData& data, const MixReport& r) {

@@ -118,6 +118,8 @@ TEST_F(CallCommandTest, UsageErrorsExitTwoAndSendNothing) {
         {"Get_CH_Link", "-1"},                                    // below a byte
         {"Get_CH_Link", "zero"},                                  // not a number
         {"Main_Volume_Ctrl", "128"},                              // past a signed byte
+        {"Main_Volume_Ctrl", "100"},                              // past what the unit takes
+        {"EQ_Ctrl", "0", "0", "2", "5", "1000", "5.8", "-30"},    // a gain below -18 dB
         {"EQ_Ctrl", "0", "0", "2", "5", "65536", "5.8", "-3.5"},  // past 16 bits
         {"EQ_Ctrl", "0", "0", "2", "5", "1000", "5.8x", "-3.5"},  // not a number
         {"Delay_Ctrl", "0", "0", "0", "1", "1.5,,2"},             // an empty list entry

@@ -1,6 +1,7 @@
 // Arbitrary calls of any row of the command table into every encoder of the device, so the
 // sanitizer build sees each encoder with any values, lists of any length and any floats. A
 // first byte of 0xFF makes the rest a command line (space-separated) for the argument parser.
+// Either way nothing outside the unit's limits may reach an encoder.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "cli/call_command.h"
+#include "device/legal_args.h"
+#include "device/unit_limits.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/scripted_transport.h"
 
@@ -106,8 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         std::string error;
+        // The parser refuses a value outside its limit: none reaches an encoder.
+        const std::uint64_t outside = valuesOutsideLimits();
         if (const auto calls = parseCalls(args, rig.device.inputChannelCount(), error)) {
             runCalls(rig.device, rig.sink, *calls, rig.sinkFile, rig.sinkFile);
+        }
+        if (valuesOutsideLimits() != outside) {
+            __builtin_trap();
         }
     } else {
         Reader r(input);
@@ -126,6 +134,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const CommandArgs args(views);
         encodeCommand(command, args, inputs);
         if (args.misused()) {
+            __builtin_trap();
+        }
+        // Any values at all reach encodeCommand here; what it hands the encoders is held within
+        // the row's limits, so encoding that once more finds nothing outside.
+        const LegalArgs legal(command, args);
+        const std::uint64_t outside = valuesOutsideLimits();
+        encodeCommand(command, legal.args(), inputs);
+        if (valuesOutsideLimits() != outside) {
             __builtin_trap();
         }
         rig.device.call(command, views, Delivery::Synchronous);

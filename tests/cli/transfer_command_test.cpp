@@ -17,6 +17,7 @@
 #include "cli/progress_printer.h"
 #include "device/protocol.h"
 #include "formats/profile_file.h"
+#include "sim/sim_report_encoding.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/file_capture.h"
@@ -113,6 +114,83 @@ TEST_F(TransferCommandTest, RestoreThenBackupInOneSessionReadsTheRestoredUnitBac
     const std::string messages = err.text();
     EXPECT_NE(messages.find("restore: 100%"), std::string::npos) << messages;
     EXPECT_NE(messages.find("backup: 100%"), std::string::npos) << messages;
+}
+
+// A file written by another program with values the unit cannot take: the restore names each,
+// sends the nearest legal values, and the unit reads back legal values.
+TEST_F(TransferCommandTest, ARestoreSendsOnlyValuesWithinTheUnitsLimits) {
+    auto a = std::make_unique<EqualizerData>();
+    std::string text = wholeFileText(a->live, a->storedScenes, a->sceneNames);
+    const auto replace = [&](const std::string& from, const std::string& to) {
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("\"mainVolume\":-5", "\"mainVolume\":-250");
+    // The first band of the live scene's first channel.
+    replace("\"eqGain\":0", "\"eqGain\":-1e6");
+    writeText(file("a.wpf"), text);
+
+    EXPECT_EQ(run({"restore", file("a.wpf"), "--", "backup", file("b.wpf")}), 0) << err.text();
+
+    const std::string messages = err.text();
+    for (const char* line : {": mainVolume: read -250, used -60\n",
+                             ": currentProfile.channels[0].eqArray[0].eqGain: read -1000000, "
+                             "used -18\n"}) {
+        EXPECT_NE(messages.find(std::string("restore: ") + file("a.wpf") + line), std::string::npos)
+            << messages;
+    }
+    const sim::SimScene& live = unit->state().settings.scenes[0];
+    EXPECT_EQ(live.mainVolumeDb, -60);
+    EXPECT_EQ(live.outputs[0].bands[0], sim::unitEqBand(20, 5.8f, -18.0f));
+    auto b = std::make_unique<EqualizerData>();
+    std::vector<ValueWarning> warnings;
+    ASSERT_EQ(readWholeFile(file("b.wpf"), *b, &warnings), ProfileResult::Ok);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(b->live.mainVolume, -60);
+    EXPECT_EQ(b->live.bandsOf(0)[0].gain, -18.0f);
+}
+
+// A unit that reports values outside its limits is backed up with the nearest legal values,
+// each named once on the error stream.
+TEST_F(TransferCommandTest, ABackupHoldsTheUnitsValuesWithinTheirLimits) {
+    struct Case {
+        std::function<void(sim::SimScene&)> tune;
+        const char* line;
+        std::function<double(const EqualizerData&)> held;
+        double used;
+    };
+    const Case cases[] = {
+        {[](sim::SimScene& s) { s.mainVolumeDb = 20; }, "backup: mainVolume: read 20, used 6\n",
+         [](const EqualizerData& d) { return d.live.mainVolume; }, 6},
+        {[](sim::SimScene& s) { s.outputs[1].bands[4] = sim::unitEqBand(1000, 2.0f, 100.0f); },
+         "backup: currentProfile.channels[1].eqArray[4].eqGain: read 100, used 12\n",
+         [](const EqualizerData& d) { return d.live.bandsOf(1)[4].gain; }, 12},
+        {[](sim::SimScene& s) { s.outputs[2].speakerType = 40; },
+         "backup: currentProfile.outputs[2]: read 40, used 24\n",
+         [](const EqualizerData& d) { return d.live.outputs[2]; }, 24},
+        {[](sim::SimScene& s) { s.inputThreshold = -10; },
+         "backup: currentProfile.inputThreshold: read -10, used -40\n",
+         [](const EqualizerData& d) { return d.live.inputThreshold; }, -40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        unit->updateState([&](sim::SimState& s) {
+            s.settings.scenes[0] = sim::freshScene();
+            c.tune(s.settings.scenes[0]);
+        });
+        ASSERT_EQ(run({"backup", file("b.wpf")}), 0) << err.text();
+        // The lines of every backup so far: each case's own appears once.
+        const std::string messages = err.text();
+        const auto first = messages.find(c.line);
+        EXPECT_NE(first, std::string::npos) << messages;
+        EXPECT_EQ(messages.find(c.line, first + 1), std::string::npos) << messages;
+        auto b = std::make_unique<EqualizerData>();
+        std::vector<ValueWarning> warnings;
+        ASSERT_EQ(readWholeFile(file("b.wpf"), *b, &warnings), ProfileResult::Ok);
+        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(c.held(*b), c.used);
+    }
 }
 
 TEST_F(TransferCommandTest, UsageErrorsExitTwoWithNothingSent) {

@@ -338,42 +338,40 @@ TEST_F(ProfileFileTest, SceneFileChecks) {
          ProfileResult::LoadError},
         {"threshold missing", [](cJSON* r) { cJSON_DeleteItemFromObject(r, "inputThreshold"); },
          ProfileResult::LoadError},
-        {"current channel 6",
+        // Values outside the unit's limits are held within them (profile_value_limits_test).
+        {"current channel 6 is held",
          [](cJSON* r) { cJSON_ReplaceItemInObject(r, "currChannel", cJSON_CreateNumber(6)); },
-         ProfileResult::LoadError},
-        {"link partner 6",
+         ProfileResult::Ok},
+        {"link partner 6 is held",
          [](cJSON* r) {
              cJSON_ReplaceItemInArray(cJSON_GetObjectItem(r, "linkOutputs"), 2,
                                       cJSON_CreateNumber(6));
          },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
         {"delay beyond the float range",
          [](cJSON* r) {
              cJSON_ReplaceItemInObject(channel(r, 1), "delay", cJSON_CreateNumber(1e300));
          },
          ProfileResult::LoadError},
-        {"unknown speaker type is stored",
+        {"unknown speaker type is held",
          [](cJSON* r) {
              cJSON_ReplaceItemInArray(cJSON_GetObjectItem(r, "outputs"), 2, cJSON_CreateNumber(77));
          },
          ProfileResult::Ok},
-        // Bands and corners the editor could never set: nothing could draw or send them.
-        {"band Q of 0", [](cJSON* r) { setBand(r, 0, 4, "eqFactor", 0.0); },
-         ProfileResult::LoadError},
+        // Bands and corners the editor could never set are held at the nearest legal value:
+        // files of other programs stay loadable, and what is loaded can be drawn and sent.
+        {"band Q of 0", [](cJSON* r) { setBand(r, 0, 4, "eqFactor", 0.0); }, ProfileResult::Ok},
         {"band Q just below 0.5", [](cJSON* r) { setBand(r, 1, 0, "eqFactor", 0.49); },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
         {"band Q just above 9", [](cJSON* r) { setBand(r, 5, 30, "eqFactor", 9.01); },
-         ProfileResult::LoadError},
-        {"band Q of -5.8", [](cJSON* r) { setBand(r, 2, 7, "eqFactor", -5.8); },
-         ProfileResult::LoadError},
-        {"band frequency 0", [](cJSON* r) { setBand(r, 3, 17, "freq", 0); },
-         ProfileResult::LoadError},
-        {"band frequency 19", [](cJSON* r) { setBand(r, 0, 0, "freq", 19); },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
+        {"band Q of -5.8", [](cJSON* r) { setBand(r, 2, 7, "eqFactor", -5.8); }, ProfileResult::Ok},
+        {"band frequency 0", [](cJSON* r) { setBand(r, 3, 17, "freq", 0); }, ProfileResult::Ok},
+        {"band frequency 19", [](cJSON* r) { setBand(r, 0, 0, "freq", 19); }, ProfileResult::Ok},
         {"band frequency 20001", [](cJSON* r) { setBand(r, 4, 30, "freq", 20001); },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
         {"band frequency beyond 16 bits", [](cJSON* r) { setBand(r, 4, 2, "freq", 66536); },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
         {"bands at the limits",
          [](cJSON* r) {
              setBand(r, 0, 0, "freq", 20);
@@ -382,17 +380,15 @@ TEST_F(ProfileFileTest, SceneFileChecks) {
              setBand(r, 0, 30, "eqFactor", 9.0);
          },
          ProfileResult::Ok},
-        {"high-pass corner 0", [](cJSON* r) { setCorner(r, 2, "hp", 0); },
-         ProfileResult::LoadError},
+        {"high-pass corner 0", [](cJSON* r) { setCorner(r, 2, "hp", 0); }, ProfileResult::Ok},
         {"low-pass corner 20001", [](cJSON* r) { setCorner(r, 5, "lp", 20001); },
-         ProfileResult::LoadError},
+         ProfileResult::Ok},
         {"corners at the limits",
          [](cJSON* r) {
              setCorner(r, 1, "hp", 20);
              setCorner(r, 1, "lp", 20000);
          },
          ProfileResult::Ok},
-        // Gains have no limit of their own here (the skin's slider sets it): stored as read.
         {"band gain far beyond any slider", [](cJSON* r) { setBand(r, 0, 9, "eqGain", 3e38); },
          ProfileResult::Ok},
     };
@@ -481,13 +477,6 @@ TEST_F(ProfileFileTest, WholeFileFailuresResetOnlyTheLiveProfile) {
          [](cJSON* r) {
              cJSON_DeleteItemFromObject(cJSON_GetObjectItem(r, "currentProfile"), "inputThreshold");
          }},
-        {"last scene with a band Q of 0",
-         [](cJSON* r) {
-             setBand(cJSON_GetArrayItem(cJSON_GetObjectItem(r, "sceneArray"), 9), 3, 12, "eqFactor",
-                     0.0);
-         }},
-        {"current profile with a band frequency of 0",
-         [](cJSON* r) { setBand(cJSON_GetObjectItem(r, "currentProfile"), 0, 5, "freq", 0); }},
     };
     for (const auto& [name, change] : broken) {
         SCOPED_TRACE(name);

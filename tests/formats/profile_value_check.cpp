@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "device/command_table.h"
+#include "device/unit_limits.h"
 #include "device/value_encoding.h"
 #include "response/channel_response.h"
 
@@ -39,9 +41,49 @@ std::string bandFault(const EqBand& band) {
     return {};
 }
 
+// Lays out the writes that carry a channel's values as the pushes do, so that the encoders see
+// every value of the profile.
+void encodeChannel(const SceneProfile& p, int c) {
+    const ChannelSettings& ch = p.channels[c];
+    const auto u8 = [](int v) { return static_cast<std::uint8_t>(v); };
+    const auto channel = u8(c);
+    for (const FilterSettings* f : {&ch.crossover.hp, &ch.crossover.lp}) {
+        const CommandArg filter[] = {
+            u8(0),        u8(0),      channel, u8(1), static_cast<std::uint16_t>(f->fs),
+            u8(f->slope), u8(f->type)};
+        encodeCommand(command("Filter_Ctrl"), CommandArgs(filter), 4);
+    }
+    for (int b = 0; b < std::clamp(ch.eqSize, 0, kEqBands); ++b) {
+        const EqBand& band = p.bandsOf(c)[b];
+        const CommandArg eq[] = {
+            u8(0), u8(0), channel, u8(b), static_cast<std::uint16_t>(band.freq), band.q, band.gain};
+        encodeCommand(command("EQ_Ctrl"), CommandArgs(eq), 4);
+    }
+    const std::array<float, 1> delay{ch.delay};
+    const std::array<float, 1> trim{-ch.gain};
+    const std::array<std::uint8_t, 1> type{u8(p.outputs[c])};
+    for (const auto& [name, values] :
+         {std::pair{"Delay_Ctrl", CommandArg(std::span<const float>(delay))},
+          std::pair{"Trim_Ctrl", CommandArg(std::span<const float>(trim))},
+          std::pair{"CH_Type_Ctrl", CommandArg(std::span<const std::uint8_t>(type))}}) {
+        const CommandArg range[] = {u8(0), u8(0), channel, channel, values};
+        encodeCommand(*findCommand(name), CommandArgs(range), 4);
+    }
+}
+
 }  // namespace
 
 std::string drawAndSendFault(SceneProfile& profile) {
+    // Nothing outside the unit's limits may reach an encoder: the reader holds every value.
+    const std::uint64_t outsideBefore = valuesOutsideLimits();
+    for (int c = 0; c < kOutputChannels; ++c) {
+        encodeChannel(profile, c);
+    }
+    const CommandArg volume[] = {mainVolumeOnWire(profile.mainVolume)};
+    encodeCommand(command("Main_Volume_Ctrl"), CommandArgs(volume), 4);
+    if (valuesOutsideLimits() != outsideBefore) {
+        return "a value outside its limit reaching an encoder";
+    }
     for (int c = 0; c < kOutputChannels; ++c) {
         // The EQ counts in full, whatever the channel's bypass flag says.
         ComputeChannelResponse(profile, c, false);

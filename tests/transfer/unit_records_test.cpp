@@ -71,11 +71,11 @@ const std::vector<Case>& cases() {
          [](EqualizerData& d) { d.live.currentSource = 4; }},
         {"main volume, mute and input threshold",
          {},
-         {MainVolumeReport{-12}, MainMuteReport{1}, InputThresholdReport{-30}},
+         {MainVolumeReport{-12}, MainMuteReport{1}, InputThresholdReport{-45}},
          [](EqualizerData& d) {
              d.live.mainVolume = -12;
              d.live.mainVolumeMute = 1;
-             d.live.inputThreshold = -30;
+             d.live.inputThreshold = -45;
          }},
         {"subwoofer volume, input EQ and trim link are not kept",
          {},
@@ -94,14 +94,16 @@ const std::vector<Case>& cases() {
              x.setLpFreq(5000);
              x.setLpSlope(2);
          }},
-        {"filter corners out of range keep the model's corners",
+        {"filter values out of range are held at the nearest legal ones",
          {},
          {FilterReport{4, 1, 2, 0, 3, 9, 25000, 2}},
          [](EqualizerData& d) {
              auto& x = stored(d, 4).channels[1].crossover;
              x.setHpType(2);
+             x.setHpFreq(20);
              x.setHpSlope(3);
-             x.setLpType(9);  // the setter's own rule: stored as 1
+             x.setLpType(3);
+             x.setLpFreq(20000);
              x.setLpSlope(2);
          }},
         {"live EQ band is stored and enabled",
@@ -112,16 +114,23 @@ const std::vector<Case>& cases() {
          }},
         {"stored EQ band keeps its enable flag",
          [](EqualizerData& d) { stored(d, 2).bands[5][30].enable = 0; },
-         {EqBandReport{2, 5, 30, 16000, 9.0f, 12.5f}},
+         {EqBandReport{2, 5, 30, 16000, 9.0f, 11.5f}},
          [](EqualizerData& d) {
-             stored(d, 2).bands[5][30] = {12.5f, 9.0f, 16000, 0};
+             stored(d, 2).bands[5][30] = {11.5f, 9.0f, 16000, 0};
          }},
-        {"EQ band 31, a frequency or a Q the editors refuse leave the bands as they were",
+        {"EQ bands 31 and -1 leave the bands as they were",
          {},
-         {EqBandReport{0, 0, 31, 1000, 1.0f, 3.0f}, EqBandReport{0, 0, 3, 19, 1.0f, 3.0f},
-          EqBandReport{0, 0, 3, 20001, 1.0f, 3.0f}, EqBandReport{0, 0, 3, 1000, 0.49f, 3.0f},
-          EqBandReport{0, 0, 3, 1000, 9.01f, 3.0f}, EqBandReport{0, 0, -1, 1000, 1.0f, 3.0f}},
+         {EqBandReport{0, 0, 31, 1000, 1.0f, 3.0f}, EqBandReport{0, 0, -1, 1000, 1.0f, 3.0f}},
          [](EqualizerData&) {}},
+        {"a frequency or a Q outside the limits is held at the nearest legal one",
+         {},
+         {EqBandReport{0, 0, 3, 19, 1.0f, 3.0f}, EqBandReport{0, 0, 4, 20001, 9.01f, 3.0f},
+          EqBandReport{0, 0, 5, 1000, 0.49f, 3.0f}},
+         [](EqualizerData& d) {
+             d.live.bands[0][3] = {3.0f, 1.0f, 20, 1};
+             d.live.bands[0][4] = {3.0f, 9.0f, 20000, 1};
+             d.live.bands[0][5] = {3.0f, 0.5f, 1000, 1};
+         }},
         {"channel values of the live scene and of a stored scene",
          {},
          {DelayReport{0, 3, 2.125f}, TrimReport{0, 4, -12.0f}, MuteReport{0, 5, 1},
