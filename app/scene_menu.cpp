@@ -26,6 +26,7 @@ SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
 
 void SceneMenu::sceneLoaded(ReadbackResult result) {
     setup_.manager->refreshFromProfile();
+    setup_.manager->sync().tellHeldValues();
     if (result == ReadbackResult::Read) {
         resumeSendingWhenConnected(*setup_.device, setup_.connected);
         return;
