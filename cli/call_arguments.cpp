@@ -67,11 +67,6 @@ std::optional<float> parseReal(std::string_view text) {
         !std::isfinite(value)) {
         return std::nullopt;
     }
-    if (!withinArgLimit(param, value.view())) {
-        error = "argument '" + std::string(param.name) + "' is '" + std::string(text) +
-                "'; the unit takes " + limitText(*param.limit);
-        return std::nullopt;
-    }
     return value;
 }
 

@@ -74,16 +74,6 @@ void encodeChannel(const SceneProfile& p, int c) {
 }  // namespace
 
 std::string drawAndSendFault(SceneProfile& profile) {
-    // Nothing outside the unit's limits may reach an encoder: the reader holds every value.
-    const std::uint64_t outsideBefore = valuesOutsideLimits();
-    for (int c = 0; c < kOutputChannels; ++c) {
-        encodeChannel(profile, c);
-    }
-    const CommandArg volume[] = {mainVolumeOnWire(profile.mainVolume)};
-    encodeCommand(command("Main_Volume_Ctrl"), CommandArgs(volume), 4);
-    if (valuesOutsideLimits() != outsideBefore) {
-        return "a value outside its limit reaching an encoder";
-    }
     for (int c = 0; c < kOutputChannels; ++c) {
         // The EQ counts in full, whatever the channel's bypass flag says.
         ComputeChannelResponse(profile, c, false);
@@ -112,6 +102,16 @@ std::string drawAndSendFault(SceneProfile& profile) {
                 return at(fault.c_str(), c) + ", band " + std::to_string(b);
             }
         }
+    }
+    // Nothing outside the unit's limits may reach an encoder: the reader holds every value.
+    const std::uint64_t outsideBefore = valuesOutsideLimits();
+    for (int c = 0; c < kOutputChannels; ++c) {
+        encodeChannel(profile, c);
+    }
+    const CommandArg volume[] = {mainVolumeOnWire(profile.mainVolume)};
+    encodeCommand(command("Main_Volume_Ctrl"), CommandArgs(volume), 4);
+    if (valuesOutsideLimits() != outsideBefore) {
+        return "a value outside its limit reaching an encoder";
     }
     return {};
 }

@@ -41,7 +41,7 @@ public:
         data->live.mainVolume = between(-60, 6);
         data->live.mainVolumeMute = between(0, 1);
         data->live.subVolume = between(-10, 10);
-        data->live.inputThreshold = between(-90, 0);
+        data->live.inputThreshold = between(kInputThresholdOff, kInputThresholdMax);
         for (SceneProfile& s : data->storedScenes) {
             scene(s, false);
         }

@@ -175,7 +175,7 @@ TEST_F(UnitReadbackTest, ConnectReadbackFillsTheLiveSceneAndTheNames) {
     ASSERT_EQ(UnitCommands(session.device).Source_Switch_Ctrl(0x53, sync), DspResult::Ok);
     ASSERT_EQ(UnitCommands(session.device).Main_Volume_Ctrl(6 - (-20), sync), DspResult::Ok);
     ASSERT_EQ(UnitCommands(session.device).Mute_Ctrl(1, sync), DspResult::Ok);
-    ASSERT_EQ(UnitCommands(session.device).Input_Ch_Threshold_Ctrl(-35, sync), DspResult::Ok);
+    ASSERT_EQ(UnitCommands(session.device).Input_Ch_Threshold_Ctrl(-45, sync), DspResult::Ok);
     const SceneName name = {'L', 0, 'i', 0, 'v', 0, 'e', 0};
     ASSERT_EQ(UnitCommands(session.device).SetSceneName(4, name, kSceneNameBytes), DspResult::Ok);
     session.sink.take();
@@ -191,7 +191,7 @@ TEST_F(UnitReadbackTest, ConnectReadbackFillsTheLiveSceneAndTheNames) {
     live.currentSource = 2;
     live.mainVolume = -20;
     live.mainVolumeMute = 1;
-    live.inputThreshold = -35;
+    live.inputThreshold = -45;
     expected->sceneNames[3] = name;
     EXPECT_TRUE(model->live == expected->live);
     EXPECT_EQ(model->sceneNames, expected->sceneNames);
