@@ -106,7 +106,7 @@ void EqualizerManager::refreshAll() {
 
 void EqualizerManager::unitConnected() {
     ctx_.device.EnableSend();
-    sync_.sendingResumed();
+    sendingResumed();
 }
 
 void EqualizerManager::unitDisconnected() {

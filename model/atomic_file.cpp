@@ -94,7 +94,8 @@ std::optional<pid_t> temporaryOwner(std::string_view name, std::string_view pref
     };
     pid_t pid = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + cut, pid);
-    if (ec != std::errc() || end != name.data() + cut || !allDigits(name.substr(cut + 1))) {
+    if (!allDigits(name.substr(0, cut)) || ec != std::errc() || end != name.data() + cut ||
+        pid <= 0 || !allDigits(name.substr(cut + 1))) {
         return std::nullopt;
     }
     return pid;

@@ -11,6 +11,8 @@
 #include <set>
 #include <string>
 
+#include "tests/support/scratch_dir.h"
+
 namespace oberin {
 namespace {
 
@@ -18,25 +20,16 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("oberin_atomic_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::set<std::string> names() const {
         std::set<std::string> out;
-        for (const auto& entry : fs::directory_iterator(dir_)) {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
             out.insert(entry.path().filename().string());
         }
         return out;
     }
     void touch(const std::string& name) const { std::ofstream(dir_ / name) << "partial"; }
 
-    fs::path dir_;
+    test::ScratchDir dir_{"oberin_atomic"};
 };
 
 // The id of a process that has ended.
@@ -80,14 +73,15 @@ TEST_F(AtomicFileTest, TheNextSaveRemovesWhatAnInterruptedSaveLeft) {
 
 TEST_F(AtomicFileTest, ASaveThatCannotSucceedIsKnownBeforehand) {
     fs::create_directory(dir_ / "folder.wpf");
+    const fs::path dir = dir_.path();
     const struct {
         fs::path path;
         std::errc error;  // std::errc{} when the save can succeed
     } cases[] = {
-        {dir_ / "new.wpf", std::errc{}},
-        {dir_ / "folder.wpf", std::errc::is_a_directory},
-        {dir_ / "missing" / "b.wpf", std::errc::no_such_file_or_directory},
-        {dir_ / "folder.wpf" / "", std::errc::invalid_argument},
+        {dir / "new.wpf", std::errc{}},
+        {dir / "folder.wpf", std::errc::is_a_directory},
+        {dir / "missing" / "b.wpf", std::errc::no_such_file_or_directory},
+        {dir / "folder.wpf" / "", std::errc::invalid_argument},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.string());
