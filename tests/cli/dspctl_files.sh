@@ -15,8 +15,8 @@ rm -rf "$dir"
 mkdir -p "$dir" || fail "cannot create $dir"
 limit=16777216
 
-# make NAME KIND: a file of that kind under $dir.
-make() {
+# create NAME KIND: a file of that kind under $dir.
+create() {
     path="$dir/$1"
     case $2 in
         missing) ;;
@@ -38,7 +38,7 @@ make() {
 # file's path replaces FILE in the command).
 while IFS='|' read -r want says command name kind; do
     [ -z "$want" ] && continue
-    make "$name" "$kind"
+    create "$name" "$kind"
     path="$dir/$name"
     # shellcheck disable=SC2086
     set -- $(echo "$command" | sed "s|FILE|$path|")
