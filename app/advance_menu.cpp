@@ -93,6 +93,7 @@ void AdvanceMenu::calibrationApplied(std::function<void()> shown) {
             setup_.manager->refreshAll();
             setup_.manager->sync().tellHeldValues();
             resumeSendingWhenConnected(*setup_.device, setup_.connected);
+            setup_.manager->sendingResumed();
             if (shown) {
                 shown();
             }

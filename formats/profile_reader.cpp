@@ -1,12 +1,11 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <span>
 #include <vector>
 
+#include "common/bounded_file.h"
 #include "common/debug_log.h"
 #include "formats/base64.h"
 #include "formats/profile_file.h"
@@ -264,17 +263,34 @@ JsonPtr parse(std::string_view text) {
     return JsonPtr(cJSON_ParseWithLength(text.data(), text.size()));
 }
 
-bool readWholeText(const std::filesystem::path& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
+// What a file that could not be read whole means to the user.
+ProfileResult readFailure(FileRead read) {
+    switch (read) {
+        case FileRead::NotAFile:
+            return ProfileResult::NotAFile;
+        case FileRead::TooLarge:
+            return ProfileResult::TooLarge;
+        case FileRead::Read:
+        case FileRead::CannotOpen:
+        case FileRead::ShortRead:
+            break;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+    return ProfileResult::OpenError;
+}
+
+// Reads the file's bytes and hands them to `parse`; a file that cannot be read whole never
+// reaches it.
+template <typename Target>
+ProfileResult readProfileFile(const std::filesystem::path& path, Target& target,
+                              std::vector<ValueWarning>* warnings,
+                              ProfileResult (*parseText)(std::string_view, Target&,
+                                                         std::vector<ValueWarning>*)) {
+    std::string text;
+    if (const FileRead read = readBoundedFile(path, kMaxProfileFileSize, text);
+        read != FileRead::Read) {
+        return readFailure(read);
     }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    return parseText(text, target, warnings);
 }
 
 }  // namespace
@@ -293,6 +309,10 @@ std::string_view profileMessageKey(ProfileResult result) {
             return "${profile_save_ok}";
         case ProfileResult::CreateError:
             return "${profile_create_error}";
+        case ProfileResult::NotAFile:
+            return "${profile_not_a_file}";
+        case ProfileResult::TooLarge:
+            return "${profile_too_large}";
     }
     return "";
 }
@@ -304,7 +324,7 @@ ProfileResult parseSceneText(std::string_view text, SceneProfile& profile,
     }
     const JsonPtr root = parse(text);
     if (!root) {
-        return ProfileResult::OpenError;
+        return ProfileResult::LoadError;
     }
     const ModelCheck check = checkModel(root.get());
     if (check != ModelCheck::Match) {
@@ -355,20 +375,12 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data,
 
 ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile,
                             std::vector<ValueWarning>* warnings) {
-    std::string text;
-    if (!readWholeText(path, text)) {
-        return ProfileResult::OpenError;
-    }
-    return parseSceneText(text, profile, warnings);
+    return readProfileFile(path, profile, warnings, parseSceneText);
 }
 
 ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data,
                             std::vector<ValueWarning>* warnings) {
-    std::string text;
-    if (!readWholeText(path, text)) {
-        return ProfileResult::OpenError;
-    }
-    return parseWholeText(text, data, warnings);
+    return readProfileFile(path, data, warnings, parseWholeText);
 }
 
 }  // namespace oberin

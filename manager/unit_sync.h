@@ -38,6 +38,11 @@ public:
     // time (each was held at the nearest legal value); nothing when there were none. Whoever
     // ends a readback calls it.
     void tellHeldValues();
+    // Sends what the unit was owed while sending was paused: the link-off of a live scene that
+    // a record unlocked during a readback.
+    void sendingResumed();
+    // The unit is gone: nothing is owed to the next one, whose readback starts afresh.
+    void unitLeft();
 
     // Fills every control from the live profile, rebuilds the link partners from the speaker
     // types when linked, re-selects the current channel and recomputes every curve.
@@ -64,6 +69,8 @@ private:
     void showLive(const EqBypassReport& r);
     void showLive(const auto&) {}
     void showLinkLock();
+    // False when sending is paused and the command was dropped.
+    bool sendLinkOff();
 
     EditContext& ctx_;
     BandEditor& bands_;
@@ -75,6 +82,7 @@ private:
     UserPrompt& prompt_;
     std::function<void(int)> reselectChannel_;
     std::vector<ValueWarning> heldValues_;
+    bool linkOffOwed_ = false;
 };
 
 }  // namespace oberin
