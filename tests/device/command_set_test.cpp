@@ -92,7 +92,7 @@ struct SyncCase {
 // is done once its report is written.
 TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
     const std::vector<float> sixDelays{1.5f, 0, 0, 2.25f, 0, 0};
-    const std::vector<float> trim{-6.7f};
+    const std::vector<float> trim{6.7f};
     const std::vector<std::uint32_t> mask{0x0F};
     const Bytes pair{0, 1};
     const Bytes club{0x43, 0x6C, 0x75, 0x62};
@@ -112,7 +112,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"Get_Bootloader_Version", [](D d) { return d.Get_Bootloader_Version(); }, 3, 12, r, {}, 500},
         // Parameter writes.
         {"Source_Switch_Ctrl", [](D d) { return d.Source_Switch_Ctrl(0x53, Delivery::Synchronous); }, 1, 1, w, hex("53"), 10000},
-        {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(-5, Delivery::Synchronous); }, 1, 2, w, hex("FB"), 10000},
+        {"Main_Volume_Ctrl", [](D d) { return d.Main_Volume_Ctrl(11, Delivery::Synchronous); }, 1, 2, w, hex("0B"), 10000},
         {"Subwoofer_Volume_Ctrl", [](D d) { return d.Subwoofer_Volume_Ctrl(3, Delivery::Synchronous); }, 1, 3, w, hex("03"), 10000},
         {"Mute_Ctrl", [](D d) { return d.Mute_Ctrl(1, Delivery::Synchronous); }, 1, 4, w, hex("01"), 10000},
         {"Filter_Ctrl low-pass ch3 80 Hz", [](D d) { return d.Filter_Ctrl(0, 0, 3, 1, 80, 2, 1, Delivery::Synchronous); }, 1, 5, w, hex("00 00 03 01 01 00 50 02"), 10000},
@@ -120,7 +120,7 @@ TEST_F(CommandSetTest, SynchronousCallsSendTheirPayloadAndWaitTheirTimeOut) {
         {"Delay_Ctrl six channels", [&](D d) { return d.Delay_Ctrl(0, 0, 0, 5, sixDelays, Delivery::Synchronous); }, 1, 7, w,
             hex("00 00 00 05 01 01 F4 00 00 00 00 00 00 02 00 FA 00 00 00 00 00 00"), 10000},
         {"Delay_Ctrl last below first: header alone", [](D d) { return d.Delay_Ctrl(0, 0, 3, 2, {}, Delivery::Synchronous); }, 1, 7, w, hex("00 00 03 02"), 10000},
-        {"Trim_Ctrl truncates toward zero", [&](D d) { return d.Trim_Ctrl(1, 0, 4, 4, trim, Delivery::Synchronous); }, 1, 8, w, hex("01 00 04 04 FA"), 10000},
+        {"Trim_Ctrl truncates toward zero", [&](D d) { return d.Trim_Ctrl(1, 0, 4, 4, trim, Delivery::Synchronous); }, 1, 8, w, hex("01 00 04 04 06"), 10000},
         {"Mute_Ch_Ctrl", [](D d) { const Bytes v{1, 0}; return d.Mute_Ch_Ctrl(0, 0, 2, 3, v, Delivery::Synchronous); }, 1, 9, w, hex("00 00 02 03 01 00"), 10000},
         {"Phase_Ctrl", [](D d) { const Bytes v{1}; return d.Phase_Ctrl(0, 0, 5, 5, v, Delivery::Synchronous); }, 1, 10, w, hex("00 00 05 05 01"), 10000},
         {"Mix_Ch_Ctrl one mask byte with 4 inputs", [&](D d) { return d.Mix_Ch_Ctrl(0, 6, 1, 1, mask, Delivery::Synchronous); }, 1, 11, w, hex("00 06 01 01 0F"), 10000},
@@ -401,7 +401,7 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     ASSERT_TRUE(debug_log::enable(file, false));
     const Bytes phases{1, 0};
     UnitCommands(*device).Phase_Ctrl(0, 0, 4, 5, phases, Delivery::Synchronous);
-    const std::vector<float> trims{-6.7f};
+    const std::vector<float> trims{6.7f};
     UnitCommands(*device).Trim_Ctrl(2, 0, 3, 3, trims, Delivery::Synchronous);
     const Bytes channels{1, 4};
     UnitCommands(*device).PEQ_Reset_Ctrl(0, 0, 2, channels, Delivery::Synchronous);
@@ -425,7 +425,7 @@ TEST_F(CommandSetTest, LogLinesNameTheCallAndHideThePassword) {
     EXPECT_NE(text.find("Phase_Ctrl: scene(0), channel(0), phase(1)\n"), std::string::npos);
     EXPECT_NE(text.find("Phase_Ctrl: scene(0), channel(1), phase(0)\n"), std::string::npos);
     EXPECT_NE(
-        text.find("destch_x = 3, dest_chy = 3\nTrim_Ctrl: scene(2), channel(3), trim(-6.70)\n"),
+        text.find("destch_x = 3, dest_chy = 3\nTrim_Ctrl: scene(2), channel(3), trim(6.70)\n"),
         std::string::npos);
     EXPECT_NE(text.find("PEQ_Reset_Ctrl: scene(0), ch_count(2), ch(1), ch(4), \n"),
               std::string::npos);

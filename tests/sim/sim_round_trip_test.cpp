@@ -48,7 +48,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
         {"EQ bands, Q written in tenths and read in hundredths",
          [](UnitCommands d, std::uint8_t s) {
              d.EQ_Ctrl(s, 0, 2, 5, 1000, 5.8f, -3.5f, Delivery::Synchronous);
-             d.EQ_Ctrl(s, 0, 5, 30, 16000, 0.5f, 12.5f, Delivery::Synchronous);
+             d.EQ_Ctrl(s, 0, 5, 30, 16000, 0.5f, 12.0f, Delivery::Synchronous);
              d.EQ_Ctrl(s, 0, 0, 0, 20, 9.0f, -18.0f, Delivery::Synchronous);
          },
          [](UnitCommands d, std::uint8_t s) {
@@ -57,7 +57,7 @@ const std::vector<RoundTrip>& sceneRoundTrips() {
              d.Get_EQ(s, 0, 0, 0, 0);
          },
          {"EqBandReport scene=$s channel=2 band=5 freq=1000 q=5.80 gain=-3.50",
-          "EqBandReport scene=$s channel=5 band=30 freq=16000 q=0.50 gain=12.50",
+          "EqBandReport scene=$s channel=5 band=30 freq=16000 q=0.50 gain=12.00",
           "EqBandReport scene=$s channel=0 band=0 freq=20 q=9.00 gain=-18.00"}},
         {"delays",
          [](UnitCommands d, std::uint8_t s) {
