@@ -83,7 +83,8 @@ TEST_F(HeldValues, AFileWithValuesOutsideTheLimitsLoadsHeldAfterOneNotice) {
         EXPECT_EQ(live().mainVolume, -60);
         EXPECT_EQ(live().bandsOf(0)[0].gain, -18.0f);
         EXPECT_EQ(window->controls().value("slider_main_volume"), -60);
-        const sim::SimScene& unitLive = unit->state().settings.scenes[0];
+        const sim::SimState state = unit->state();
+        const sim::SimScene& unitLive = state.settings.scenes[0];
         EXPECT_EQ(unitLive.mainVolumeDb, -60);
         EXPECT_EQ(unitLive.outputs[0].bands[0], sim::unitEqBand(20, 5.8f, -18.0f));
     }

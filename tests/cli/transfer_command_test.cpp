@@ -140,7 +140,8 @@ TEST_F(TransferCommandTest, ARestoreSendsOnlyValuesWithinTheUnitsLimits) {
         EXPECT_NE(messages.find(std::string("restore: ") + file("a.wpf") + line), std::string::npos)
             << messages;
     }
-    const sim::SimScene& live = unit->state().settings.scenes[0];
+    const sim::SimState state = unit->state();
+    const sim::SimScene& live = state.settings.scenes[0];
     EXPECT_EQ(live.mainVolumeDb, -60);
     EXPECT_EQ(live.outputs[0].bands[0], sim::unitEqBand(20, 5.8f, -18.0f));
     auto b = std::make_unique<EqualizerData>();
