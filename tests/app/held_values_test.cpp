@@ -82,7 +82,7 @@ TEST_F(HeldValues, AFileWithValuesOutsideTheLimitsLoadsHeldAfterOneNotice) {
         EXPECT_EQ(dismisser.texts, QStringList{c.notice});
         EXPECT_EQ(live().mainVolume, -60);
         EXPECT_EQ(live().bandsOf(0)[0].gain, -18.0f);
-        EXPECT_EQ(window->controls().value("slider_main_volume"), -60);
+        EXPECT_TRUE(waitFor([&] { return window->controls().value("slider_main_volume") == -60; }));
         const sim::SimState state = unit->state();
         const sim::SimScene& unitLive = state.settings.scenes[0];
         EXPECT_EQ(unitLive.mainVolumeDb, -60);

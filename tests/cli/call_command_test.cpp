@@ -82,6 +82,18 @@ std::string sampleArgument(ArgKind kind) {
     return "";
 }
 
+// A value of the argument the unit takes: its lowest when the row limits it.
+std::string sampleArgument(const ArgSpec& arg) {
+    if (!arg.limit) {
+        return sampleArgument(arg.kind);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", arg.limit->lowest);
+    const bool list = arg.kind == ArgKind::Bytes || arg.kind == ArgKind::Reals ||
+                      arg.kind == ArgKind::Words || arg.kind == ArgKind::Masks;
+    return list ? std::string(text) + "," + text : std::string(text);
+}
+
 // Each command of the table, run by its name with an argument of each declared kind, sends one
 // frame: its row's group, item and operation, after waiting its row's time-out for an answer.
 TEST_F(CallCommandTest, EveryCommandSendsTheFrameOfItsRow) {
@@ -89,7 +101,7 @@ TEST_F(CallCommandTest, EveryCommandSendsTheFrameOfItsRow) {
         SCOPED_TRACE(std::string(c.name));
         std::vector<std::string> args{std::string(c.name)};
         for (std::size_t i = 0; i < c.argCount(); ++i) {
-            args.push_back(sampleArgument(c.args[i].kind));
+            args.push_back(sampleArgument(c.args[i]));
         }
         const std::size_t before = reports().size();
         const auto start = clock.now();
