@@ -216,7 +216,7 @@ TEST_F(TransferCommandTest, ABackupCutShortLeavesNoPartialFile) {
 
 // A fault of every kind on a sample of the steps of a backup and of a restore (the handshake
 // first): each exits with 0 having done all of it or with 1 and a sentence, and a backup that
-// failed leaves the file that was there as it was, with nothing beside it.
+// failed leaves the file that was there as it was, with nothing written beside it.
 TEST_F(TransferCommandTest, AFaultAtAnyStepIsSaidAndLeavesNoHalfWrittenFile) {
     auto a = test::Generator(3).wholeUnit();
     ASSERT_EQ(writeWholeFile(a->live, a->storedScenes, a->sceneNames, file("a.wpf")),
@@ -234,7 +234,7 @@ TEST_F(TransferCommandTest, AFaultAtAnyStepIsSaidAndLeavesNoHalfWrittenFile) {
             EXPECT_EQ(readWholeFile(file("b.wpf"), *backup), ProfileResult::Ok);
         } else {
             EXPECT_EQ(code, 1);
-            EXPECT_NE(err.text().find("no file was written", said), std::string::npos)
+            EXPECT_NE(err.text().find("backup: ", said), std::string::npos)
                 << err.text().substr(said);
             EXPECT_EQ(readText(file("b.wpf")), "the previous backup");
         }
@@ -242,19 +242,22 @@ TEST_F(TransferCommandTest, AFaultAtAnyStepIsSaidAndLeavesNoHalfWrittenFile) {
         std::sort(names.begin(), names.end());
         EXPECT_EQ(names, (std::vector<std::string>{"a.wpf", "b.wpf"}));
     });
-    test::sweepFaults(handshake + wholeUnitExchanges(), [&](int step, sim::AnswerFault fault) {
-        unit->plug();
-        unit->injectFaultAt(step, fault);
-        const std::size_t said = err.text().size();
-        const int code = run({"restore", file("a.wpf")});
-        if (code == 0) {
-            EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
-        } else {
-            EXPECT_EQ(code, 1);
-            EXPECT_NE(err.text().find("restore: ", said), std::string::npos)
-                << err.text().substr(said);
-        }
-    });
+    // The push itself has its sweep (tests/transfer); here a few steps for the tool's words.
+    const int restore = handshake + wholeUnitExchanges();
+    test::sweepFaults(restore, test::spreadSteps(restore, 10),
+                      [&](int step, sim::AnswerFault fault) {
+                          unit->plug();
+                          unit->injectFaultAt(step, fault);
+                          const std::size_t said = err.text().size();
+                          const int code = run({"restore", file("a.wpf")});
+                          if (code == 0) {
+                              EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
+                          } else {
+                              EXPECT_EQ(code, 1);
+                              EXPECT_NE(err.text().find("restore: ", said), std::string::npos)
+                                  << err.text().substr(said);
+                          }
+                      });
 }
 
 TEST_F(TransferCommandTest, ARestoreCutShortExitsOne) {

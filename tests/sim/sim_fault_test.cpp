@@ -274,8 +274,9 @@ TEST_F(SimFaultTest, APlannedFaultSpoilsTheAnswerOfItsFrameAlone) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<MainVolumeReport>(records[0]));
     EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::Ok);
-    ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_TRUE(std::holds_alternative<MainMuteReport>(sink_.records()[0]));
+    const auto answered = sink_.take();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<MainMuteReport>(answered[0]));
 
     // Planned for the third frame from now: the first two go through.
     unit_->injectFaultAt(3, AnswerFault::Unplugged);

@@ -50,6 +50,10 @@ public:
     template <typename Operation>
     Clock::duration run(int step, AnswerFault fault, Operation operation) {
         session.unit->injectFaultAt(step, fault);
+        return timed(operation);
+    }
+    template <typename Operation>
+    Clock::duration timed(Operation operation) {
         const auto started = session.clock.now();
         operation();
         return session.clock.now() - started;
@@ -65,10 +69,10 @@ public:
         return fresh;
     }
 
-    // The model shows what the unit holds.
+    // The model shows what a connect readback of the unit brings.
     void expectModelIsUnit() {
-        const std::string shown = test::onWireSteps(*model);
-        const std::string held = test::onWireSteps(*readUnit());
+        const std::string shown = test::liveOnWireSteps(*model);
+        const std::string held = test::liveOnWireSteps(*readUnit());
         EXPECT_TRUE(shown == held) << test::firstDifference(held, shown);
     }
 
@@ -93,12 +97,21 @@ bool mustFail(AnswerFault fault) {
     return !sim::answerFaultKind(fault).staysPlugged;
 }
 
+// The longest a run of `operation(FaultRun&)` with one fault may take: its own fixed waits (a
+// run without a fault) and the one time-out of the exchange the fault spoils.
+template <typename Operation>
+Clock::duration longestWith(Operation operation) {
+    FaultRun clean;
+    return clean.timed([&] { operation(clean); }) + test::kOneTimeOut;
+}
+
 TEST(FaultSweep, ConnectReadback) {
-    sweepFaults(unitStatusExchanges(), [](int step, AnswerFault fault) {
+    ReadbackResult result{};
+    const auto operation = [&](FaultRun& r) { result = readUnitStatus(r.session.device); };
+    const auto longest = longestWith(operation);
+    sweepFaults(unitStatusExchanges(), [&](int step, AnswerFault fault) {
         FaultRun r;
-        ReadbackResult result{};
-        const auto took = r.run(step, fault, [&] { result = readUnitStatus(r.session.device); });
-        EXPECT_LE(took, test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { operation(r); }), longest);
         if (result == ReadbackResult::Read) {
             EXPECT_FALSE(mustFail(fault));
             r.expectModelIsUnit();
@@ -109,12 +122,12 @@ TEST(FaultSweep, ConnectReadback) {
 
 TEST(FaultSweep, StoredSceneLoad) {
     constexpr int kScene = 4;
-    sweepFaults(1 + unitStatusExchanges(), [](int step, AnswerFault fault) {
+    ReadbackResult result{};
+    const auto operation = [&](FaultRun& r) { result = loadStoredScene(r.session.device, kScene); };
+    const auto longest = longestWith(operation);
+    sweepFaults(1 + unitStatusExchanges(), [&](int step, AnswerFault fault) {
         FaultRun r;
-        ReadbackResult result{};
-        const auto took =
-            r.run(step, fault, [&] { result = loadStoredScene(r.session.device, kScene); });
-        EXPECT_LE(took, test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { operation(r); }), longest);
         if (result == ReadbackResult::Read) {
             EXPECT_FALSE(mustFail(fault));
             const sim::SimSettings held = r.session.unit->state().settings;
@@ -128,13 +141,15 @@ TEST(FaultSweep, StoredSceneLoad) {
 TEST(FaultSweep, StoredSceneSaveAndDelete) {
     constexpr int kScene = 6;
     const SceneName name = makeSceneName(u"Evening");
+    DspResult result{};
     // Save: the name, then the store.
+    const auto save = [&](FaultRun& r) {
+        result = saveStoredScene(r.session.device, kScene, name);
+    };
+    const auto longestSave = longestWith(save);
     sweepFaults(2, [&](int step, AnswerFault fault) {
         FaultRun r;
-        DspResult result{};
-        const auto took =
-            r.run(step, fault, [&] { result = saveStoredScene(r.session.device, kScene, name); });
-        EXPECT_LE(took, test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { save(r); }), longestSave);
         if (succeeded(result)) {
             EXPECT_FALSE(mustFail(fault));
             const sim::SimSettings held = r.session.unit->state().settings;
@@ -145,12 +160,11 @@ TEST(FaultSweep, StoredSceneSaveAndDelete) {
             EXPECT_EQ(r.model->sceneNames[kScene - 1], name);
         }
     });
+    const auto erase = [&](FaultRun& r) { result = deleteStoredScene(r.session.device, kScene); };
+    const auto longestErase = longestWith(erase);
     sweepFaults(1, [&](int step, AnswerFault fault) {
         FaultRun r;
-        DspResult result{};
-        const auto took =
-            r.run(step, fault, [&] { result = deleteStoredScene(r.session.device, kScene); });
-        EXPECT_LE(took, test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { erase(r); }), longestErase);
         if (succeeded(result)) {
             EXPECT_FALSE(mustFail(fault));
             EXPECT_TRUE(r.session.unit->state().settings.scenes[kScene] == sim::freshScene());
@@ -161,12 +175,14 @@ TEST(FaultSweep, StoredSceneSaveAndDelete) {
 
 TEST(FaultSweep, WholePush) {
     const auto file = test::Generator(11).wholeUnit();
+    DspResult result{};
+    const auto operation = [&](FaultRun& r) {
+        result = pushWholeUnit(r.session.device, r.session.clock, *file);
+    };
+    const auto longest = longestWith(operation);
     sweepFaults(wholeUnitExchanges(), [&](int step, AnswerFault fault) {
         FaultRun r;
-        DspResult result{};
-        const auto took = r.run(
-            step, fault, [&] { result = pushWholeUnit(r.session.device, r.session.clock, *file); });
-        EXPECT_LE(took, test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { operation(r); }), longest);
         if (result == DspResult::Ok) {
             EXPECT_FALSE(mustFail(fault));
             auto backup = std::make_unique<EqualizerData>();
@@ -183,38 +199,36 @@ TEST(FaultSweep, WholePush) {
                         result == DspResult::UnitRefused)
                 << describe(result);
         }
-        r.session.device.setEventSink(nullptr);
     });
 }
 
 TEST(FaultSweep, WholeReadOfABackup) {
-    // Each stored scene waits for the unit to load it.
-    constexpr auto kSceneLoads = kStoredScenes * std::chrono::milliseconds(1000);
+    ReadbackResult result{};
+    DspResult failure = DspResult::Ok;
+    const auto operation = [&](FaultRun& r) {
+        result = readWholeUnit(r.session.device, r.session.clock, {}, &failure);
+    };
+    const auto longest = longestWith(operation);
     sweepFaults(wholeUnitReadExchanges(), [&](int step, AnswerFault fault) {
         FaultRun r;
-        ReadbackResult result{};
-        DspResult failure = DspResult::Ok;
-        const auto took = r.run(step, fault, [&] {
-            result = readWholeUnit(r.session.device, r.session.clock, {}, &failure);
-        });
-        EXPECT_LE(took, kSceneLoads + test::kOneTimeOut);
+        EXPECT_LE(r.run(step, fault, [&] { operation(r); }), longest);
         if (result == ReadbackResult::Read) {
             EXPECT_FALSE(mustFail(fault));
             EXPECT_EQ(failure, DspResult::Ok);
-            const sim::SimSettings held = r.session.unit->state().settings;
-            EXPECT_TRUE(held.scenes[0] == tunedSettings().scenes[0]);
-            EXPECT_EQ(test::onWireSteps(*r.model), test::onWireSteps(*[&] {
-                          auto expected = std::make_unique<EqualizerData>();
-                          ModelRecordSink sink(*expected);
-                          r.session.device.setEventSink(&sink);
-                          readWholeUnit(r.session.device, r.session.clock);
-                          r.session.device.setEventSink(nullptr);
-                          return expected;
-                      }()));
+            // Read whole: what a second reading brings, the live setting current again.
+            auto again = std::make_unique<EqualizerData>();
+            ModelRecordSink sink(*again);
+            r.session.device.setEventSink(&sink);
+            EXPECT_EQ(readWholeUnit(r.session.device, r.session.clock), ReadbackResult::Read);
+            r.session.device.setEventSink(nullptr);
+            const std::string expected = test::onWireSteps(*again);
+            const std::string got = test::onWireSteps(*r.model);
+            EXPECT_TRUE(expected == got) << test::firstDifference(expected, got);
         } else {
             EXPECT_FALSE(succeeded(failure)) << describe(failure);
         }
-        r.session.device.setEventSink(nullptr);
+        const sim::SimSettings held = r.session.unit->state().settings;
+        EXPECT_TRUE(held.scenes[0] == tunedSettings().scenes[0]);
     });
 }
 

@@ -343,10 +343,11 @@ public:
                             (!run.steps.empty() && run.steps.back() == kUpgradeFailed);
         EXPECT_TRUE(finished || failed);
         const auto received = unit_->state().upgrade;
+        // Finished means the whole image is in (a unit pulled out at the controller's restart
+        // that ends a flash transfer has it all the same).
         if (finished) {
             EXPECT_TRUE(received.lastComplete);
             EXPECT_EQ(received.lastDigest, sim::firmwareDigest(payloadOf(image)));
-            EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
         }
         expectUsableAgain();
     }
