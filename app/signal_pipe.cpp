@@ -49,7 +49,7 @@ void installHandler(int signal, void (*handler)(int)) {
 
 }  // namespace
 
-SignalPipe::SignalPipe(std::initializer_list<int> signals) {
+SignalPipe::SignalPipe(std::initializer_list<int> watched) {
     int fds[2];
     if (::pipe(fds) != 0) {
         return;
@@ -60,7 +60,7 @@ SignalPipe::SignalPipe(std::initializer_list<int> signals) {
         return;
     }
     pipe_ = {fds[0], fds[1]};
-    for (const int s : signals) {
+    for (const int s : watched) {
         if (hasSlot(s)) {
             signals_.push_back(s);
             gWriteFds[s] = fds[1];

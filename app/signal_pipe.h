@@ -14,7 +14,7 @@ namespace oberin {
 // defaults come back when it goes. Without POSIX signals it watches nothing.
 class SignalPipe {
 public:
-    explicit SignalPipe(std::initializer_list<int> signals);
+    explicit SignalPipe(std::initializer_list<int> watched);
     ~SignalPipe();
     SignalPipe(const SignalPipe&) = delete;
     SignalPipe& operator=(const SignalPipe&) = delete;

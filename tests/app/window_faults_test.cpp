@@ -43,7 +43,8 @@ protected:
     // `time` runs the device's waits: fake time for the sweeps, real time where the readback must
     // still be waiting when the test acts.
     explicit WindowFaults(Clock& time = fakeTime())
-        : unit(std::make_shared<sim::SimUnit>(time, sim::SimTiming{{}, std::chrono::seconds(11)})),
+        : time_(time),
+          unit(std::make_shared<sim::SimUnit>(time, sim::SimTiming{{}, std::chrono::seconds(11)})),
           link(std::make_unique<sim::SimTransport>(unit), unit.get(), time) {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setEventSink(&sink);
@@ -65,8 +66,7 @@ protected:
 
     // The window's model holds what a fresh readback of the unit brings.
     void expectWindowShowsTheUnit() {
-        FakeClock time;
-        DspDevice reader(std::make_unique<sim::SimTransport>(unit), time);
+        DspDevice reader(std::make_unique<sim::SimTransport>(unit), time_);
         auto fresh = std::make_unique<EqualizerData>();
         ModelRecordSink freshSink(*fresh);
         reader.setEventSink(&freshSink);
@@ -78,6 +78,7 @@ protected:
         EXPECT_TRUE(held == shown) << test::firstDifference(held, shown);
     }
 
+    Clock& time_;
     QTemporaryDir dir;
     FakeClock settle;
     std::shared_ptr<sim::SimUnit> unit;
@@ -102,7 +103,7 @@ TEST_F(WindowFaults, AFaultInTheConnectReadbackLeavesTheWindowTrueToTheUnit) {
     const int length = unitStatusExchanges();
     test::sweepFaults(length, test::spreadSteps(length, 8), [&](int step, sim::AnswerFault fault) {
         unit->updateState([&](sim::SimState& s) { s.settings = tuned; });
-        window->manager().data() = EqualizerData{};
+        window->manager().data() = *std::make_unique<EqualizerData>();
         dismisser.texts.clear();
         unit->injectFaultAt(step, fault);
         window->connection().connectUnit(false);
@@ -135,9 +136,9 @@ protected:
 };
 
 TEST_F(PlugSignals, PullTheUnitOutAndPlugItBackWhileTheLoadingWindowIsUp) {
-    SimPlugSignals signals(
+    SimPlugSignals plugging(
         [this](bool present) { window->optionMenu().setSimulatedUnitPresent(present); });
-    ASSERT_TRUE(signals.active());
+    ASSERT_TRUE(plugging.active());
     unit->injectAnswerFault(sim::AnswerFault::Late);
     window->connection().connectUnit(false);
     ASSERT_TRUE(waitFor([&] { return window->loadingWindow() != nullptr; }));

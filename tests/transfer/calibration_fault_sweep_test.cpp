@@ -9,11 +9,13 @@
 #include <memory>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "device/calibration_status.h"
 #include "device/dsp_device.h"
 #include "device/unit_event_sink.h"
 #include "model/scene_profile.h"
+#include "response/calibration_plot_geometry.h"
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/fake_clock.h"
@@ -86,11 +88,23 @@ struct FaultedRun {
     Clock::duration took{};
 };
 
+// The measured curves of the calibrated outputs (0 and 2) differ from flat ones.
+bool measuredWhole(const CalibrationRun& run) {
+    const CalibrationResults flat;
+    const auto measured = [](const CalibrationResults& r, int c) {
+        const auto begin = r.measuredDb().begin() + c * kMeasuredPoints;
+        return std::vector<double>(begin, begin + kMeasuredPoints);
+    };
+    return measured(run.results(), 0) != measured(flat, 0) &&
+           measured(run.results(), 2) != measured(flat, 2);
+}
+
 TEST(CalibrationFaultSweep, EveryRunEndsAndAResultIsWhole) {
     FaultedRun clean;
     ASSERT_TRUE(clean.runToEnd());
     ASSERT_EQ(clean.end.load(), static_cast<int>(IrcRunEnd::Reported));
     ASSERT_TRUE(clean.run->resultReady());
+    ASSERT_TRUE(measuredWhole(*clean.run));
     const auto length = static_cast<int>(clean.unit->frameCount());
     const auto longest = clean.took + test::kOneTimeOut;
 
@@ -109,10 +123,8 @@ TEST(CalibrationFaultSweep, EveryRunEndsAndAResultIsWhole) {
         if (!r.run->resultReady()) {
             return;  // the run ended with its failure said
         }
-        // Every calibrated output's curves arrived: the result to apply is whole.
-        for (const int c : {0, 2}) {
-            EXPECT_NE(r.run->distance(c), 0.0f) << c;
-        }
+        // Every calibrated output's measured curve arrived: the result to apply is whole.
+        EXPECT_TRUE(measuredWhole(*r.run));
         const CalibrationChange applied = r.run->apply();
         if (applied.applied) {
             EXPECT_FALSE(r.unit->state().settings.calibration.active);
