@@ -14,11 +14,13 @@
 #include "app/file_locations.h"
 #include "app/launch_options.h"
 #include "app/main_wnd.h"
+#include "app/option_menu.h"
 #include "app/qt_unit_sink.h"
 #include "app/scale_setup.h"
 #include "app/shell_controls.h"
+#include "app/signal_pipe.h"
+#include "app/sim_plug_signals.h"
 #include "app/single_instance.h"
-#include "app/termination_signals.h"
 #include "common/debug_log.h"
 #include "ui/skin.h"
 
@@ -80,7 +82,7 @@ int runApplication(int argc, char** argv) {
     }
     // From here on SIGTERM and SIGINT wait in a pipe until the window can close (so a log that
     // exists was started under these handlers).
-    TerminationSignals termination;
+    SignalPipe termination{SIGTERM, SIGINT};
     debug_log::enableFromSwitchFile(places.logSwitchDir.toStdString(), places.logDir.toStdString());
 
     applyScreenScale(argc, argv);
@@ -115,13 +117,19 @@ int runApplication(int argc, char** argv) {
             signalNotifier =
                 std::make_unique<QSocketNotifier>(termination.readFd(), QSocketNotifier::Read);
             QObject::connect(signalNotifier.get(), &QSocketNotifier::activated, &window, [&] {
-                if (termination.drain()) {
+                if (!termination.drain().empty()) {
                     OLOG("termination signal: closing\n");
                     terminated = true;
                     window.close();
                     QCoreApplication::quit();
                 }
             });
+        }
+        // With the simulated unit, SIGUSR1 pulls it out and SIGUSR2 plugs it back.
+        std::unique_ptr<SimPlugSignals> plugSignals;
+        if (simulate) {
+            plugSignals = std::make_unique<SimPlugSignals>(
+                [&window](bool present) { window.optionMenu().setSimulatedUnitPresent(present); });
         }
         centreOnScreen(window);
         window.show();

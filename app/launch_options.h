@@ -23,7 +23,9 @@ inline constexpr const char* kLaunchUsage =
     "                           which is offered the forced update)\n"
     "  --simulate-abnormal      the simulated unit refuses its handshake until new controller\n"
     "                           firmware is in\n"
-    "  --help, -h               this text, and where this start keeps its files\n";
+    "  --help, -h               this text, and where this start keeps its files\n"
+    "with --simulate, signals pull the simulated unit out and plug it back, also while a\n"
+    "dialog is open: kill -USR1 PID (pull out), kill -USR2 PID (plug back)\n";
 
 // `args` without the program name.
 LaunchOptions parseLaunchOptions(std::span<char* const> args);

@@ -103,7 +103,14 @@ void OptionMenu::toggleSimulatedUnit() {
     if (!link.simulated()) {
         return;
     }
-    const bool present = !link.simulatedPresent();
+    setSimulatedUnitPresent(!link.simulatedPresent());
+}
+
+void OptionMenu::setSimulatedUnitPresent(bool present) {
+    UnitLink& link = setup_.connection->link();
+    if (!link.simulated()) {
+        return;
+    }
     link.setSimulatedPresent(present);
     if (setup_.plugged) {
         setup_.plugged(QStringLiteral("/sim/hid/0003:0483:5750.0001/hidraw/hidraw-sim"), present);

@@ -52,6 +52,9 @@ public:
     // unit reboots, and the window shows its factory settings once it has read the unit again.
     void resetFactoryDefault();
     void toggleSimulatedUnit();
+    // Pulls the simulated unit out or plugs it back, and tells the window as the plug monitor
+    // would (the item's way, and the one from outside: SimPlugSignals). Ignored for a real unit.
+    void setSimulatedUnitPresent(bool present);
 
 private:
     Setup setup_;

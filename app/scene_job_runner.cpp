@@ -7,6 +7,7 @@
 
 #include "app/job_thread.h"
 #include "device/dsp_device.h"
+#include "device/unit_commands.h"
 #include "transfer/scene_transfer.h"
 #include "ui/window_message.h"
 
@@ -24,8 +25,14 @@ void closeLoadingUnlessSent(DspResult result, const QPointer<QObject>& dialog) {
 }  // namespace
 
 SceneJobRunner::SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs,
-                               UnitEvents* events, std::function<void(ReadbackResult)> loaded)
-    : data_(data), device_(device), jobs_(jobs), events_(events), loaded_(std::move(loaded)) {}
+                               UnitEvents* events, std::function<void(ReadbackResult)> loaded,
+                               std::function<void(DspResult)> failed)
+    : data_(data),
+      device_(device),
+      jobs_(jobs),
+      events_(events),
+      loaded_(std::move(loaded)),
+      failed_(std::move(failed)) {}
 
 void SceneJobRunner::loadScene(int scene, QObject* dialog) {
     // The controls are filled from the records that follow; their notifications must not echo
@@ -49,17 +56,27 @@ void SceneJobRunner::loadScene(int scene, QObject* dialog) {
         });
 }
 
-void SceneJobRunner::runAcknowledged(const char* name, QObject* dialog,
+void SceneJobRunner::runAcknowledged(const char* name, int scene, QObject* dialog,
                                      std::function<DspResult(DspDevice&)> job,
                                      std::function<void()> sent) {
     auto result = std::make_shared<DspResult>(DspResult::Ok);
     DspDevice& device = device_;
     QPointer<QObject> target(dialog);
     jobs_.start(
-        name, [&device, job = std::move(job), result] { *result = job(device); },
-        [result, target, sent = std::move(sent)] {
+        name,
+        [&device, job = std::move(job), result, scene] {
+            *result = job(device);
+            // The dialog shows the name it asked for already: a unit that refused says which
+            // name it holds (a silent or gone one is read again when it is connected again).
+            if (*result == DspResult::UnitRefused) {
+                UnitCommands(device).Get_Scene_Name(static_cast<std::uint8_t>(scene));
+            }
+        },
+        [this, result, target, sent = std::move(sent)] {
             if (succeeded(*result)) {
                 sent();
+            } else if (failed_) {
+                failed_(*result);
             }
             closeLoadingUnlessSent(*result, target);
         });
@@ -67,14 +84,14 @@ void SceneJobRunner::runAcknowledged(const char* name, QObject* dialog,
 
 void SceneJobRunner::saveScene(int scene, const SceneName& name, QObject* dialog) {
     runAcknowledged(
-        "SaveSenceThread", dialog,
+        "SaveSenceThread", scene, dialog,
         [scene, name](DspDevice& device) { return saveStoredScene(device, scene, name); },
         [this, scene] { currentScene_ = scene; });
 }
 
 void SceneJobRunner::deleteScene(int scene, QObject* dialog) {
     runAcknowledged(
-        "DeleteSenceThread", dialog,
+        "DeleteSenceThread", scene, dialog,
         [scene](DspDevice& device) { return deleteStoredScene(device, scene); },
         [this, scene] {
             if (currentScene_ == scene) {

@@ -20,8 +20,12 @@ class SceneJobRunner final : public SceneJobs {
 public:
     // `loaded` runs on the GUI thread after a scene load, once the records it brought back are
     // in the model: it fills the window from the model and lets edits reach the unit again.
+    // `failed` runs on the GUI thread after a save or a delete the unit did not take: refused
+    // (the scene's name the unit holds is then read back into the model first), unanswered or
+    // with the unit gone.
     SceneJobRunner(EqualizerData& data, DspDevice& device, JobThread& jobs, UnitEvents* events,
-                   std::function<void(ReadbackResult)> loaded);
+                   std::function<void(ReadbackResult)> loaded,
+                   std::function<void(DspResult)> failed = {});
 
     std::array<SceneName, kStoredScenes>& sceneNames() override { return data_.sceneNames; }
     UnitEvents* unitEvents() override { return events_; }
@@ -36,7 +40,7 @@ public:
 private:
     // Runs a save or a delete, which the unit acknowledges to the dialog.
     // `sent` runs on the GUI thread once the unit has taken the job.
-    void runAcknowledged(const char* name, QObject* dialog,
+    void runAcknowledged(const char* name, int scene, QObject* dialog,
                          std::function<DspResult(DspDevice&)> job, std::function<void()> sent);
 
     EqualizerData& data_;
@@ -44,6 +48,7 @@ private:
     JobThread& jobs_;
     UnitEvents* events_;
     std::function<void(ReadbackResult)> loaded_;
+    std::function<void(DspResult)> failed_;
     int currentScene_ = 0;
 };
 

@@ -14,9 +14,9 @@ using ui::Notification;
 
 SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
     ProfileFileChooser& chooser = setup_.chooser ? *setup_.chooser : dialogs_;
-    scenes_ = std::make_unique<SceneJobRunner>(setup_.manager->data(), *setup_.device, *setup_.jobs,
-                                               setup_.events,
-                                               [this](ReadbackResult r) { sceneLoaded(r); });
+    scenes_ = std::make_unique<SceneJobRunner>(
+        setup_.manager->data(), *setup_.device, *setup_.jobs, setup_.events,
+        [this](ReadbackResult r) { sceneLoaded(r); }, [this](DspResult r) { sceneJobFailed(r); });
     files_ = std::make_unique<ProfileFileActions>(
         setup_.window, setup_.manager->data(), *setup_.device, *setup_.jobs, *setup_.prompt,
         *setup_.clock, chooser,
@@ -35,6 +35,15 @@ void SceneMenu::sceneLoaded(ReadbackResult result) {
     // The unit went away or stopped answering part-way: the window must not go on claiming a
     // connection to it.
     postWindowMessage(setup_.window, msg::kDisconnect);
+    setup_.prompt->tell("${tips}", "${device_connect_fail}");
+}
+
+void SceneMenu::sceneJobFailed(DspResult result) {
+    // Silent or gone: the window must not go on claiming a connection to it. Refused: it is
+    // there, and its answer put the scene's name it holds back into the list.
+    if (result != DspResult::UnitRefused) {
+        postWindowMessage(setup_.window, msg::kDisconnect);
+    }
     setup_.prompt->tell("${tips}", "${device_connect_fail}");
 }
 

@@ -53,6 +53,9 @@ public:
 
 private:
     void sceneLoaded(ReadbackResult result);
+    // A scene save or delete the unit did not take: said, and a unit that is silent or gone is
+    // let go.
+    void sceneJobFailed(DspResult result);
     void openSceneDialog(CSceneWnd::Mode mode);
 
     Setup setup_;

@@ -111,6 +111,12 @@ void UnitConnection::readBack() {
             post(msg::kCloseLoading);
             post(msg::kDisconnect, kUnitLost);
             break;
+        case ReadbackResult::Unanswered:
+            // Still plugged in, but read only in part: not shown as connected.
+            post(msg::kCloseLoading);
+            post(msg::kConnectFailed);
+            post(msg::kDisconnect);
+            break;
     }
 }
 

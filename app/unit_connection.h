@@ -20,6 +20,7 @@ namespace oberin {
 //                     it stays open, not online, so that new firmware can be written to it);
 //   another model:    1275, 1245 (the identity record brought the notice);
 //   unit lost:        1275, 1245 with wparam kUnitLost (disconnected with the plug-out notice).
+//   unanswered:       1275, 1242, 1245 (a request went unanswered or was refused part-way).
 // A disconnect (a click while connecting, plug-out, closing) closes the unit first, so blocked
 // reads end at once, then joins the readback; nothing of that attempt is posted afterwards.
 class UnitConnection : public QObject {

@@ -40,6 +40,7 @@ bool identify(DeviceSession& session, const std::string& what, const TransferOut
         case ReadbackResult::Read:
             return true;
         case ReadbackResult::HandshakeFailed:
+        case ReadbackResult::Unanswered:
             say(io, what, "the unit did not answer the handshake or refused it");
             return false;
         case ReadbackResult::OtherModel:

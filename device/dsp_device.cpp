@@ -131,14 +131,15 @@ DspResult DspDevice::ReadHIDData(int timeoutMs) {
     return readLocked(timeoutMs);
 }
 
-DspResult DspDevice::exchange(const DspCommand& command, int timeoutMs) {
+DspResult DspDevice::exchange(const DspCommand& command, int timeoutMs,
+                              std::optional<std::uint8_t> answerOp) {
     std::lock_guard lock(exchangeMutex_);
     const DspResult sent =
         sendLocked(command.mcmd, command.subcmd, command.optype, command.payload());
     // The read follows even after a failed send: it collects any report the unit sent unasked,
     // and with no unit it returns at once. What it brings is no answer to a command that did
     // not go out, though.
-    const DspResult answer = readLocked(timeoutMs, &command);
+    const DspResult answer = readLocked(timeoutMs, &command, answerOp);
     return sent == DspResult::Ok ? answer : sent;
 }
 
@@ -178,9 +179,38 @@ bool refusesCommand(const Frame& frame, const DspCommand& command) {
            body[1] == kOpAck && body[2] != kStatusReady;
 }
 
+// Whether a frame answers `command` with the operation its row names, or acknowledges it.
+bool answersCommand(const Frame& frame, const DspCommand& command, std::uint8_t answerOp) {
+    const auto body = frame.body();
+    return frame.mcmd == command.mcmd && body.size() > 1 && body[0] == command.subcmd &&
+           (answerOp == kAnyOperation || body[1] == answerOp || body[1] == kOpAck);
+}
+
 }  // namespace
 
-DspResult DspDevice::readLocked(int timeoutMs, const DspCommand* answering) {
+int DspDevice::readReportLocked(Clock::time_point deadline) {
+    // Read in short slices up to the time-out, so a close or shutdown never waits out a long
+    // read; a report that comes after the time-out stays with the transport for the next read.
+    for (;;) {
+        if (abortReads_.load()) {
+            OLOG("mHidHandle is NULL\n");
+            return -1;
+        }
+        // Rounded up, so the last part of a millisecond is waited for rather than spun on.
+        const auto remaining =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
+        const int slice =
+            static_cast<int>(std::clamp<long long>(remaining.count(), 0, kReadSliceMs));
+        const int count =
+            transport_->read(std::span(receiveBuffer_).first(kInputReportSize), slice);
+        if (count != 0 || clock_.now() >= deadline) {
+            return count;
+        }
+    }
+}
+
+DspResult DspDevice::readLocked(int timeoutMs, const DspCommand* answering,
+                                std::optional<std::uint8_t> answerOp) {
     const long start = clock_.ticksMs();
     OLOG("ReadHIDData timestart = %ld\n", start);
     if (!open_.load()) {
@@ -188,49 +218,40 @@ DspResult DspDevice::readLocked(int timeoutMs, const DspCommand* answering) {
         lastReadCount_.store(0);
         return DspResult::NotOpen;
     }
-    // Read in short slices up to the time-out, so a close or shutdown never waits out a long
-    // read; a report that comes after the time-out stays with the transport for the next read.
     const auto deadline = clock_.now() + std::chrono::milliseconds(timeoutMs);
-    int count = 0;
     for (;;) {
-        if (abortReads_.load()) {
-            OLOG("mHidHandle is NULL\n");
+        const int count = readReportLocked(deadline);
+        OLOG("ReadHIDData done timeend-timestart = %ld\n", clock_.ticksMs() - start);
+        OLOG("ReadHIDData NumberOfBytesRead = %d\n", count);
+        if (count <= 0) {
             lastReadCount_.store(0);
-            return DspResult::NotOpen;
+            // A failed read means the link is gone (an unplugged unit, for one).
+            return count == 0 ? DspResult::NoAnswer : DspResult::NotOpen;
         }
-        // Rounded up, so the last part of a millisecond is waited for rather than spun on.
-        const auto remaining =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_.now());
-        const int slice =
-            static_cast<int>(std::clamp<long long>(remaining.count(), 0, kReadSliceMs));
-        count = transport_->read(std::span(receiveBuffer_).first(kInputReportSize), slice);
-        if (count != 0 || clock_.now() >= deadline) {
-            break;
+        lastReadCount_.store(count);
+        if (debug_log::enabled()) {
+            OLOG("read data: %s\n",
+                 reportDump(std::span(receiveBuffer_).first(static_cast<std::size_t>(count)))
+                     .c_str());
         }
-    }
-    OLOG("ReadHIDData done timeend-timestart = %ld\n", clock_.ticksMs() - start);
-    OLOG("ReadHIDData NumberOfBytesRead = %d\n", count);
-    if (count <= 0) {
-        lastReadCount_.store(0);
-        // A failed read means the link is gone (an unplugged unit, for one).
-        return count == 0 ? DspResult::NoAnswer : DspResult::NotOpen;
-    }
-    lastReadCount_.store(count);
-    if (debug_log::enabled()) {
-        OLOG("read data: %s\n",
-             reportDump(std::span(receiveBuffer_).first(static_cast<std::size_t>(count))).c_str());
-    }
-    // Every byte is parsed as it comes; the parser alone carries a frame split over two reports
-    // on to the next read.
-    bool refused = false;
-    for (const std::uint8_t byte :
-         std::span(receiveBuffer_).first(static_cast<std::size_t>(count))) {
-        if (const auto frame = parser_.feed(byte)) {
-            refused = refused || (answering != nullptr && refusesCommand(*frame, *answering));
-            DispatchFrame(frame->mcmd, frame->body());
+        // Every byte is parsed as it comes; the parser alone carries a frame split over two
+        // reports on to the next read.
+        bool refused = false;
+        bool answered = answering == nullptr || !answerOp;
+        for (const std::uint8_t byte :
+             std::span(receiveBuffer_).first(static_cast<std::size_t>(count))) {
+            if (const auto frame = parser_.feed(byte)) {
+                refused = refused || (answering != nullptr && refusesCommand(*frame, *answering));
+                answered = answered || answersCommand(*frame, *answering, *answerOp);
+                DispatchFrame(frame->mcmd, frame->body());
+            }
         }
+        if (answered) {
+            return refused ? DspResult::UnitRefused : DspResult::Ok;
+        }
+        OLOG("ReadHIDData: not the answer to 0x%02x/0x%02x, reading on\n", answering->mcmd,
+             answering->subcmd);
     }
-    return refused ? DspResult::UnitRefused : DspResult::Ok;
 }
 
 void DspDevice::CloseHIDDevice(bool notify) {
@@ -259,14 +280,14 @@ void DspDevice::DispatchFrame(std::uint8_t mcmd, std::span<const std::uint8_t> b
 
 DspResult DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                              std::span<const std::uint8_t> payload, Delivery delivery,
-                             int timeoutMs) {
+                             int timeoutMs, std::optional<std::uint8_t> answerOp) {
     const auto command = DspCommand::make(mcmd, subcmd, optype, payload);
     if (!command) {
         OLOG("deliver: payload of %zu bytes does not fit one frame\n", payload.size());
         return DspResult::Refused;
     }
     if (delivery == Delivery::Synchronous) {
-        return exchange(*command, timeoutMs);
+        return exchange(*command, timeoutMs, answerOp);
     }
     if (!sendEnabled_.load()) {
         return DspResult::Dropped;
@@ -308,8 +329,13 @@ DspResult DspDevice::call(const CommandSpec& definition, std::span<const Command
         return SendCtrlCommand(definition.group, definition.item, definition.optype,
                                payload->bytes());
     }
+    // A synchronous call waits for its own answer, when its row names one.
+    const auto answerOp = definition.answer.decode != nullptr
+                              ? std::optional<std::uint8_t>(definition.answer.optype)
+                              : std::nullopt;
     return deliver(definition.group, definition.item, definition.optype, payload->bytes(),
-                   synchronous ? Delivery::Synchronous : Delivery::Queued, definition.timeoutMs);
+                   synchronous ? Delivery::Synchronous : Delivery::Queued, definition.timeoutMs,
+                   answerOp);
 }
 
 void DspDevice::enqueue(const DspCommand& command) {

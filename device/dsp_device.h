@@ -2,12 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -86,14 +88,20 @@ public:
     // The delivery rule of every encoder. Synchronous: send and read on this thread and return
     // the exchange's result. Queued: hand the command to the worker when sending is enabled
     // (Queued) or drop it (Dropped). A payload longer than one frame is Refused.
+    // `answerOp`: see exchange().
     DspResult deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                       std::span<const std::uint8_t> payload, Delivery delivery,
-                      int timeoutMs = kReadTimeoutMs);
-    // One synchronous exchange: send, then read once with the time-out, under the exchange
-    // lock. Ok when a report arrived, UnitRefused when it held the unit's not-ready
-    // acknowledgement of this command, NoAnswer after the time-out, NotOpen when there is no
-    // unit or the write or read failed.
-    DspResult exchange(const DspCommand& command, int timeoutMs);
+                      int timeoutMs = kReadTimeoutMs,
+                      std::optional<std::uint8_t> answerOp = std::nullopt);
+    // One synchronous exchange: send, then read with the time-out, under the exchange lock.
+    // Without `answerOp` the first report read ends it; with it, the reading goes on until a
+    // frame of the command's group and item with that operation (or the unit's acknowledgement
+    // of the command) comes, so that a report about another item is never taken for the answer
+    // (it still takes its normal path). Ok when the answer arrived, UnitRefused when it was
+    // the unit's not-ready acknowledgement of this command, NoAnswer after the time-out,
+    // NotOpen when there is no unit or the write or read failed.
+    DspResult exchange(const DspCommand& command, int timeoutMs,
+                       std::optional<std::uint8_t> answerOp = std::nullopt);
     // Queues a command for the worker; never waits for the unit. Ignores the send-enable flag.
     // A write still waiting for the same target (command_target.h) is replaced in place: the
     // unit ends with the latest value and writes to other targets keep their order.
@@ -158,8 +166,12 @@ private:
     DspResult sendLocked(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_t optype,
                          std::span<const std::uint8_t> payload);
     // Reads once; `answering`, when given, is the command whose acknowledgement decides between
-    // Ok and UnitRefused.
-    DspResult readLocked(int timeoutMs, const DspCommand* answering = nullptr);
+    // Ok and UnitRefused; with `answerOp` too, reads on until its answer came (exchange()).
+    DspResult readLocked(int timeoutMs, const DspCommand* answering = nullptr,
+                         std::optional<std::uint8_t> answerOp = std::nullopt);
+    // Waits until `deadline` for one input report in short slices: its byte count, 0 at the
+    // deadline, -1 when the read failed or a close broke into it.
+    int readReportLocked(Clock::time_point deadline);
     void McuCmdThread();
     static void logCommand(const DspCommand& c);
 

@@ -234,6 +234,8 @@ void CSceneWnd::onMessage(const WindowMessageEvent& m) {
             break;
         case msg::kCloseLoading:
             loading_.close();
+            // A job the unit did not take: the list shows the names as the model has them.
+            fillList();
             break;
         default:
             break;

@@ -57,6 +57,13 @@ int SimTransport::read(std::span<std::uint8_t> buffer, int timeoutMs) {
     return n;
 }
 
+void SimTransport::close() {
+    if (open_) {
+        unit_->detach(handle_);
+    }
+    open_ = false;
+}
+
 std::string SimTransport::lastError() const {
     return error_;
 }

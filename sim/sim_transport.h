@@ -21,7 +21,7 @@ public:
     int setNonblocking(bool) override { return open_ ? 0 : -1; }
     int write(std::span<const std::uint8_t> report) override;
     int read(std::span<std::uint8_t> buffer, int timeoutMs) override;
-    void close() override { open_ = false; }
+    void close() override;
     std::string lastError() const override;
     bool simulated() const override { return true; }
 

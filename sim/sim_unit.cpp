@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/command_table.h"
 #include "device/protocol.h"
 #include "sim/sim_handlers.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 // What hidapi's hidraw backend reports once the device node is gone.
 constexpr const char* kUnpluggedError = "No such device";
+
+// A read of an item other than the one `answer` is about: the main volume, or the mute when
+// the answer is the main volume's.
+SimFrame queryOfAnotherItem(const SimFrame& answer) {
+    constexpr const CommandSpec& volume = command("Get_Main_Volume");
+    constexpr const CommandSpec& mute = command("Get_Mute");
+    const CommandSpec& other =
+        answer.mcmd == volume.group && answer.subcmd == volume.item ? mute : volume;
+    return {other.group, other.item, other.optype, {}};
+}
 
 }  // namespace
 
@@ -45,15 +56,53 @@ void SimUnit::injectAnswerFault(AnswerFault fault) {
     faults_.push_back(fault);
 }
 
-void SimUnit::unplugAtFrame(int n) {
+void SimUnit::injectFaultAt(int k, AnswerFault fault) {
     std::lock_guard lock(mutex_);
-    unplugCountdown_ = std::max(n, 0);
+    if (k < 1) {
+        return;
+    }
+    const std::uint64_t frame = frameCount_.load() + static_cast<std::uint64_t>(k);
+    std::erase_if(planned_, [&](const auto& p) { return p.first == frame; });
+    planned_.emplace_back(frame, fault);
+}
+
+void SimUnit::unplugAtFrame(int n) {
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(planned_, [](const auto& p) { return p.second == AnswerFault::Unplugged; });
+    }
+    injectFaultAt(n, AnswerFault::Unplugged);
 }
 
 void SimUnit::unplug() {
     std::lock_guard lock(mutex_);
+    pullOut();
+}
+
+void SimUnit::pullOut() {
     present_ = false;
     pending_.clear();
+    lastError_ = kUnpluggedError;
+}
+
+std::optional<AnswerFault> SimUnit::nextFault() {
+    if (faults_.empty()) {
+        return std::nullopt;
+    }
+    const AnswerFault fault = faults_.front();
+    faults_.pop_front();
+    return fault;
+}
+
+std::optional<AnswerFault> SimUnit::plannedFault(std::uint64_t frame) {
+    const auto at = std::find_if(planned_.begin(), planned_.end(),
+                                 [&](const auto& p) { return p.first == frame; });
+    if (at == planned_.end()) {
+        return std::nullopt;
+    }
+    const AnswerFault fault = at->second;
+    planned_.erase(at);
+    return fault;
 }
 
 void SimUnit::plug() {
@@ -62,7 +111,7 @@ void SimUnit::plug() {
     away_ = false;
     leaveAt_.reset();
     backAt_.reset();
-    unplugCountdown_ = 0;
+    planned_.clear();
     pending_.clear();
 }
 
@@ -105,6 +154,20 @@ void SimUnit::updateBus(Clock::time_point now) {
     }
 }
 
+void SimUnit::detach(std::uint64_t handle) {
+    std::lock_guard lock(mutex_);
+    updateBus(clock_.now());
+    if (handle == deliveredGeneration_) {
+        delivered_.clear();
+    }
+    if (handle == SimUnit::kAnyHandle || handle == generation_) {
+        // The answers to what was asked through it; the unit's later reports (a run's
+        // progress, its restart notice) are sent when their time comes, to whoever listens.
+        const auto answered = clock_.now() + timing_.framePeriod;
+        std::erase_if(pending_, [&](const PendingReport& r) { return r.readyAt <= answered; });
+    }
+}
+
 bool SimUnit::reachable(std::uint64_t handle) const {
     return present_ && !away_ && (handle == kAnyHandle || handle == generation_);
 }
@@ -113,7 +176,7 @@ void SimUnit::applyBusRequests(Clock::time_point now) {
     SimBusRequests requests = std::move(state_.bus);
     state_.bus = {};
     for (const SimLaterReply& r : requests.later) {
-        queueAnswer(r.frame, now + timing_.framePeriod + r.after);
+        queueAnswer(r.frame, now + timing_.framePeriod + r.after, nextFault());
     }
     if (requests.leave) {
         // Once its answers are out: one frame after the last of them.
@@ -133,7 +196,7 @@ void SimUnit::applyBusRequests(Clock::time_point now) {
 void SimUnit::sendUnsolicited(const SimFrame& report) {
     std::lock_guard lock(mutex_);
     if (present_) {
-        queueAnswer(report, clock_.now() + timing_.framePeriod);
+        queueAnswer(report, clock_.now() + timing_.framePeriod, nextFault());
     }
 }
 
@@ -153,10 +216,9 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report, std::uint
         lastError_ = kUnpluggedError;
         return -1;
     }
-    if (unplugCountdown_ > 0 && --unplugCountdown_ == 0) {
-        present_ = false;
-        pending_.clear();
-        lastError_ = kUnpluggedError;
+    const std::optional<AnswerFault> planned = plannedFault(frameCount_.load() + 1);
+    if (planned == AnswerFault::Unplugged) {
+        pullOut();
         return -1;
     }
     const auto now = clock_.now();
@@ -174,25 +236,21 @@ int SimUnit::receiveOutputReport(std::span<const std::uint8_t> report, std::uint
     dispatchSimFrame(state_, *frame, replies);
     if (state_.bus.pullOut) {
         state_.bus = {};
-        present_ = false;
-        pending_.clear();
-        lastError_ = kUnpluggedError;
+        pullOut();
         return -1;
     }
-    for (const SimFrame& reply : replies) {
-        queueAnswer(reply, now + timing_.framePeriod);
+    for (std::size_t i = 0; i < replies.size(); ++i) {
+        // A fault planned for this frame spoils its first answer.
+        queueAnswer(replies[i], now + timing_.framePeriod,
+                    i == 0 && planned ? planned : nextFault());
     }
     applyBusRequests(now);
     return static_cast<int>(report.size());
 }
 
-void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
+void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt,
+                          std::optional<AnswerFault> fault) {
     InputReport bytes = buildInputReport(answer);
-    std::optional<AnswerFault> fault;
-    if (!faults_.empty()) {
-        fault = faults_.front();
-        faults_.pop_front();
-    }
     std::vector<PendingReport> reports;
     if (!fault) {
         reports.push_back({bytes, readyAt});
@@ -242,6 +300,19 @@ void SimUnit::queueAnswer(const SimFrame& answer, Clock::time_point readyAt) {
                      readyAt});
                 reports.push_back({bytes, readyAt + timing_.framePeriod});
                 break;
+            case AnswerFault::OtherItem: {
+                // What the unit says of another item, whole and well-formed, in its place.
+                SimReplies other;
+                dispatchSimFrame(state_, queryOfAnotherItem(answer), other);
+                for (const SimFrame& reply : other) {
+                    reports.push_back({buildInputReport(reply), readyAt});
+                }
+                break;
+            }
+            case AnswerFault::Unplugged:
+                // Pulled out as the answer was about to go.
+                pullOut();
+                return;
         }
     }
     for (const PendingReport& r : reports) {

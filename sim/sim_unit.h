@@ -13,21 +13,11 @@
 #include <vector>
 
 #include "device/clock.h"
+#include "sim/sim_answer_faults.h"
 #include "sim/sim_frame.h"
 #include "sim/sim_state.h"
 
 namespace oberin::sim {
-
-// Faults applied to the unit's next answers, one fault per answer, in the order injected.
-enum class AnswerFault {
-    Lost,           // the answer never comes
-    Late,           // the answer comes after lateAnswerDelay (past the reader's time-out)
-    WrongChecksum,  // the answer's CHK byte is off by one
-    Split,          // the answer's frame is split over two input reports
-    NotReady,       // an acknowledgement carries status 0x60 (not ready) instead of 0x0A
-    InitFirst,      // the unit's INIT notice comes, in a report of its own, just before the answer
-    Cut,            // only the first half of the answer's frame arrives; the rest is lost
-};
 
 // USB timing: the link carries one report per frame period in each direction, so a write
 // takes one period and its answer is ready one period after the write. 0 in unit tests.
@@ -51,12 +41,17 @@ public:
     void setUpgradeOptions(const SimUpgradeOptions& options);
     // Changes the unit's state directly, as a test or a simulation control would.
     void updateState(const std::function<void(SimState&)>& change);
+    // Spoils the unit's next answer (one fault per answer, in the order injected).
     void injectAnswerFault(AnswerFault fault);
-    // Unplugs the unit when it receives its n-th frame from now (1 = the next); that write
-    // and every later write and read fail as they do on an unplugged device.
+    // Spoils the answer to the k-th frame the unit receives from now (1 = the next); for
+    // Unplugged, the unit is pulled out as that frame arrives: that write and every later
+    // write and read fail as they do on an unplugged device. Faults planned for the same
+    // frame replace each other.
+    void injectFaultAt(int k, AnswerFault fault);
+    // injectFaultAt(n, Unplugged); 0 cancels a planned unplug.
     void unplugAtFrame(int n);
     void unplug();
-    // Plugs the unit back in; reports still in flight are lost.
+    // Plugs the unit back in; reports still in flight and faults still planned are dropped.
     void plug();
     // On the bus: plugged in and not away re-enumerating.
     bool present() const;
@@ -70,6 +65,8 @@ public:
     // A handle goes stale when the unit leaves the bus (re-enumerating after entering its
     // upgrade mode or restarting): every write and read through it fails from then on.
     std::optional<std::uint64_t> attach();
+    // hid_close: the reports that had not been read through the handle are gone with it.
+    void detach(std::uint64_t handle);
     // hid_write: the bytes written, or -1 when unplugged or through a stale handle.
     int receiveOutputReport(std::span<const std::uint8_t> report,
                             std::uint64_t handle = kAnyHandle);
@@ -96,7 +93,15 @@ private:
         InputReport bytes;
         Clock::time_point readyAt;
     };
-    void queueAnswer(const SimFrame& answer, Clock::time_point readyAt);
+    // Queues the answer with `fault` applied (mutex_ held).
+    void queueAnswer(const SimFrame& answer, Clock::time_point readyAt,
+                     std::optional<AnswerFault> fault);
+    // The next fault injected for any answer, if one waits (mutex_ held).
+    std::optional<AnswerFault> nextFault();
+    // The fault planned for the frame numbered `frame`, taken from the plan (mutex_ held).
+    std::optional<AnswerFault> plannedFault(std::uint64_t frame);
+    // Pulls the unit out: what it had not sent yet is lost (mutex_ held).
+    void pullOut();
     // Carries out a leave or a return that is due (mutex_ held).
     void updateBus(Clock::time_point now);
     // Whether the handle reaches the unit (mutex_ held, after updateBus).
@@ -111,7 +116,8 @@ private:
     std::deque<AnswerFault> faults_;
     std::deque<PendingReport> pending_;   // ordered by readyAt
     std::deque<ReceivedFrame> received_;  // at most kReceivedHistory
-    int unplugCountdown_ = 0;             // 0: no unplug planned
+    // Faults planned by injectFaultAt, keyed by the number the frame they hit will have.
+    std::vector<std::pair<std::uint64_t, AnswerFault>> planned_;
     bool present_ = true;
     // Re-enumeration: the bus generation counts the unit's leaves; a handle of an older one is
     // stale.

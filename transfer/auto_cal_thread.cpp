@@ -1,11 +1,13 @@
 #include "transfer/auto_cal_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
 #include "common/debug_log.h"
 #include "device/calibration_codes.h"
 #include "device/clock.h"
+#include "device/dimensions.h"
 #include "device/dsp_device.h"
 #include "device/unit_commands.h"
 
@@ -27,6 +29,44 @@ bool ended(int status) {
 // asked again in the next cycle.
 bool unitGone(DspResult r) {
     return r == DspResult::NotOpen;
+}
+
+std::uint16_t bitOf(int channel) {
+    return static_cast<std::uint16_t>(1u << channel);
+}
+
+// A part of the result is asked for once, when the unit says it is ready: a request for it that
+// went unanswered or was refused is made once more at once, or the result would lack that part.
+// False when the unit is gone.
+template <typename Request>
+bool fetched(Request request) {
+    DspResult r = request();
+    if (r == DspResult::NoAnswer || r == DspResult::UnitRefused) {
+        OLOG("AutoCalThread: a result request went unanswered, asking again\n");
+        r = request();
+    }
+    return !unitGone(r);
+}
+
+// One channel's measured spectrum, part by part; false when the unit is gone.
+bool fetchSpectrum(UnitCommands unit, std::uint8_t channel) {
+    constexpr int kPart = AutoCalThread::kSpectrumPart;
+    for (int first = 0; first < kSpectrumPoints; first += kPart) {
+        const int last = std::min(first + kPart - 1, kSpectrumPoints - 1);
+        if (!fetched([&] {
+                return unit.IRC_Get_Spectrum(channel, static_cast<std::uint8_t>(first),
+                                             static_cast<std::uint8_t>(last));
+            })) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One channel's proposed correction, in its two parts; false when the unit is gone.
+bool fetchCorrection(UnitCommands unit, std::uint8_t channel) {
+    return fetched([&] { return unit.IRC_Get_EQ(channel, 0, kFirstEqPartEnd); }) &&
+           fetched([&] { return unit.IRC_Get_EQ(channel, kFirstEqPartEnd + 1, kSecondEqPartEnd); });
 }
 
 }  // namespace
@@ -64,6 +104,9 @@ void AutoCalThread::run(std::uint8_t module, std::uint16_t channels, std::uint8_
         end = IrcRunEnd::UnitLost;
     }
     const auto halfCycle = std::chrono::milliseconds(kHalfCycleMs);
+    // The channels whose spectrum and correction were asked for.
+    std::uint16_t spectra = 0;
+    std::uint16_t corrections = 0;
     while (end != IrcRunEnd::UnitLost) {
         if (ended(state_.status)) {
             break;
@@ -77,11 +120,29 @@ void AutoCalThread::run(std::uint8_t module, std::uint16_t channels, std::uint8_
             break;
         }
         clock_.sleepFor(halfCycle);
+        const int status = state_.status;
+        const int channel = state_.reportCh;
         if (!followStatus()) {
             end = IrcRunEnd::UnitLost;
             break;
         }
+        if (status == irc_status::kSpectrumReady || status == irc_status::kEqReady) {
+            (status == irc_status::kSpectrumReady ? spectra : corrections) |= bitOf(channel);
+        }
         clock_.sleepFor(halfCycle);
+    }
+    // The unit says each channel's parts are ready once, in answer to a status request: a
+    // channel whose notice was lost with its answer is asked for now, so the result is whole.
+    for (int c = 0;
+         end == IrcRunEnd::Reported && state_.status == irc_status::kDone && c < kOutputChannels;
+         ++c) {
+        const auto ch = static_cast<std::uint8_t>(c);
+        const bool inRun = (channels & bitOf(c)) != 0;
+        if ((inRun && (spectra & bitOf(c)) == 0 && !fetchSpectrum(UnitCommands(device_), ch)) ||
+            (inRun && (corrections & bitOf(c)) == 0 &&
+             !fetchCorrection(UnitCommands(device_), ch))) {
+            end = IrcRunEnd::UnitLost;
+        }
     }
     state_.running = false;
     OLOG("AutoCalThread end, pwm->mIrcStatus=0x%x\n", state_.status.load());
@@ -94,20 +155,12 @@ bool AutoCalThread::followStatus() {
     const int status = state_.status;
     const auto channel = static_cast<std::uint8_t>(state_.reportCh.load());
     if (status == irc_status::kSpectrumReady) {
-        for (int first = 0; first < kSpectrumPoints; first += kSpectrumPart) {
-            const int last = std::min(first + kSpectrumPart - 1, kSpectrumPoints - 1);
-            if (unitGone(UnitCommands(device_).IRC_Get_Spectrum(
-                    channel, static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)))) {
-                return false;
-            }
-        }
-    } else if (status == irc_status::kEqReady) {
-        if (unitGone(UnitCommands(device_).IRC_Get_EQ(channel, 0, kFirstEqPartEnd)) ||
-            unitGone(
-                UnitCommands(device_).IRC_Get_EQ(channel, kFirstEqPartEnd + 1, kSecondEqPartEnd))) {
-            return false;
-        }
-    } else if (status == irc_status::kDataUpdate && state_.dataPending.exchange(false)) {
+        return fetchSpectrum(UnitCommands(device_), channel);
+    }
+    if (status == irc_status::kEqReady) {
+        return fetchCorrection(UnitCommands(device_), channel);
+    }
+    if (status == irc_status::kDataUpdate && state_.dataPending.exchange(false)) {
         // The unit's data is complete; nothing more to ask for.
     } else if (hooks_.progress) {
         hooks_.progress(state_.progress);

@@ -27,6 +27,10 @@ ReadbackResult loadStoredScene(DspDevice& device, int scene) {
     if (loaded == DspResult::NotOpen) {
         return ReadbackResult::Lost;
     }
+    // Unless the unit took it, the scene that plays is not the one asked for.
+    if (!succeeded(loaded)) {
+        return ReadbackResult::Unanswered;
+    }
     return readUnitStatus(device);
 }
 

@@ -12,7 +12,7 @@ namespace oberin {
 // through the device's event sink.
 
 // Makes stored scene `scene` the unit's live scene, then reads the live scene back as after
-// connecting.
+// connecting; Unanswered when the unit did not take the scene.
 ReadbackResult loadStoredScene(DspDevice& device, int scene);
 
 // Names stored scene `scene` and stores the unit's live settings under it. The unit

@@ -25,7 +25,7 @@ ReadbackResult readWholeUnit(DspDevice& device, Clock& clock, const TransferProg
     if (!req.ended()) {
         result = readUnitStatus(req);
     }
-    if (req.ended() && result == ReadbackResult::Read) {
+    if (req.ended() && (result == ReadbackResult::Read || result == ReadbackResult::Unanswered)) {
         result = ReadbackResult::Lost;
     }
     if (failure != nullptr) {

@@ -89,7 +89,11 @@ RequestPlan storedScenePlan(U8 n) {
 }
 
 ReadbackResult endOf(const Requests& req) {
-    return req.ended() ? ReadbackResult::Lost : ReadbackResult::Read;
+    if (!req.ended()) {
+        return ReadbackResult::Read;
+    }
+    return req.result() == DspResult::NotOpen || req.cancelled() ? ReadbackResult::Lost
+                                                                 : ReadbackResult::Unanswered;
 }
 
 }  // namespace
@@ -125,7 +129,7 @@ ReadbackResult readStoredScene(Requests& req, Clock& clock, int scene) {
     const U8 n = u8(scene);
     req([=](UnitCommands d) { return d.ReadScene(n, 255); });
     if (req.ended()) {
-        return ReadbackResult::Lost;
+        return endOf(req);
     }
     clock.sleepFor(kSceneLoadWait);
     req.run(storedScenePlan(n));
@@ -138,7 +142,7 @@ ReadbackResult shakeHands(DspDevice& device) {
 }
 
 ReadbackResult readUnitStatus(DspDevice& device) {
-    Requests req(device);
+    Requests req(device, Requests::OnFailure::StopAtFailure);
     return readUnitStatus(req);
 }
 

@@ -21,6 +21,7 @@
 #include "model/scene_name.h"
 #include "sim/sim_unit.h"
 #include "tests/app/simulated_window.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/gui_events.h"
 #include "tests/support/message_dismisser.h"
 #include "tests/support/name_typer.h"
@@ -40,8 +41,12 @@ class ScenesAndFiles : public ::testing::Test,
                        protected QueuedChooserHolder,
                        protected test::SimulatedWindow {
 protected:
-    ScenesAndFiles()
-        : test::SimulatedWindow({.unitOnSystemClock = true, .fileChooser = &chooser}) {}
+    ScenesAndFiles() : ScenesAndFiles(true) {}
+    // Without real time, the unit and the device both wait in fake time.
+    explicit ScenesAndFiles(bool realTime)
+        : test::SimulatedWindow({.unitOnSystemClock = realTime,
+                                 .deviceOnUnitClock = !realTime,
+                                 .fileChooser = &chooser}) {}
 
     // Chooses a menu item as a click in the scene menu does.
     void choose(const char* item) {
@@ -155,6 +160,59 @@ TEST_F(ScenesAndFiles, DeletingASceneAsksFirstNamingIt) {
     EXPECT_TRUE(sceneNameEmpty(unit->state().settings.names[4]));
     EXPECT_TRUE(sceneNameEmpty(window->manager().data().sceneNames[4]));
     EXPECT_EQ(dialogRows.value(4), QString());
+}
+
+// Fake time: the time-out of a spoilt answer passes at once.
+class SceneFaults : public ScenesAndFiles {
+protected:
+    SceneFaults() : ScenesAndFiles(false) {}
+};
+
+// A save (the name, then the store) and a delete with a fault on each of their steps: a job the
+// unit did not take is said, a silent or gone unit is let go, a refusing one leaves the list with
+// the name it holds; plugged back and read again, the window has the unit's names.
+TEST_F(SceneFaults, AJobTheUnitDidNotTakeIsSaidAndTheListEndsAsTheUnits) {
+    const QString notTaken =
+        QStringLiteral("Could not connect to the DSP unit. Check the USB cable and try again.");
+    struct Job {
+        const char* item;
+        int steps;
+    };
+    for (const Job job : {Job{"scene_item_saveas_scene", 2}, Job{"scene_item_delete_scene", 1}}) {
+        SCOPED_TRACE(job.item);
+        test::sweepFaults(job.steps, [&](int step, sim::AnswerFault fault) {
+            unit->plug();
+            unit->updateState(
+                [](sim::SimState& s) { s.settings.names[2] = makeSceneName(u"Old"); });
+            ASSERT_TRUE(connect());
+            dismisser.texts.clear();
+            typer.names = {QStringLiteral("Night")};
+            unit->injectFaultAt(step, fault);
+            ASSERT_TRUE(runSceneDialog(job.item, 2));
+            const QString held =
+                QString::fromStdU16String(sceneNameText(unit->state().settings.names[2]));
+            if (!dismisser.texts.contains(notTaken)) {
+                EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
+                EXPECT_EQ(dialogRows.value(2), held);
+            } else if (fault == sim::AnswerFault::NotReady) {
+                EXPECT_EQ(dialogRows.value(2), held);
+                EXPECT_TRUE(connected());
+            } else {
+                EXPECT_TRUE(waitFor([&] {
+                    return window->connection().state() == UnitConnection::State::Disconnected;
+                }));
+            }
+            unit->plug();
+            window->connection().disconnectUnit();
+            ASSERT_TRUE(connect());
+            for (std::size_t n = 0; n < kStoredScenes; ++n) {
+                EXPECT_EQ(sceneNameText(window->manager().data().sceneNames[n]),
+                          sceneNameText(unit->state().settings.names[n]))
+                    << n;
+            }
+            window->connection().disconnectUnit();
+        });
+    }
 }
 
 TEST_F(ScenesAndFiles, TheScenesMenuMarksTheSceneLastLoadedOrSaved) {

@@ -20,8 +20,12 @@
 #include "sim/sim_report_encoding.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/file_capture.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/whole_unit_profiles.h"
+#include "transfer/unit_backup.h"
+#include "transfer/unit_push.h"
 
 namespace oberin::cli {
 namespace {
@@ -304,6 +308,52 @@ TEST_F(TransferCommandTest, ABackupCutShortLeavesNoPartialFile) {
         EXPECT_EQ(readText(file("b.wpf")), "the previous backup");
         EXPECT_EQ(filesInDir(), std::vector<std::string>{"b.wpf"});
     }
+}
+
+// A fault of every kind on a sample of the steps of a backup and of a restore (the handshake
+// first): each exits with 0 having done all of it or with 1 and a sentence, and a backup that
+// failed leaves the file that was there as it was, with nothing written beside it.
+TEST_F(TransferCommandTest, AFaultAtAnyStepIsSaidAndLeavesNoHalfWrittenFile) {
+    auto a = test::Generator(3).wholeUnit();
+    ASSERT_EQ(writeWholeFile(a->live, a->storedScenes, a->sceneNames, file("a.wpf")),
+              ProfileResult::SaveOk);
+    const int handshake = 2;
+    test::sweepFaults(handshake + wholeUnitReadExchanges(), [&](int step, sim::AnswerFault fault) {
+        unit->plug();
+        writeText(file("b.wpf"), "the previous backup");
+        unit->injectFaultAt(step, fault);
+        const std::size_t said = err.text().size();
+        const int code = run({"backup", file("b.wpf")});
+        if (code == 0) {
+            EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
+            auto backup = std::make_unique<EqualizerData>();
+            EXPECT_EQ(readWholeFile(file("b.wpf"), *backup), ProfileResult::Ok);
+        } else {
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(err.text().find("backup: ", said), std::string::npos)
+                << err.text().substr(said);
+            EXPECT_EQ(readText(file("b.wpf")), "the previous backup");
+        }
+        auto names = filesInDir();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a.wpf", "b.wpf"}));
+    });
+    // The push itself has its sweep (tests/transfer); here a few steps for the tool's words.
+    const int restore = handshake + wholeUnitExchanges();
+    test::sweepFaults(restore, test::spreadSteps(restore, 10),
+                      [&](int step, sim::AnswerFault fault) {
+                          unit->plug();
+                          unit->injectFaultAt(step, fault);
+                          const std::size_t said = err.text().size();
+                          const int code = run({"restore", file("a.wpf")});
+                          if (code == 0) {
+                              EXPECT_TRUE(sim::answerFaultKind(fault).staysPlugged);
+                          } else {
+                              EXPECT_EQ(code, 1);
+                              EXPECT_NE(err.text().find("restore: ", said), std::string::npos)
+                                  << err.text().substr(said);
+                          }
+                      });
 }
 
 TEST_F(TransferCommandTest, ARestoreCutShortExitsOne) {

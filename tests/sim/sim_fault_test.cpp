@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "device/command_table.h"
 #include "device/dsp_device.h"
 #include "device/recording_sink.h"
 #include "device/unit_commands.h"
@@ -101,8 +102,8 @@ TEST_F(SimFaultTest, LateAnswerIsPickedUpByTheNextRead) {
 
 TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
     unit_->injectAnswerFault(AnswerFault::WrongChecksum);
-    EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(),
-              DspResult::Ok);  // a report arrived, whatever it said
+    // A spoilt answer is no answer: the call waits out its time-out.
+    EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(), DspResult::NoAnswer);
     EXPECT_EQ(device_.bootloaderVersion(), 0);
     EXPECT_EQ(UnitCommands(device_).Get_Bootloader_Version(), DspResult::Ok);
     EXPECT_EQ(device_.bootloaderVersion(), 3);
@@ -119,10 +120,9 @@ TEST_F(SimFaultTest, WrongChecksumIsDroppedAndTheNextAnswerCounts) {
 }
 
 TEST_F(SimFaultTest, SplitAnswerIsJoinedByTheFollowingRead) {
+    // A call reads on until its answer is whole.
     unit_->injectAnswerFault(AnswerFault::Split);
     EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
-    EXPECT_EQ(sink_.count(), 0u);
-    EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 1u);
     EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.records()[0]));
 
@@ -199,7 +199,7 @@ TEST_F(SimFaultTest, RefusalAfterAnAcceptedSessionIsNotTakenForAcceptance) {
 TEST_F(SimFaultTest, HalfFrameLeftAtCloseDoesNotSwallowTheFirstAnswerAfterReopening) {
     // The session ends in the middle of a frame: its first half was read, the rest never came.
     unit_->injectAnswerFault(AnswerFault::Cut);
-    EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::NoAnswer);
     EXPECT_EQ(sink_.count(), 0u);
     device_.CloseHIDDevice(true);
 
@@ -254,13 +254,46 @@ TEST_F(SimFaultTest, UnplugDuringASynchronousReadEndsIt) {
 TEST_F(SimFaultTest, UnaskedReportIsTakenByTheReadOfTheNextCommand) {
     unit_->sendUnsolicited({1, 2, 0xDD, {0xFA}});
     // Nothing reads while no command is made; the next command's read takes the older report
-    // and leaves its own answer to the read after it.
+    // on its normal path and reads on to its own answer.
     EXPECT_EQ(UnitCommands(device_).Get_Flash_Version(), DspResult::Ok);
-    ASSERT_EQ(sink_.count(), 1u);
-    EXPECT_EQ(sink_.records()[0], UnitRecord(MainVolumeReport{-6}));
-    EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::Ok);
     ASSERT_EQ(sink_.count(), 2u);
+    EXPECT_EQ(sink_.records()[0], UnitRecord(MainVolumeReport{-6}));
     EXPECT_TRUE(std::holds_alternative<FlashVersionReport>(sink_.records()[1]));
+}
+
+// A fault planned for the k-th frame from now spoils that frame's answer alone. An answer for
+// another item is a whole answer of the unit: taken on its normal path, never for the one asked.
+TEST_F(SimFaultTest, APlannedFaultSpoilsTheAnswerOfItsFrameAlone) {
+    unit_->injectFaultAt(2, AnswerFault::OtherItem);
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::Ok);
+    sink_.take();
+    const auto start = clock_.now();
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::NoAnswer);
+    EXPECT_EQ(clock_.now() - start, std::chrono::milliseconds(kReadTimeoutMs));
+    const auto records = sink_.take();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<MainVolumeReport>(records[0]));
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::Ok);
+    const auto answered = sink_.take();
+    ASSERT_EQ(answered.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<MainMuteReport>(answered[0]));
+
+    // Planned for the third frame from now: the first two go through.
+    unit_->injectFaultAt(3, AnswerFault::Unplugged);
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::Ok);
+    EXPECT_EQ(UnitCommands(device_).Get_Mute(), DspResult::NotOpen);
+    EXPECT_FALSE(unit_->present());
+}
+
+// As with a real handle, what the unit had sent that was never read is gone with the handle.
+TEST_F(SimFaultTest, AnAnswerNotReadBeforeTheCloseIsGoneWithTheHandle) {
+    constexpr const CommandSpec& volume = command("Get_Main_Volume");
+    ASSERT_EQ(device_.SendCtrlCommand(volume.group, volume.item, volume.optype, {}), DspResult::Ok);
+    device_.CloseHIDDevice(false);
+    ASSERT_EQ(device_.OpenHIDDevice(), DspResult::Ok);
+    EXPECT_EQ(device_.ReadHIDData(kShortReadTimeoutMs), DspResult::NoAnswer);
+    EXPECT_EQ(sink_.count(), 0u);
 }
 
 // Every outcome of a call, each produced through the simulated unit, with what reached it.

@@ -136,25 +136,37 @@ inline std::unique_ptr<EqualizerData> expectedBackup(const EqualizerData& file) 
 
 // The file's values on the wire's steps, so that a value and the unit's report of it compare
 // equal.
-inline std::string onWireSteps(const EqualizerData& data) {
-    auto d = std::make_unique<EqualizerData>(data);
+inline void snapToWireSteps(SceneProfile& s) {
     auto snap = [](float v, float steps) {
         return static_cast<float>(std::lround(v * steps)) / steps;
     };
-    auto each = [&](SceneProfile& s) {
-        for (int c = 0; c < kOutputChannels; ++c) {
-            ChannelSettings& ch = s.channels[static_cast<std::size_t>(c)];
-            ch.gain = snap(ch.gain, 1.0f);
-            ch.delay = snap(ch.delay, 1000.0f);
-            for (EqBand& b : s.bandsOf(c)) {
-                b.q = snap(b.q, 100.0f);
-                b.gain = snap(b.gain, 10.0f);
-            }
+    for (int c = 0; c < kOutputChannels; ++c) {
+        ChannelSettings& ch = s.channels[static_cast<std::size_t>(c)];
+        ch.gain = snap(ch.gain, 1.0f);
+        ch.delay = snap(ch.delay, 1000.0f);
+        for (EqBand& b : s.bandsOf(c)) {
+            b.q = snap(b.q, 100.0f);
+            b.gain = snap(b.gain, 10.0f);
         }
-    };
-    each(d->live);
-    std::for_each(d->storedScenes.begin(), d->storedScenes.end(), each);
+    }
+}
+
+inline std::string onWireSteps(const EqualizerData& data) {
+    auto d = std::make_unique<EqualizerData>(data);
+    snapToWireSteps(d->live);
+    std::for_each(d->storedScenes.begin(), d->storedScenes.end(), snapToWireSteps);
     return wholeFileText(d->live, d->storedScenes, d->sceneNames);
+}
+
+// What a connect readback brings, on the wire's steps: the live scene and the scene names.
+inline std::string liveOnWireSteps(const EqualizerData& data) {
+    auto live = std::make_unique<SceneProfile>(data.live);
+    snapToWireSteps(*live);
+    std::string text = sceneFileText(*live);
+    for (const SceneName& name : data.sceneNames) {
+        text.append(" ").append(name.begin(), name.end());
+    }
+    return text;
 }
 
 // The first place two file texts differ, with some text around it.

@@ -14,6 +14,7 @@
 #include "sim/sim_firmware_image.h"
 #include "sim/sim_transport.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fault_sweep.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/scripted_transport.h"
 #include "tests/upgrade/image_builder.h"
@@ -308,6 +309,63 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"FlashUnpluggedAtTheLastBlock", ImageKind::DspFlash, with([](auto& o) { o.unplugAtBlock = 20; }), UpgradeStartResult::Ready, kUpgradeFailed, 9s}),
     [](const auto& param) { return std::string(param.param.name); });
 // clang-format on
+
+// One transfer of a short image with a fault on one of its exchanges, on a fixture of its own.
+class SweptTransfer final : public UpgradeTransferTest {
+public:
+    void TestBody() override {}
+
+    // The exchanges of the transfer when nothing goes wrong.
+    std::uint64_t cleanExchanges(const std::vector<std::uint8_t>& image, ImageKind kind) {
+        connect();
+        const auto before = unit_->frameCount();
+        EXPECT_EQ(upgrade(writeImage(kind, image)).steps.back(), kUpgradeFinished);
+        return unit_->frameCount() - before;
+    }
+
+    void runWithFault(const std::vector<std::uint8_t>& image, ImageKind kind, int step,
+                      sim::AnswerFault fault) {
+        connect();
+        unit_->injectFaultAt(step, fault);
+        const auto started = clock_.now();
+        const Run run = upgrade(writeImage(kind, image));
+        // At most the re-enumeration with its tries, one acknowledgement's patience and the
+        // controller's restart.
+        constexpr auto kLongest =
+            std::chrono::milliseconds(kUpgradeReconnectWaitMs +
+                                      kUpgradeReconnectAttempts * kUpgradeReconnectRetryMs +
+                                      kUpgradeAckPatienceMs + kReadTimeoutMs) +
+            1s;
+        EXPECT_LE(clock_.now() - started, kLongest);
+        const bool finished = run.start == UpgradeStartResult::Ready && !run.steps.empty() &&
+                              run.steps.back() == kUpgradeFinished;
+        const bool failed = run.start != UpgradeStartResult::Ready ||
+                            (!run.steps.empty() && run.steps.back() == kUpgradeFailed);
+        EXPECT_TRUE(finished || failed);
+        const auto received = unit_->state().upgrade;
+        // Finished means the whole image is in (a unit pulled out at the controller's restart
+        // that ends a flash transfer has it all the same).
+        if (finished) {
+            EXPECT_TRUE(received.lastComplete);
+            EXPECT_EQ(received.lastDigest, sim::firmwareDigest(payloadOf(image)));
+        }
+        expectUsableAgain();
+    }
+};
+
+// A fault of every kind on each exchange of a short transfer of either part: each ends in a
+// result that says what happened (never a success without the image in the unit), within the
+// transfer's patience, and leaves the unit usable again.
+TEST(UpgradeFaultSweep, EveryStepOfATransferEndsInItsResult) {
+    for (const ImageKind kind : {ImageKind::Mcu, ImageKind::DspFlash}) {
+        SCOPED_TRACE(fileNameOf(kind));
+        const auto image = sim::simFirmwareImage(kind, 200, {16, 0, 0, 0});
+        const auto length = static_cast<int>(SweptTransfer().cleanExchanges(image, kind));
+        test::sweepFaults(length, [&](int step, sim::AnswerFault fault) {
+            SweptTransfer().runWithFault(image, kind, step, fault);
+        });
+    }
+}
 
 TEST_F(UpgradeTransferTest, ImagesThatMayNotTravelAreRefusedBeforeAnythingIsSent) {
     connect();
