@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "app/profile_file_chooser.h"
 #include "dialogs/loading_wnd.h"
@@ -11,10 +12,12 @@
 
 namespace oberin {
 
+class AutomaticBackup;
 class Clock;
 class DspDevice;
 class JobThread;
 class UserPrompt;
+class WholeUnitReading;
 
 // The scene menu's file items: one scene or the whole unit saved to and loaded from profile
 // files. A loaded file is pushed to the unit on the job thread behind the loading window, and a
@@ -23,6 +26,9 @@ class UserPrompt;
 // cancelled save writes nothing.
 //
 // A file that fails to load changes nothing: neither the model, nor the window, nor the unit.
+// A loaded file that would leave a tweeter or midrange without its high-pass is sent only when
+// the user accepts the warning naming them; a whole-unit load into a connected unit first asks,
+// offering an automatic backup of the unit.
 class ProfileFileActions : public QObject {
     Q_OBJECT
 
@@ -34,8 +40,10 @@ public:
         std::function<bool()> connected;
     };
 
+    // The whole-unit save and the automatic backup read the unit with `reading`.
     ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device, JobThread& jobs,
-                       UserPrompt& prompt, Clock& clock, ProfileFileChooser& chooser, Hooks hooks);
+                       UserPrompt& prompt, Clock& clock, ProfileFileChooser& chooser, Hooks hooks,
+                       WholeUnitReading& reading, AutomaticBackup& backups);
 
     void LoadSenceConfigFromFile();
     void SaveSenceConfigToFile();
@@ -43,12 +51,13 @@ public:
     void SaveWholeConfigToFile();
 
     // The whole-unit save's window while it reads the unit (tests watch it).
-    CLoadingWnd* savingWindow() const { return saving_.window(); }
+    CLoadingWnd* savingWindow() const;
 
 private:
     QString chooseOpen(ProfileKind kind);
     void resumeSending();
     void tellResult(ProfileResult result);
+    void pushWhole(std::shared_ptr<const EqualizerData> snapshot);
 
     QPointer<QWidget> window_;
     EqualizerData& data_;
@@ -58,7 +67,8 @@ private:
     Clock& clock_;
     ProfileFileChooser& chooser_;
     Hooks hooks_;
-    LoadingWindowSlot saving_;
+    WholeUnitReading& reading_;
+    AutomaticBackup& backups_;
 };
 
 }  // namespace oberin
