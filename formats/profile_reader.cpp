@@ -1,11 +1,10 @@
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "common/debug_log.h"
 #include "formats/base64.h"
+#include "formats/file_text.h"
 #include "formats/profile_file.h"
 #include "formats/profile_json.h"
 #include "model/value_rules.h"
@@ -210,19 +209,6 @@ JsonPtr parse(std::string_view text) {
     return JsonPtr(cJSON_ParseWithLength(text.data(), text.size()));
 }
 
-bool readWholeText(const std::filesystem::path& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 }  // namespace
 
 std::string_view profileMessageKey(ProfileResult result) {
@@ -289,7 +275,7 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data) {
 
 ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile) {
     std::string text;
-    if (!readWholeText(path, text)) {
+    if (!readFileText(path, text)) {
         return ProfileResult::OpenError;
     }
     return parseSceneText(text, profile);
@@ -297,7 +283,7 @@ ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& pro
 
 ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data) {
     std::string text;
-    if (!readWholeText(path, text)) {
+    if (!readFileText(path, text)) {
         return ProfileResult::OpenError;
     }
     return parseWholeText(text, data);

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 
+#include "formats/file_text.h"
 #include "formats/profile_file.h"
 #include "model/atomic_file.h"
 
@@ -18,15 +17,6 @@ constexpr std::string_view kPrefix = "backup-";
 constexpr std::string_view kSuffix = ".wpf";
 // "YYYYmmdd-HHMMSS"
 constexpr std::string_view kStampShape = "dddddddd-dddddd";
-
-bool readAll(const std::filesystem::path& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
 
 }  // namespace
 
@@ -66,7 +56,7 @@ BackupResult writeVerifiedBackup(const EqualizerData& data, const std::filesyste
     // What reached the disk is read again: a backup that cannot be restored is none.
     std::string written;
     auto scratch = std::make_unique<EqualizerData>();
-    const bool same = readAll(result.path, written) && written == text &&
+    const bool same = readFileText(result.path, written) && written == text &&
                       parseWholeText(written, *scratch) == ProfileResult::Ok;
     result.outcome = same ? BackupOutcome::Written : BackupOutcome::VerifyFailed;
     return result;
