@@ -50,7 +50,7 @@ struct MainWndOptions {
     // Answers the profile file dialogs in tests; the file dialogs when none is given.
     ProfileFileChooser* fileChooser = nullptr;
     // Where the automatic backups go; "backups" in the user's state folder when empty.
-    QString backupDir;
+    QString backupDir{};
 };
 
 // The application's only top-level window: the main layout with its channel settings panel,
