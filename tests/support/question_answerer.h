@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "dialogs/msg_wnd.h"
@@ -48,6 +49,8 @@ public:
         timer_.start(10);
     }
     std::vector<ShownQuestion> shown;
+    // Looks at each window before it is answered (renders, checks).
+    std::function<void(CMsgWnd&)> look;
 
 private:
     template <typename W>
@@ -56,6 +59,9 @@ private:
     }
 
     void answer(CMsgWnd& msg) {
+        if (look) {
+            look(msg);
+        }
         auto* option = part<QCheckBox>(msg, "option_check");
         shown.push_back({ui::shownText(msg.control(QStringLiteral("MessageText"))),
                          ui::shownText(msg.control(QStringLiteral("confirm_btn"))),
