@@ -16,11 +16,13 @@ function(oberin_add_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
 endfunction()
 
-# oberin_add_fuzz(NAME src... [CORPUS dir])
-# With OBERIN_FUZZ the target is a libFuzzer program; otherwise it is linked with a small driver
-# that replays the seed corpus, so the target always compiles and its seeds run as a test.
+# oberin_add_fuzz(NAME src... [CORPUS dir] [REPLAY dir...])
+# With OBERIN_FUZZ the target is a libFuzzer program started on CORPUS; otherwise it is linked
+# with a small driver that replays CORPUS and the REPLAY folders, so the target always compiles
+# and its seeds run as a test. REPLAY holds inputs too large to mutate quickly (full-size
+# files), kept as tests while the fuzzer starts from compact ones.
 function(oberin_add_fuzz name)
-    cmake_parse_arguments(ARG "" "CORPUS" "" ${ARGN})
+    cmake_parse_arguments(ARG "" "CORPUS" "REPLAY" ${ARGN})
     add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE oberin_core)
     oberin_target_defaults(${name})
@@ -30,7 +32,7 @@ function(oberin_add_fuzz name)
         set_property(GLOBAL APPEND PROPERTY OBERIN_FUZZ_CORPORA "${ARG_CORPUS}")
     else()
         target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/fuzz_replay_main.cpp)
-        add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_CORPUS})
+        add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_CORPUS} ${ARG_REPLAY})
         set_tests_properties(${name}_seeds PROPERTIES LABELS "core;fuzzseeds")
     endif()
 endfunction()

@@ -41,8 +41,12 @@ std::string bandFault(const EqBand& band) {
 
 }  // namespace
 
-std::string drawAndSendFault(SceneProfile& profile) {
+std::string drawAndSendFault(SceneProfile& profile, CheckedChannels* checked) {
     for (int c = 0; c < kOutputChannels; ++c) {
+        const auto key = std::make_pair(profile.channels[c], profile.bands[c]);
+        if (checked && std::find(checked->begin(), checked->end(), key) != checked->end()) {
+            continue;
+        }
         // The EQ counts in full, whatever the channel's bypass flag says.
         ComputeChannelResponse(profile, c, false);
         if (!allFinite(profile.curveDb[c]) || !allFinite(profile.curveFreq[c]) ||
@@ -69,6 +73,9 @@ std::string drawAndSendFault(SceneProfile& profile) {
             if (const std::string fault = bandFault(bands[b]); !fault.empty()) {
                 return at(fault.c_str(), c) + ", band " + std::to_string(b);
             }
+        }
+        if (checked) {
+            checked->push_back(key);
         }
     }
     return {};

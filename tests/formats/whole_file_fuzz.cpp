@@ -14,8 +14,9 @@
 
 namespace {
 
-void requireDrawableAndSendable(oberin::SceneProfile& scene, const char* which) {
-    if (const std::string fault = oberin::drawAndSendFault(scene); !fault.empty()) {
+void requireDrawableAndSendable(oberin::SceneProfile& scene, oberin::CheckedChannels& checked,
+                                const char* which) {
+    if (const std::string fault = oberin::drawAndSendFault(scene, &checked); !fault.empty()) {
         std::fprintf(stderr, "accepted whole file with %s in the %s\n", fault.c_str(), which);
         std::abort();
     }
@@ -37,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         wholeFileText(again->live, again->storedScenes, again->sceneNames) != written) {
         std::abort();
     }
-    requireDrawableAndSendable(target->live, "live scene");
+    CheckedChannels checked;
+    requireDrawableAndSendable(target->live, checked, "live scene");
     for (SceneProfile& scene : target->storedScenes) {
-        requireDrawableAndSendable(scene, "stored scenes");
+        requireDrawableAndSendable(scene, checked, "stored scenes");
     }
     return 0;
 }
