@@ -1,8 +1,17 @@
 #include "dialogs/risk_questions.h"
 
+#include <QLayout>
+#include <algorithm>
+
 #include "dialogs/msg_wnd.h"
 
 namespace oberin {
+namespace {
+
+// Room for "CH4 · Front right mid + tweeter (Mid + tweeter): High-pass 250 Hz, safe from 600 Hz".
+constexpr int kWarningWidth = 620;
+
+}  // namespace
 
 bool acceptUnprotectedOutputs(QWidget* owner, std::span<const UnprotectedOutput> outputs) {
     if (outputs.empty()) {
@@ -13,6 +22,12 @@ bool acceptUnprotectedOutputs(QWidget* owner, std::span<const UnprotectedOutput>
               QString::fromStdString(unprotectedWarning(outputs)),
               {QStringLiteral("${protect_go_on}"), QStringLiteral("${cancel}")});
     w.preferCancel();
+    // A line per output: the window is wide enough for one, and tall enough for them all.
+    w.setMinimumWidth(kWarningWidth);
+    w.adjustSize();
+    if (QLayout* layout = w.layout(); layout != nullptr && layout->hasHeightForWidth()) {
+        w.resize(w.width(), std::max(w.height(), layout->totalHeightForWidth(w.width())));
+    }
     return w.exec() == 1;
 }
 

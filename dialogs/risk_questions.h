@@ -20,7 +20,7 @@ struct BackupAnswer {
     bool backup = false;
 };
 
-// Asks `textKey` ("${...}") with the automatic backup offered, ticked.
+// Asks `textKey` (a language key) with the automatic backup offered, ticked.
 BackupAnswer askWithBackup(QWidget* owner, const QString& textKey);
 
 }  // namespace oberin

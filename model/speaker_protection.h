@@ -32,7 +32,7 @@ std::vector<UnprotectedOutput> unprotectedOutputs(const SceneProfile& scene);
 std::string channelCaption(int channel, int32_t type);
 
 // The warning that names each output: its channel, type, high-pass ("${none}" when off) and
-// the lowest safe corner, one line each, after the heading; keyed text ("${...}") for the
+// the lowest safe corner, one line each, after the heading; keyed text (language keys) for the
 // caller's language.
 std::string unprotectedWarning(std::span<const UnprotectedOutput> outputs);
 
