@@ -92,6 +92,7 @@ void AdvanceMenu::calibrationApplied(std::function<void()> shown) {
         [this, shown = std::move(shown)] {
             setup_.manager->refreshAll();
             resumeSendingWhenConnected(*setup_.device, setup_.connected);
+            setup_.manager->sendingResumed();
             if (shown) {
                 shown();
             }

@@ -27,12 +27,26 @@ QString userStateDir() {
 #endif
 }
 
+namespace {
+
+// The home folder is where a program started from a desktop menu runs, and where other programs
+// leave files of the same names: files there are never taken for the tuner's own.
+bool isHomeFolder(const QString& dir) {
+    const QFileInfo here(dir);
+    const QFileInfo home(QDir::homePath());
+    return here.exists() && here.canonicalFilePath() == home.canonicalFilePath();
+}
+
+}  // namespace
+
 FileLocations chooseFileLocations(const QString& workingDir) {
     FileLocations places;
-    places.configDir = QFileInfo::exists(QDir(workingDir).filePath(QStringLiteral("config.ini")))
-                           ? workingDir
-                           : userConfigDir();
-    if (debug_log::switchFileIn(workingDir.toStdString())) {
+    const bool carried = !isHomeFolder(workingDir);
+    places.configDir =
+        carried && QFileInfo::exists(QDir(workingDir).filePath(QStringLiteral("config.ini")))
+            ? workingDir
+            : userConfigDir();
+    if (carried && debug_log::switchFileIn(workingDir.toStdString())) {
         places.logSwitchDir = workingDir;
         places.logDir = workingDir;
     } else {

@@ -9,7 +9,7 @@ namespace oberin {
 // setting and log; otherwise the setting lives in the user's configuration folder, and the
 // log, switched on by a "savelog.ini" there, in the user's state folder. A program started
 // from a desktop menu has the home folder or "/" as its working directory, neither a place
-// for its files.
+// for its files: in the home folder the working directory's files do not count.
 struct FileLocations {
     QString configDir;     // holds "config.ini"
     QString logSwitchDir;  // a "savelog.ini" here switches the log on

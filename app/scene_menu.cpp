@@ -29,6 +29,7 @@ void SceneMenu::sceneLoaded(ReadbackResult result) {
     setup_.manager->refreshFromProfile();
     if (result == ReadbackResult::Read) {
         resumeSendingWhenConnected(*setup_.device, setup_.connected);
+        setup_.manager->sendingResumed();
         return;
     }
     // The unit went away or stopped answering part-way: the window must not go on claiming a

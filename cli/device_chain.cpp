@@ -17,6 +17,7 @@
 #include "cli/transfer_commands.h"
 #include "cli/upgrade_command.h"
 #include "formats/profile_file.h"
+#include "model/atomic_file.h"
 #include "model/speaker_protection.h"
 #include "model/unit_steps.h"
 
@@ -66,7 +67,8 @@ std::optional<std::filesystem::path> wholeFileArgument(const Step& step, std::FI
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (ext != ".wpf") {
-        std::fprintf(err, "%s: the file name must end in .wpf\n", step.name.c_str());
+        std::fprintf(err, "%s: %s: the file name must end in .wpf\n", step.name.c_str(),
+                     path.string().c_str());
         return std::nullopt;
     }
     return path;
@@ -129,7 +131,7 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
         // An image that may not travel is refused before the unit is opened.
         const auto image = checkedUpgradeImage(step.args[0], io.err);
         if (!image) {
-            return {2, {}, false};
+            return {kExitRefusedFile, {}, false};
         }
         return {0,
                 [p = *image](DeviceSession& s, const ChainOutput& o) {
@@ -144,6 +146,12 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
         return {2, {}, false};
     }
     if (step.name == "backup") {
+        // Reading the unit takes many seconds: a file that cannot be written is found first.
+        if (const std::error_code ec = checkReplaceable(*path)) {
+            std::fprintf(io.err, "backup: %s: the file cannot be written (%s)\n",
+                         path->string().c_str(), ec.message().c_str());
+            return {kExitFailed, {}, false};
+        }
         return {0,
                 [p = *path](DeviceSession& s, const ChainOutput& o) {
                     return backupUnit(s, p, {o.err, o.progress});

@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
                 oberin::debug_log::enableFromSwitchFile(here, here, "oberin-dspctl.log", false);
             }
             const int rc = c.run(options, args);
-            if (rc == 2) {
+            if (rc == kExitUsage) {
                 printUsage();
             }
-            return rc;
+            return processExitCode(rc);
         }
     }
     printUsage();

@@ -32,22 +32,21 @@ ProfileKind kindOf(const std::string& file) {
     return ProfileKind::None;
 }
 
-void printKey(ProfileResult result) {
-    std::printf("%s\n", keyMessage(profileMessageKey(result)).c_str());
-}
-
 // The kind of the single FILE argument; None (bad usage) for another count or extension.
 ProfileKind singleFileKind(std::span<const std::string> args) {
     return args.size() == 1 ? kindOf(args[0]) : ProfileKind::None;
 }
 
-// The exit code of a file operation: 0 when it gave `success`, else 1 with the message.
-int finish(ProfileResult result, ProfileResult success) {
+// The exit code of a file operation: 0 when it gave `success`, else 1 with the message, which
+// names the file and goes to standard error, so that a script's output holds results only.
+int finish(const char* command, const std::string& file, ProfileResult result,
+           ProfileResult success) {
     if (result != success) {
-        printKey(result);
-        return 1;
+        std::fprintf(stderr, "%s: %s: %s\n", command, file.c_str(),
+                     keyMessage(profileMessageKey(result)).c_str());
+        return kExitFailed;
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace
@@ -55,10 +54,11 @@ int finish(ProfileResult result, ProfileResult success) {
 int runNewProfile(const GlobalOptions&, std::span<const std::string> args) {
     const ProfileKind kind = singleFileKind(args);
     if (kind == ProfileKind::None) {
-        return 2;
+        return kExitUsage;
     }
     const auto data = std::make_unique<EqualizerData>();
-    return finish(kind == ProfileKind::Scene
+    return finish("new", args[0],
+                  kind == ProfileKind::Scene
                       ? writeSceneFile(data->live, args[0])
                       : writeWholeFile(data->live, data->storedScenes, data->sceneNames, args[0]),
                   ProfileResult::SaveOk);
@@ -67,10 +67,11 @@ int runNewProfile(const GlobalOptions&, std::span<const std::string> args) {
 int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
     const ProfileKind kind = singleFileKind(args);
     if (kind == ProfileKind::None) {
-        return 2;
+        return kExitUsage;
     }
     const auto data = std::make_unique<EqualizerData>();
-    const int rc = finish(kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
+    const int rc = finish("check", args[0],
+                          kind == ProfileKind::Scene ? readSceneFile(args[0], data->live)
                                                      : readWholeFile(args[0], *data),
                           ProfileResult::Ok);
     if (rc == 0) {
@@ -86,16 +87,18 @@ int runCurves(const GlobalOptions&, std::span<const std::string> args) {
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), repeat);
         if (ec != std::errc() || end != text.data() + text.size() || repeat < 1) {
             std::fprintf(stderr, "--repeat needs a positive whole number\n");
-            return 2;
+            return kExitUsage;
         }
     } else if (args.size() != 1) {
-        return 2;
+        return kExitUsage;
     }
     if (kindOf(args[0]) != ProfileKind::Scene) {
-        return 2;
+        return kExitUsage;
     }
     const auto profile = std::make_unique<SceneProfile>();
-    if (const int rc = finish(readSceneFile(args[0], *profile), ProfileResult::Ok); rc != 0) {
+    if (const int rc =
+            finish("curves", args[0], readSceneFile(args[0], *profile), ProfileResult::Ok);
+        rc != 0) {
         return rc;
     }
     for (long r = 0; r < repeat; ++r) {

@@ -95,7 +95,7 @@ int backupUnit(DeviceSession& session, const std::filesystem::path& path,
     const ProfileResult written =
         writeWholeFile(data->live, data->storedScenes, data->sceneNames, path);
     if (written != ProfileResult::SaveOk) {
-        say(io, what, keyMessage(profileMessageKey(written)));
+        say(io, what, path.string() + ": " + keyMessage(profileMessageKey(written)));
         return 1;
     }
     say(io, what, "the whole unit was written to " + path.string());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -14,12 +15,18 @@ namespace oberin {
 // user is shown (`profileMessageKey`).
 enum class ProfileResult {
     Ok,                // read succeeded
-    OpenError,         // file unreadable, or a scene file that is not JSON
-    LoadError,         // structure wrong, or a whole-device file that is not JSON
+    OpenError,         // missing or unreadable
+    LoadError,         // not JSON, or its structure is wrong
+    NotAFile,          // a folder, pipe or device: nothing is read from it
+    TooLarge,          // over kMaxProfileFileSize: refused before it is read
     SoftwareNotMatch,  // the file is for another model
     SaveOk,            // written
     CreateError,       // the file could not be written
 };
+
+// Profiles are about 150 KB; a file far larger is no profile and is refused before it is read,
+// so a huge file costs neither the memory nor the time of parsing it.
+inline constexpr std::size_t kMaxProfileFileSize = 16 * 1024 * 1024;
 
 // "${profile_open_error}" and the like; empty for Ok.
 std::string_view profileMessageKey(ProfileResult result);

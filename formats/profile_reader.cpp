@@ -2,9 +2,9 @@
 #include <cmath>
 #include <memory>
 
+#include "common/bounded_file.h"
 #include "common/debug_log.h"
 #include "formats/base64.h"
-#include "formats/file_text.h"
 #include "formats/profile_file.h"
 #include "formats/profile_json.h"
 #include "model/value_rules.h"
@@ -209,6 +209,34 @@ JsonPtr parse(std::string_view text) {
     return JsonPtr(cJSON_ParseWithLength(text.data(), text.size()));
 }
 
+// What a file that could not be read whole means to the user.
+ProfileResult readFailure(FileRead read) {
+    switch (read) {
+        case FileRead::NotAFile:
+            return ProfileResult::NotAFile;
+        case FileRead::TooLarge:
+            return ProfileResult::TooLarge;
+        case FileRead::Read:
+        case FileRead::CannotOpen:
+        case FileRead::ShortRead:
+            break;
+    }
+    return ProfileResult::OpenError;
+}
+
+// Reads the file's bytes and hands them to `parse`; a file that cannot be read whole never
+// reaches it.
+template <typename Target>
+ProfileResult readProfileFile(const std::filesystem::path& path, Target& target,
+                              ProfileResult (*parseText)(std::string_view, Target&)) {
+    std::string text;
+    if (const FileRead read = readBoundedFile(path, kMaxProfileFileSize, text);
+        read != FileRead::Read) {
+        return readFailure(read);
+    }
+    return parseText(text, target);
+}
+
 }  // namespace
 
 std::string_view profileMessageKey(ProfileResult result) {
@@ -225,6 +253,10 @@ std::string_view profileMessageKey(ProfileResult result) {
             return "${profile_save_ok}";
         case ProfileResult::CreateError:
             return "${profile_create_error}";
+        case ProfileResult::NotAFile:
+            return "${profile_not_a_file}";
+        case ProfileResult::TooLarge:
+            return "${profile_too_large}";
     }
     return "";
 }
@@ -232,7 +264,7 @@ std::string_view profileMessageKey(ProfileResult result) {
 ProfileResult parseSceneText(std::string_view text, SceneProfile& profile) {
     const JsonPtr root = parse(text);
     if (!root) {
-        return ProfileResult::OpenError;
+        return ProfileResult::LoadError;
     }
     const ModelCheck check = checkModel(root.get());
     if (check != ModelCheck::Match) {
@@ -274,19 +306,11 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data) {
 }
 
 ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile) {
-    std::string text;
-    if (!readFileText(path, text)) {
-        return ProfileResult::OpenError;
-    }
-    return parseSceneText(text, profile);
+    return readProfileFile(path, profile, parseSceneText);
 }
 
 ProfileResult readWholeFile(const std::filesystem::path& path, EqualizerData& data) {
-    std::string text;
-    if (!readFileText(path, text)) {
-        return ProfileResult::OpenError;
-    }
-    return parseWholeText(text, data);
+    return readProfileFile(path, data, parseWholeText);
 }
 
 }  // namespace oberin

@@ -6,7 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "formats/file_text.h"
+#include "common/bounded_file.h"
 #include "formats/profile_file.h"
 #include "model/atomic_file.h"
 
@@ -56,8 +56,9 @@ BackupResult writeVerifiedBackup(const EqualizerData& data, const std::filesyste
     // What reached the disk is read again: a backup that cannot be restored is none.
     std::string written;
     auto scratch = std::make_unique<EqualizerData>();
-    const bool same = readFileText(result.path, written) && written == text &&
-                      parseWholeText(written, *scratch) == ProfileResult::Ok;
+    const bool same =
+        readBoundedFile(result.path, kMaxProfileFileSize, written) == FileRead::Read &&
+        written == text && parseWholeText(written, *scratch) == ProfileResult::Ok;
     result.outcome = same ? BackupOutcome::Written : BackupOutcome::VerifyFailed;
     return result;
 }

@@ -160,7 +160,9 @@ void CrossoverEditor::applyChoice(Side side, const char* combo, const char* what
     const int partner = linkPartner(ctx_.live(), channel);
     for (int ch : {channel, partner}) {
         if (ch >= 0) {
-            (channelOf(ctx_.live(), ch).crossover.*c.filter.*set)(chosen);
+            CrossoverSettings& x = channelOf(ctx_.live(), ch).crossover;
+            (x.*c.filter.*set)(chosen);
+            x.bpType = x.activeFilters();
         }
     }
     changed();

@@ -106,10 +106,12 @@ void EqualizerManager::refreshAll() {
 
 void EqualizerManager::unitConnected() {
     ctx_.device.EnableSend();
+    sendingResumed();
 }
 
 void EqualizerManager::unitDisconnected() {
     ctx_.device.DisableSend();
+    sync_.unitLeft();
 }
 
 }  // namespace oberin

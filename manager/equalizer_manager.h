@@ -58,6 +58,8 @@ public:
     void unitConnected();
     // The unit is gone: edits change the model and the controls only.
     void unitDisconnected();
+    // Sending was resumed after a readback: the unit gets what it was owed meanwhile.
+    void sendingResumed() { sync_.sendingResumed(); }
 
     EqualizerData& data() { return *data_; }
     const EqualizerData& data() const { return *data_; }

@@ -388,6 +388,12 @@ void OutputEditor::SetOutputBypass() {
         }
         ctx_.controls.setText(bc::kBypassButton, bc::kBypassText);
         ch.bypass = 0;
+    } else if (ch.bypass == 1) {
+        // A flat EQ that already counts as bypassed: there is nothing to tell the unit.
+        return;
+    } else {
+        // A flat EQ counts as bypassed (the band editor's rule); the unit is told so once.
+        ch.bypass = 1;
     }
     sendBypass(channel);
     if (const int partner = linkPartner(ctx_.live(), channel); partner >= 0) {
@@ -410,8 +416,8 @@ void OutputEditor::SetOutputEqRest() {
         fillDefaultBands(ctx_.live().bandsOf(partner));
         channels.push_back(static_cast<std::uint8_t>(partner));
     }
+    // The button follows the now flat EQ, as everywhere the bands are shown.
     bands_.refresh();
-    ctx_.controls.setText(bc::kBypassButton, bc::kBypassText);
     graph_.UpdateEqualizer(-1);
     UnitCommands(ctx_.device)
         .PEQ_Reset_Ctrl(scene(), 0, static_cast<std::uint8_t>(channels.size()), channels,

@@ -50,11 +50,31 @@ void UnitSync::onUnitRecord(const UnitRecord& record) {
     }
     if (outcome.linkDropped) {
         // The unit must drop the link too, or it keeps mirroring edits the window shows apart.
-        UnitCommands(ctx_.device).CH_Link_Ctrl(0, 0, 0, {}, Delivery::Queued);
+        // During a readback sending is paused and the command would be lost: it is owed until
+        // sending resumes.
+        linkOffOwed_ = !sendLinkOff();
+    } else if (std::holds_alternative<LinkReport>(record) && outcome.scene == 0) {
+        // A link the unit reports after all supersedes the owed link-off.
+        linkOffOwed_ = false;
     }
     if (outcome.scene == 0) {
         applyLive(record);
     }
+}
+
+bool UnitSync::sendLinkOff() {
+    return UnitCommands(ctx_.device).CH_Link_Ctrl(0, 0, 0, {}, Delivery::Queued) !=
+           DspResult::Dropped;
+}
+
+void UnitSync::sendingResumed() {
+    if (linkOffOwed_) {
+        linkOffOwed_ = !sendLinkOff();
+    }
+}
+
+void UnitSync::unitLeft() {
+    linkOffOwed_ = false;
 }
 
 void UnitSync::applyLive(const UnitRecord& record) {

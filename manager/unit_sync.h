@@ -32,6 +32,12 @@ public:
     // A record the unit reported.
     void onUnitRecord(const UnitRecord& record);
 
+    // Sends what the unit was owed while sending was paused: the link-off of a live scene that
+    // a record unlocked during a readback.
+    void sendingResumed();
+    // The unit is gone: nothing is owed to the next one, whose readback starts afresh.
+    void unitLeft();
+
     // Fills every control from the live profile, rebuilds the link partners from the speaker
     // types when linked, re-selects the current channel and recomputes every curve.
     void refreshFromProfile();
@@ -57,6 +63,8 @@ private:
     void showLive(const EqBypassReport& r);
     void showLive(const auto&) {}
     void showLinkLock();
+    // False when sending is paused and the command was dropped.
+    bool sendLinkOff();
 
     EditContext& ctx_;
     BandEditor& bands_;
@@ -67,6 +75,7 @@ private:
     GraphRefresh& graph_;
     UserPrompt& prompt_;
     std::function<void(int)> reselectChannel_;
+    bool linkOffOwed_ = false;
 };
 
 }  // namespace oberin

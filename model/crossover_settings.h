@@ -37,8 +37,20 @@ struct CrossoverSettings {
     void setLpFreq(int32_t hz) { lp.setFs(hz); }
     void setHpType(int32_t code) { hp.setType(code); }
     void setLpType(int32_t code) { lp.setType(code); }
-    void setHpSlope(int32_t code) { hp.setSlope(code); }
-    void setLpSlope(int32_t code) { lp.setSlope(code); }
+    // bpType follows the slopes.
+    void setHpSlope(int32_t code) {
+        hp.setSlope(code);
+        bpType = activeFilters();
+    }
+    void setLpSlope(int32_t code) {
+        lp.setSlope(code);
+        bpType = activeFilters();
+    }
+
+    // The bpType the slopes make: a filter with a slope is active.
+    int32_t activeFilters() const {
+        return (hp.slope != 0 ? kBpHighPass : 0) | (lp.slope != 0 ? kBpLowPass : 0);
+    }
 
     // A corner the user typed or stepped, kept in order with the other filter: a high-pass
     // above the low-pass corner becomes that corner, a low-pass below the high-pass corner

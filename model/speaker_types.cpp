@@ -24,7 +24,6 @@ CrossoverSettings crossoverForSpeakerType(int32_t code) {
     x.setLpFreq(row.lpFs);
     x.setLpType(row.filterType);
     x.setLpSlope(row.lpSlope);
-    x.bpType = (x.hp.slope != 0 ? kBpHighPass : 0) | (x.lp.slope != 0 ? kBpLowPass : 0);
     return x;
 }
 

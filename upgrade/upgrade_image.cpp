@@ -4,41 +4,30 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "common/bounded_file.h"
 #include "common/debug_log.h"
 #include "upgrade/image_checksum.h"
 
 namespace oberin {
 namespace {
 
-enum class FileRead { Loaded, CannotOpen, TooLarge, ShortRead };
-
 struct FileBytes {
     FileRead status = FileRead::CannotOpen;
     std::vector<std::uint8_t> bytes;
 };
 
-// Reads the whole file, refusing it before any allocation when it is larger than `limit`.
-// Reads exactly the size the file had when opened, so a file that changes meanwhile is refused
-// rather than read past what was allocated.
+// Reads the whole file with the shared reader: only a regular file, refused before any
+// allocation when it is larger than `limit`.
 FileBytes readImageFile(const std::filesystem::path& path, std::size_t limit,
                         void (*log)(const char*, ...)) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
+    std::string text;
+    const FileRead status = readBoundedFile(path, limit, text);
+    if (status != FileRead::Read)
+        return {status, {}};
     log("Open file %s success!\n", path.string().c_str());
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > limit)
-        return {FileRead::TooLarge, {}};
-    in.seekg(0, std::ios::beg);
-    FileBytes file{FileRead::Loaded, std::vector<std::uint8_t>(static_cast<std::size_t>(size))};
-    in.read(reinterpret_cast<char*>(file.bytes.data()), size);
-    if (in.gcount() != size)
-        return {FileRead::ShortRead, {}};
-    return file;
+    return {status, std::vector<std::uint8_t>(text.begin(), text.end())};
 }
 
 // Results of the single-image parsers for a file that could not be read whole.
@@ -120,7 +109,7 @@ ImageLoad parseMcuFile(const std::filesystem::path& path, const ImageCheckContex
     if (!ctx.unitOpen)
         return {ImageLoadResult::UnitNotOpen, {}};
     const FileBytes file = readImageFile(path, kMaxSingleImageSize, logToFile);
-    if (file.status != FileRead::Loaded)
+    if (file.status != FileRead::Read)
         return {singleImageFailure(file.status), {}};
     return parseSingleImage(file.bytes, kind, ctx.expectedModel);
 }
@@ -235,7 +224,7 @@ ImageLoad FlashUpgParsingFile(const std::filesystem::path& path, const ImageChec
         return {ImageLoadResult::UnitNotOpen, {}};
     }
     const FileBytes file = readImageFile(path, kMaxSingleImageSize, logToFile);
-    if (file.status != FileRead::Loaded)
+    if (file.status != FileRead::Read)
         return {singleImageFailure(file.status), {}};
     OLOGW(L"%ls file size is %ld\n", path.wstring().c_str(), static_cast<long>(file.bytes.size()));
     return parseSingleImage(file.bytes, ImageKind::DspFlash, ctx.expectedModel);
@@ -245,7 +234,7 @@ ImageLoad ParseMergedImage(const std::filesystem::path& path, const ImageCheckCo
     const FileBytes file = readImageFile(path, kMaxMergedImageSize, logToConsole);
     if (file.status == FileRead::ShortRead)
         logToConsole("read FW error!\n");
-    if (file.status != FileRead::Loaded)
+    if (file.status != FileRead::Read)
         return invalid();
     return parseMergedImageBytes(file.bytes, ctx.expectedModel);
 }

@@ -107,6 +107,25 @@ TEST_F(ScratchUser, FilesInTheWorkingDirectoryWin) {
     }
 }
 
+// Started from a desktop menu, the tuner runs in the home folder, where another program may have
+// left a "config.ini" or "savelog.ini": neither is the tuner's, whichever way home is named.
+TEST_F(ScratchUser, FilesInTheHomeFolderAreNotTheTuners) {
+    const QString userConfig = home() + QStringLiteral("/.config/oberin-dsp");
+    const QString userState = home() + QStringLiteral("/.local/state/oberin-dsp");
+    ASSERT_TRUE(QDir().mkpath(home()));
+    touch(home() + QStringLiteral("/config.ini"));
+    touch(home() + QStringLiteral("/savelog.ini"));
+    const QString link = scratch.filePath(QStringLiteral("home-link"));
+    ASSERT_TRUE(QFile::link(home(), link));
+    for (const QString& dir : {home(), home() + QStringLiteral("/"), link}) {
+        SCOPED_TRACE(dir.toStdString());
+        const FileLocations places = chooseFileLocations(dir);
+        EXPECT_EQ(places.configDir, userConfig);
+        EXPECT_EQ(places.logSwitchDir, userConfig);
+        EXPECT_EQ(places.logDir, userState);
+    }
+}
+
 // A first start from a desktop menu: nothing exists yet. Changing the language creates the
 // user's configuration folder with "config.ini" in it, the next start reads it from there, and
 // the working directory (the home folder here) gets nothing.

@@ -191,6 +191,23 @@ TEST_F(TransferCommandTest, AFileLeavingATweeterUnprotectedNeedsForce) {
     EXPECT_NE(forced.find("Front right tweeter"), std::string::npos) << forced;
 }
 
+// Reading the unit takes many seconds: a backup whose file cannot be written says so, naming
+// the file, before a single exchange, and the session goes no further.
+TEST_F(TransferCommandTest, ABackupThatCannotWriteItsFileFailsBeforeReadingTheUnit) {
+    std::filesystem::create_directory(dir.path() / "folder.wpf");
+    const std::string targets[] = {file("folder.wpf"), file("missing/b.wpf")};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(run({"info", "--", "backup", target}), 1);
+        EXPECT_NE(err.text().find("backup: " + target + ": the file cannot be written"),
+                  std::string::npos)
+            << err.text();
+    }
+    EXPECT_EQ(unit->frameCount(), 0u);
+    EXPECT_TRUE(out.text().empty());
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"folder.wpf"});
+}
+
 TEST_F(TransferCommandTest, NoUnitOrAnotherModelExitsOne) {
     sim::SimIdentity other;
     other.model = 35;

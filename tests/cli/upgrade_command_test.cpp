@@ -75,7 +75,9 @@ TEST_F(UpgradeCommandTest, AnImageThatMayNotTravelExitsTwoBeforeTheUnitIsOpened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(run(c.file), 2);
+        // No usage mistake: the tool exits 2 without the usage text, which would bury the reason.
+        EXPECT_EQ(run(c.file), kExitRefusedFile);
+        EXPECT_EQ(processExitCode(kExitRefusedFile), 2);
         EXPECT_NE(err.text().find(c.says), std::string::npos) << err.text();
     }
     EXPECT_EQ(unit->frameCount(), 0u);

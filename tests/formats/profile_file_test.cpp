@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cjson/cJSON.h>
 
@@ -447,10 +448,57 @@ TEST_F(ProfileFileTest, UnreadableOrNonJsonSceneFileLeavesTheProfile) {
     const auto before = sampleProfile(2);
     auto p = sampleProfile(2);
     EXPECT_EQ(readSceneFile(dir_ / "missing.spf", *p), ProfileResult::OpenError);
-    EXPECT_EQ(readSceneFile(dir_, *p), ProfileResult::OpenError);
+    EXPECT_EQ(readSceneFile(dir_, *p), ProfileResult::NotAFile);
     std::ofstream(dir_ / "bad.spf") << "{\"model\":34,";
-    EXPECT_EQ(readSceneFile(dir_ / "bad.spf", *p), ProfileResult::OpenError);
+    EXPECT_EQ(readSceneFile(dir_ / "bad.spf", *p), ProfileResult::LoadError);
     EXPECT_TRUE(*p == *before);
+}
+
+// Whatever the file holds or is, both kinds of profile give the same result for it, and a
+// scene file that is not read leaves the profile as it was.
+TEST_F(ProfileFileTest, EveryKindOfFileGivesTheSameResultForBothKindsOfProfile) {
+    const struct {
+        const char* kind;
+        std::function<void(const fs::path&)> make;
+        ProfileResult result;
+    } cases[] = {
+        {"missing", [](const fs::path&) {}, ProfileResult::OpenError},
+        {"empty", [](const fs::path& f) { std::ofstream{f}; }, ProfileResult::LoadError},
+        {"not JSON", [](const fs::path& f) { std::ofstream(f) << "profile"; },
+         ProfileResult::LoadError},
+        {"folder", [](const fs::path& f) { fs::create_directory(f); }, ProfileResult::NotAFile},
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+         ProfileResult::NotAFile},
+        {"link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+         ProfileResult::NotAFile},
+        {"16 MB of zeros",
+         [](const fs::path& f) {
+             std::ofstream{f};
+             fs::resize_file(f, kMaxProfileFileSize);
+         },
+         ProfileResult::LoadError},
+        {"a byte over 16 MB",
+         [](const fs::path& f) {
+             std::ofstream{f};
+             fs::resize_file(f, kMaxProfileFileSize + 1);
+         },
+         ProfileResult::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const fs::path scene = dir_ / "a.spf";
+        const fs::path whole = dir_ / "a.wpf";
+        c.make(scene);
+        c.make(whole);
+        const auto before = sampleProfile(2);
+        auto p = sampleProfile(2);
+        auto data = std::make_unique<EqualizerData>();
+        EXPECT_EQ(readSceneFile(scene, *p), c.result);
+        EXPECT_EQ(readWholeFile(whole, *data), c.result);
+        EXPECT_TRUE(*p == *before);
+        fs::remove_all(scene);
+        fs::remove_all(whole);
+    }
 }
 
 TEST_F(ProfileFileTest, WholeFileFailuresResetOnlyTheLiveProfile) {
@@ -541,6 +589,8 @@ TEST(ProfileMessages, KeysOfEveryResult) {
     EXPECT_EQ(profileMessageKey(ProfileResult::SoftwareNotMatch), "${software_not_match}");
     EXPECT_EQ(profileMessageKey(ProfileResult::SaveOk), "${profile_save_ok}");
     EXPECT_EQ(profileMessageKey(ProfileResult::CreateError), "${profile_create_error}");
+    EXPECT_EQ(profileMessageKey(ProfileResult::NotAFile), "${profile_not_a_file}");
+    EXPECT_EQ(profileMessageKey(ProfileResult::TooLarge), "${profile_too_large}");
     EXPECT_EQ(profileMessageKey(ProfileResult::Ok), "");
 }
 

@@ -531,6 +531,29 @@ TEST_F(OutputEditorTest, BypassOfAFlatEqAsksNothing) {
     EXPECT_EQ(channel(0).bypass, 1);
 }
 
+// A flat EQ counts as bypassed: the button sends the flag only when the unit does not hold it
+// yet, never the flag the channel already has.
+TEST_F(OutputEditorTest, BypassOfAFlatEqSendsOnlyTheFlagItLacks) {
+    const struct {
+        std::uint8_t before;
+        Frames sent;
+    } cases[] = {
+        {1, {}},
+        {0, {"PEQ_Bypass_Ctrl ch0 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.before));
+        channel(0).bypass = c.before;
+        f.manager->refreshAll();
+        f.sent();
+        click("btn_bypass");
+        EXPECT_EQ(f.sent(), c.sent);
+        EXPECT_EQ(channel(0).bypass, 1);
+        EXPECT_EQ(unitScene().outputs[0].eqBypass, 1);
+        EXPECT_EQ(f.controls.text("btn_bypass"), "${restore_eq}");
+    }
+}
+
 TEST_F(OutputEditorTest, BypassOfALinkedChannelBypassesItsPartner) {
     setBand(0, 5, 3.0f);
     setBand(1, 5, 3.0f);
@@ -561,7 +584,8 @@ TEST_F(OutputEditorTest, EqResetOfALinkedPairResetsBothInOneCommand) {
     EXPECT_EQ(live().bandsOf(2)[5].gain, 2.0f);
     EXPECT_EQ(channel(0).bypass, 0);  // the flags are left as they were
     EXPECT_EQ(f.controls.value("eq_slider_5"), 0);
-    EXPECT_EQ(f.controls.text("btn_bypass"), "${bypass_eq}");
+    // The EQ is flat: the button reads as it does for every flat EQ.
+    EXPECT_EQ(f.controls.text("btn_bypass"), "${restore_eq}");
     EXPECT_EQ(f.sent(), Frames{"PEQ_Reset_Ctrl 0 0 2 0 1"});
 }
 

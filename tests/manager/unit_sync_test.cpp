@@ -306,6 +306,34 @@ TEST_F(UnitSyncTest, UnlockingByRecordWhileLinkedUnlinksAndTellsTheUnit) {
     EXPECT_TRUE(f.sent().empty());
 }
 
+// A readback pauses sending. A unit that reports itself linked but unlocked gets its link-off
+// once sending resumes, so that model and unit agree; a unit that goes away first is owed
+// nothing.
+TEST_F(UnitSyncTest, ALinkDroppedDuringAReadbackReachesTheUnitWhenSendingResumes) {
+    const auto linkedButUnlocked = [this] {
+        f.unit->updateState([](sim::SimState& s) {
+            s.settings.scenes[0].link = {1, {0x01, 0x23, 0x45}};
+        });
+        f.manager->unitDisconnected();
+        feed({LinkReport{0, 1, {0x01, 0x23, 0x45}}, LockReport{0, 0}});
+        EXPECT_TRUE(f.sent().empty());
+    };
+    linkedButUnlocked();
+    f.manager->unitConnected();
+    EXPECT_EQ(f.sent(), std::vector<std::string>{"CH_Link_Ctrl 0 0 0"});
+    EXPECT_EQ(f.unit->state().settings.scenes[0].link.state, 0);
+    EXPECT_EQ(live().linkMode, 0);
+    // Sent once only.
+    f.manager->unitDisconnected();
+    f.manager->unitConnected();
+    EXPECT_TRUE(f.sent().empty());
+
+    linkedButUnlocked();
+    f.manager->unitDisconnected();  // unplugged before the readback ended
+    f.manager->unitConnected();
+    EXPECT_TRUE(f.sent().empty());
+}
+
 TEST_F(UnitSyncTest, StoredSceneRecordsChangeTheModelButNoControl) {
     const std::vector<std::string> names = allNames();
     const auto before = snapshot(f.controls, names);

@@ -8,8 +8,9 @@
 // - exact: frequencies, filter types and slopes, speaker types, mute, phase, EQ bypass, routing
 //   masks, main volume and mute, input threshold, link and lock states, the live scene's link
 //   partners, scene names;
-// - not carried, back as a fresh profile holds them: a crossover's bpType (the filter report
-//   leaves it), a band's enable flag (a disabled band is sent flat and comes back enabled at
+// - derived: a crossover's bpType follows the slopes the filter report carries;
+// - not carried, back as a fresh profile holds them: a band's enable flag (a disabled band is sent
+// flat and comes back enabled at
 //   0 dB), showChEqualizer, currChannel, the sub volume (its report is not kept) and a stored
 //   scene's link partners (its link report keeps only the state).
 // The live scene is linked only while locked, as linking implies.
@@ -114,7 +115,8 @@ inline std::unique_ptr<EqualizerData> expectedBackup(const EqualizerData& file) 
     auto notCarried = [&](SceneProfile& s) {
         for (int c = 0; c < kOutputChannels; ++c) {
             const auto i = static_cast<std::size_t>(c);
-            s.channels[i].crossover.bpType = fresh->channels[i].crossover.bpType;
+            CrossoverSettings& x = s.channels[i].crossover;
+            x.bpType = x.activeFilters();
             for (EqBand& b : s.bandsOf(c)) {
                 b.gain = playedGain(b);
                 b.enable = 1;

@@ -283,6 +283,27 @@ INSTANTIATE_TEST_SUITE_P(Records, UnitRecordsTest, ::testing::ValuesIn(cases()),
                              return "case" + std::to_string(param.index);
                          });
 
+// A crossover's bpType names its active filters; the unit does not report it, so the slopes of
+// each filter record decide it, in the live scene and in a stored one alike.
+TEST(UnitRecordsBpType, FollowsTheSlopesOfEachFilterRecord) {
+    const struct {
+        int hpSlope, lpSlope;
+        int32_t bpType;
+    } cases[] = {{0, 0, 0}, {3, 0, 1}, {0, 2, 2}, {4, 2, 3}};
+    for (const int scene : {0, 5}) {
+        auto data = std::make_unique<EqualizerData>();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(scene) + ": " + std::to_string(c.hpSlope) + "/" +
+                         std::to_string(c.lpSlope));
+            CrossoverSettings& x =
+                (scene == 0 ? data->live : stored(*data, scene)).channels[3].crossover;
+            x.bpType = 3 - c.bpType;  // what the slopes before would not make
+            applyRecord(*data, FilterReport{scene, 3, 1, 80, c.hpSlope, 1, 5000, c.lpSlope});
+            EXPECT_EQ(x.bpType, c.bpType);
+        }
+    }
+}
+
 TEST(UnitRecordsOutcome, NamesTheSceneAndChannelItChanged) {
     auto data = std::make_unique<EqualizerData>();
     const RecordOutcome live = applyRecord(*data, TrimReport{0, 4, -1.0f});
