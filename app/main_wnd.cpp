@@ -8,12 +8,15 @@
 #include <QVBoxLayout>
 
 #include "app/advance_menu.h"
+#include "app/automatic_backup.h"
+#include "app/file_locations.h"
 #include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
 #include "app/option_menu.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
 #include "app/upgrade_flow.h"
+#include "app/whole_unit_reading.h"
 #include "common/debug_log.h"
 #include "device/device_identity.h"
 #include "device/dsp_device.h"
@@ -113,9 +116,16 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     const auto connected = [this] {
         return connection_.state() == UnitConnection::State::Connected;
     };
-    sceneMenu_ = std::make_unique<SceneMenu>(
-        SceneMenu::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
-                         &waitClock(options), options.events, connected, options.fileChooser});
+    reading_ = std::make_unique<WholeUnitReading>(
+        this, link.device(), jobs_, waitClock(options),
+        WholeUnitReading::Hooks{[this] { manager_->refreshFromProfile(); }, connected});
+    backups_ = std::make_unique<AutomaticBackup>(this, *reading_, manager_->data(),
+                                                 options.backupDir.isEmpty()
+                                                     ? userStateDir() + QStringLiteral("/backups")
+                                                     : options.backupDir);
+    sceneMenu_ = std::make_unique<SceneMenu>(SceneMenu::Setup{
+        this, manager_.get(), &link.device(), &jobs_, prompt_.get(), &waitClock(options),
+        options.events, connected, options.fileChooser, reading_.get(), backups_.get()});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -123,7 +133,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
             connection_.connectUnit(false);
         },
         &jobs_});
-    upgrades_ = std::make_unique<UpgradeFlow>(this, connection_, manager_->data().live);
+    upgrades_ = std::make_unique<UpgradeFlow>(this, connection_, manager_->data().live, *backups_);
     optionMenu_ = std::make_unique<OptionMenu>(OptionMenu::Setup{
         this, manager_.get(), &connection_, &jobs_, prompt_.get(), upgrades_.get(), &identity_,
         options.configDir, [this](const QString& path, bool present) {
@@ -332,7 +342,7 @@ void CMainWnd::showConnectionState(UnitConnection::State s) {
 }
 
 bool CMainWnd::busy() const {
-    return jobs_.running() || loading_ != nullptr || (sceneMenu_ && sceneMenu_->fileWindowOpen());
+    return jobs_.running() || loading_ != nullptr || (reading_ && reading_->window() != nullptr);
 }
 
 void CMainWnd::closeLoading() {

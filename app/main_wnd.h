@@ -20,6 +20,7 @@
 namespace oberin {
 
 class AdvanceMenu;
+class AutomaticBackup;
 class EqualizerManager;
 class HidPlugMonitor;
 class LinkSelChooser;
@@ -30,6 +31,7 @@ class ProfileFileChooser;
 class SceneMenu;
 class UIEqualizerView;
 class UpgradeFlow;
+class WholeUnitReading;
 class WindowMessageEvent;
 namespace ui {
 class SkinMenu;
@@ -47,6 +49,8 @@ struct MainWndOptions {
     UnitEvents* events = nullptr;
     // Answers the profile file dialogs in tests; the file dialogs when none is given.
     ProfileFileChooser* fileChooser = nullptr;
+    // Where the automatic backups go; "backups" in the user's state folder when empty.
+    QString backupDir{};
 };
 
 // The application's only top-level window: the main layout with its channel settings panel,
@@ -138,6 +142,9 @@ private:
     AboutIdentity identity_;
     // Background jobs of the window other than the connection's readback (factory default).
     JobThread jobs_;
+    // Read the whole unit on the job thread, for the scene menu and the upgrades.
+    std::unique_ptr<WholeUnitReading> reading_;
+    std::unique_ptr<AutomaticBackup> backups_;
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;

@@ -1,22 +1,24 @@
 #include "app/profile_file_actions.h"
 
 #include <QMetaObject>
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "app/automatic_backup.h"
 #include "app/job_thread.h"
 #include "app/resume_sending.h"
+#include "app/whole_unit_reading.h"
 #include "common/debug_log.h"
 #include "device/clock.h"
 #include "device/dsp_device.h"
+#include "dialogs/risk_questions.h"
 #include "formats/profile_file.h"
 #include "manager/user_prompt.h"
+#include "model/speaker_protection.h"
 #include "model/unit_steps.h"
-#include "transfer/unit_backup.h"
 #include "transfer/unit_push.h"
 #include "ui/window_message.h"
 
@@ -26,15 +28,6 @@ namespace {
 std::filesystem::path toPath(const QString& s) {
     return std::filesystem::path(s.toStdU16String());
 }
-
-// The text of the whole-unit save's window: the exchanges done and planned.
-const QString kWholeSaveProgress = QStringLiteral("${whole_save_progress}");
-
-// A whole-unit save's reading: the user's cancel (GUI thread) and what the reading found (job).
-struct WholeSaveRun {
-    std::atomic<bool> cancel{false};
-    ReadbackResult result = ReadbackResult::Read;
-};
 
 // How a whole-unit load ended: the unit took the file, refused some settings (and kept the
 // others), or went away or fell silent part-way and holds part of it.
@@ -61,7 +54,8 @@ void keepIdentity(const SceneProfile& from, SceneProfile& to) {
 
 ProfileFileActions::ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device,
                                        JobThread& jobs, UserPrompt& prompt, Clock& clock,
-                                       ProfileFileChooser& chooser, Hooks hooks)
+                                       ProfileFileChooser& chooser, Hooks hooks,
+                                       WholeUnitReading& reading, AutomaticBackup& backups)
     : window_(window),
       data_(data),
       device_(device),
@@ -70,7 +64,12 @@ ProfileFileActions::ProfileFileActions(QWidget* window, EqualizerData& data, Dsp
       clock_(clock),
       chooser_(chooser),
       hooks_(std::move(hooks)),
-      saving_(window) {}
+      reading_(reading),
+      backups_(backups) {}
+
+CLoadingWnd* ProfileFileActions::savingWindow() const {
+    return reading_.window();
+}
 
 QString ProfileFileActions::chooseOpen(ProfileKind kind) {
     const QString path = chooser_.openPath(window_.data(), kind);
@@ -112,6 +111,9 @@ void ProfileFileActions::LoadSenceConfigFromFile() {
     tellHeldValues(held);
     placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, *scratch);
+    if (!acceptUnprotectedOutputs(window_.data(), unprotectedOutputs(*scratch))) {
+        return;
+    }
     data_.live = *scratch;
     postWindowMessage(window_.data(), msg::kOpenLoading);
     device_.DisableSend();
@@ -154,10 +156,22 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
     tellHeldValues(held);
     placeOnUnitSteps(*scratch);
     keepIdentity(data_.live, scratch->live);
-    data_ = *scratch;
+    if (!acceptUnprotectedOutputs(window_.data(), unprotectedOutputs(scratch->live))) {
+        return;
+    }
+    auto snapshot = std::shared_ptr<const EqualizerData>(std::move(scratch));
+    if (!hooks_.connected || !hooks_.connected()) {
+        pushWhole(snapshot);
+        return;
+    }
+    backups_.askThenRun(QStringLiteral("${whole_load_ask}"),
+                        [this, snapshot] { pushWhole(snapshot); });
+}
+
+void ProfileFileActions::pushWhole(std::shared_ptr<const EqualizerData> snapshot) {
+    data_ = *snapshot;
     postWindowMessage(window_.data(), msg::kOpenLoading);
     device_.DisableSend();
-    auto snapshot = std::shared_ptr<const EqualizerData>(std::move(scratch));
     DspDevice& device = device_;
     Clock& clock = clock_;
     QPointer<ProfileFileActions> self(this);
@@ -191,56 +205,21 @@ void ProfileFileActions::SaveWholeConfigToFile() {
         return;
     }
     OLOG("GetOpenFileName %s ok\n", qPrintable(path));
-    // The reading takes a while (a second per stored scene and hundreds of exchanges): its window
-    // counts them and can give up before anything is written.
-    auto run = std::make_shared<WholeSaveRun>();
-    saving_.open();
-    CLoadingWnd* saving = saving_.window();
-    saving->showProgress(kWholeSaveProgress, 0, wholeUnitReadExchanges());
-    saving->offerCancel();
-    connect(saving, &QDialog::finished, this, [run](int result) {
-        if (result == 0) {
-            run->cancel.store(true);
-        }
-    });
-    device_.DisableSend();
-    DspDevice& device = device_;
-    Clock& clock = clock_;
-    QPointer<ProfileFileActions> self(this);
-    const TransferProgress progress = [self](int done, int total) {
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, done, total] {
-                if (self && self->saving_.window() != nullptr) {
-                    self->saving_.window()->showProgress(kWholeSaveProgress, done, total);
-                }
-            },
-            Qt::QueuedConnection);
-    };
-    jobs_.start(
-        "SaveWholeSceneThread",
-        [&device, &clock, run, progress] {
-            run->result = readWholeUnit(device, clock, progress, nullptr, &run->cancel);
-        },
-        // Runs after every record the reading brought back is in the model.
-        [this, run, path] {
-            if (hooks_.refreshFromProfile) {
-                hooks_.refreshFromProfile();
-            }
-            resumeSending();
-            saving_.close();
-            if (run->cancel.load()) {
+    reading_.start([this, path](WholeUnitReading::Outcome outcome) {
+        switch (outcome) {
+            case WholeUnitReading::Outcome::Cancelled:
                 OLOG("SaveWholeSceneThread cancelled, no file written\n");
                 return;
-            }
-            if (run->result != ReadbackResult::Read) {
+            case WholeUnitReading::Outcome::Failed:
                 // A partial read would save a file that does not match the unit.
                 prompt_.tell("${tips}", "${device_connect_fail}");
                 return;
-            }
-            tellResult(
-                writeWholeFile(data_.live, data_.storedScenes, data_.sceneNames, toPath(path)));
-        });
+            case WholeUnitReading::Outcome::Read:
+                tellResult(
+                    writeWholeFile(data_.live, data_.storedScenes, data_.sceneNames, toPath(path)));
+                return;
+        }
+    });
 }
 
 }  // namespace oberin

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <span>
+#include <memory>
 
 #include "app/profile_file_chooser.h"
 #include "dialogs/loading_wnd.h"
@@ -12,10 +13,12 @@
 
 namespace oberin {
 
+class AutomaticBackup;
 class Clock;
 class DspDevice;
 class JobThread;
 class UserPrompt;
+class WholeUnitReading;
 
 // The scene menu's file items: one scene or the whole unit saved to and loaded from profile
 // files. A loaded file is pushed to the unit on the job thread behind the loading window, and a
@@ -24,6 +27,9 @@ class UserPrompt;
 // cancelled save writes nothing.
 //
 // A file that fails to load changes nothing: neither the model, nor the window, nor the unit.
+// A loaded file that would leave a tweeter or midrange without its high-pass is sent only when
+// the user accepts the warning naming them; a whole-unit load into a connected unit first asks,
+// offering an automatic backup of the unit.
 class ProfileFileActions : public QObject {
     Q_OBJECT
 
@@ -35,8 +41,10 @@ public:
         std::function<bool()> connected;
     };
 
+    // The whole-unit save and the automatic backup read the unit with `reading`.
     ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device, JobThread& jobs,
-                       UserPrompt& prompt, Clock& clock, ProfileFileChooser& chooser, Hooks hooks);
+                       UserPrompt& prompt, Clock& clock, ProfileFileChooser& chooser, Hooks hooks,
+                       WholeUnitReading& reading, AutomaticBackup& backups);
 
     void LoadSenceConfigFromFile();
     void SaveSenceConfigToFile();
@@ -44,7 +52,7 @@ public:
     void SaveWholeConfigToFile();
 
     // The whole-unit save's window while it reads the unit (tests watch it).
-    CLoadingWnd* savingWindow() const { return saving_.window(); }
+    CLoadingWnd* savingWindow() const;
 
 private:
     QString chooseOpen(ProfileKind kind);
@@ -52,6 +60,7 @@ private:
     void tellResult(ProfileResult result);
     // The values a file held outside the unit's limits, once, as the file is loaded.
     void tellHeldValues(std::span<const ValueWarning> held);
+    void pushWhole(std::shared_ptr<const EqualizerData> snapshot);
 
     QPointer<QWidget> window_;
     EqualizerData& data_;
@@ -61,7 +70,8 @@ private:
     Clock& clock_;
     ProfileFileChooser& chooser_;
     Hooks hooks_;
-    LoadingWindowSlot saving_;
+    WholeUnitReading& reading_;
+    AutomaticBackup& backups_;
 };
 
 }  // namespace oberin

@@ -21,7 +21,8 @@ SceneMenu::SceneMenu(const Setup& setup) : setup_(setup) {
         setup_.window, setup_.manager->data(), *setup_.device, *setup_.jobs, *setup_.prompt,
         *setup_.clock, chooser,
         ProfileFileActions::Hooks{[this] { setup_.manager->refreshFromProfile(); },
-                                  setup_.connected});
+                                  setup_.connected},
+        *setup_.reading, *setup_.backups);
 }
 
 void SceneMenu::sceneLoaded(ReadbackResult result) {

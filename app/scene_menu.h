@@ -15,12 +15,14 @@
 
 namespace oberin {
 
+class AutomaticBackup;
 class Clock;
 class DspDevice;
 class EqualizerManager;
 class JobThread;
 class UnitEvents;
 class UserPrompt;
+class WholeUnitReading;
 
 // The scene menu's seven items: the unit's stored scenes through the scene dialog, and one
 // scene or the whole unit to and from profile files.
@@ -40,14 +42,15 @@ public:
         std::function<bool()> connected;
         // The file dialogs unless a test answers them.
         ProfileFileChooser* chooser = nullptr;
+        // Reads the whole unit for the whole-unit save and the automatic backup.
+        WholeUnitReading* reading = nullptr;
+        AutomaticBackup* backups = nullptr;
     };
 
     explicit SceneMenu(const Setup& setup);
 
     // Adds the items' rows to the window's menu routing.
     void addRoutes(ui::RouteTable& menuRoutes);
-    // A file item's own window is up: its job is not over until the window is closed.
-    bool fileWindowOpen() const { return files_->savingWindow() != nullptr; }
     // Marks in the opened menu the stored scene last loaded or saved, by number and name.
     void markCurrentScene(ui::WidgetControls& items) const;
 

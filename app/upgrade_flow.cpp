@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include "app/automatic_backup.h"
 #include "app/carried_firmware.h"
 #include "app/unit_connection.h"
 #include "common/debug_log.h"
@@ -27,8 +28,9 @@ std::filesystem::path temporaryRoot() {
 
 }  // namespace
 
-UpgradeFlow::UpgradeFlow(QWidget* window, UnitConnection& connection, const SceneProfile& live)
-    : window_(window), connection_(connection), live_(live) {}
+UpgradeFlow::UpgradeFlow(QWidget* window, UnitConnection& connection, const SceneProfile& live,
+                         AutomaticBackup& backups)
+    : window_(window), connection_(connection), live_(live), backups_(backups) {}
 
 UpgradeFlow::~UpgradeFlow() = default;
 
@@ -44,6 +46,14 @@ void UpgradeFlow::openFirmwareUpgrade() {
     upgradeWnd_ = window;
     setUpgradeWindowActive(true);
     connect(window, &CUpdateFwWnd::transferEnded, this, &UpgradeFlow::reconnectAfterRestart);
+    window->setTransferCheck([this](std::function<void()> begin) {
+        // A unit that refused the connection cannot be read: it is upgraded without a backup.
+        if (connection_.state() != UnitConnection::State::Connected) {
+            begin();
+            return;
+        }
+        backups_.askThenRun(QStringLiteral("${upgrade_backup_ask}"), std::move(begin));
+    });
     connect(window, &QDialog::finished, this, [this] {
         setUpgradeWindowActive(false);
         // A unit kept open only for an upgrade is let go when none is wanted.
@@ -69,11 +79,8 @@ void UpgradeFlow::offerFirmwareUpdate() {
         openFirmwareUpgrade();
         return;
     }
-    if (CMsgWnd::ask(window_, QStringLiteral("${tips}"),
-                     ui::formatKeyed(QStringLiteral("${update_tips}"), versions)) != 1) {
-        return;
-    }
-    openForceUpdate();
+    backups_.askThenRun(ui::formatKeyed(QStringLiteral("${update_tips}"), versions),
+                        [this] { openForceUpdate(); });
 }
 
 void UpgradeFlow::openForceUpdate() {

@@ -10,6 +10,7 @@
 
 namespace oberin {
 
+class AutomaticBackup;
 class ForcedUpdateFiles;
 class UnitConnection;
 struct SceneProfile;
@@ -20,8 +21,10 @@ struct SceneProfile;
 class UpgradeFlow : public QObject {
 public:
     // `window` owns the upgrade windows; `live` is the unit's setting as read back, with its
-    // identity.
-    UpgradeFlow(QWidget* window, UnitConnection& connection, const SceneProfile& live);
+    // identity. Before a transfer to a connected unit the user is asked, with a backup of the
+    // whole unit offered through `backups`.
+    UpgradeFlow(QWidget* window, UnitConnection& connection, const SceneProfile& live,
+                AutomaticBackup& backups);
     ~UpgradeFlow() override;
 
     // The option menu's firmware upgrade: the upgrade window over the unit's device (window
@@ -56,6 +59,7 @@ private:
     QWidget* window_;
     UnitConnection& connection_;
     const SceneProfile& live_;
+    AutomaticBackup& backups_;
     bool upgradeWindowActive_ = false;
     QPointer<CUpdateFwWnd> upgradeWnd_;
     QPointer<CForceUpdateWnd> forceWnd_;

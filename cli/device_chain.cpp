@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "cli/call_command.h"
@@ -18,6 +19,7 @@
 #include "cli/value_warnings.h"
 #include "formats/profile_file.h"
 #include "model/atomic_file.h"
+#include "model/speaker_protection.h"
 #include "model/unit_steps.h"
 
 namespace oberin::cli {
@@ -73,6 +75,24 @@ std::optional<std::filesystem::path> wholeFileArgument(const Step& step, std::FI
     return path;
 }
 
+// Lets a restore leave tweeters and midranges without their high-pass.
+constexpr std::string_view kForce = "--force";
+
+// Whether the file may go into the unit: one that leaves an output unprotected is refused with
+// the warning unless forced (and then still warned about).
+bool restoreAllowed(const EqualizerData& data, bool force, std::FILE* err) {
+    const auto unprotected = unprotectedOutputs(data.live);
+    if (unprotected.empty()) {
+        return true;
+    }
+    std::fprintf(err, "restore: %s\n", englishOf(unprotectedWarning(unprotected)).c_str());
+    if (!force) {
+        std::fprintf(err, "restore: refused; give %.*s to restore it all the same\n",
+                     static_cast<int>(kForce.size()), kForce.data());
+    }
+    return force;
+}
+
 using StepRun = std::function<int(DeviceSession&, const ChainOutput&)>;
 
 struct Prepared {
@@ -120,7 +140,9 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
                 },
                 true};
     }
-    const auto path = wholeFileArgument(step, io.err);
+    Step plain = step;
+    const bool force = step.name == "restore" && std::erase(plain.args, kForce) > 0;
+    const auto path = wholeFileArgument(plain, io.err);
     if (!path) {
         return {2, {}, false};
     }
@@ -148,6 +170,9 @@ Prepared prepare(const Step& step, DeviceSession& session, const ChainOutput& io
     // Values outside the unit's limits were held at the nearest legal ones: those are sent.
     printWarnings(io.err, "restore: " + path->string(), held, true);
     placeOnUnitSteps(*data);
+    if (!restoreAllowed(*data, force, io.err)) {
+        return {1, {}, false};
+    }
     return {0,
             [data](DeviceSession& s, const ChainOutput& o) {
                 return restoreUnit(s, *data, {o.err, o.progress});

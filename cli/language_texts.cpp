@@ -94,4 +94,22 @@ std::string keyMessage(std::string_view languageKey) {
     return (text ? *text + " [" : std::string("[")) + std::string(key) + "]";
 }
 
+std::string englishOf(std::string_view keyedText) {
+    std::string out;
+    std::size_t at = 0;
+    for (std::size_t open = keyedText.find("${"); open != std::string_view::npos;
+         open = keyedText.find("${", at)) {
+        const std::size_t close = keyedText.find('}', open);
+        if (close == std::string_view::npos) {
+            break;
+        }
+        out += keyedText.substr(at, open - at);
+        const auto text = englishText(keyedText.substr(open + 2, close - open - 2));
+        out += text ? *text : std::string(keyedText.substr(open, close + 1 - open));
+        at = close + 1;
+    }
+    out += keyedText.substr(at);
+    return out;
+}
+
 }  // namespace oberin::cli

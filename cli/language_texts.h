@@ -21,4 +21,8 @@ std::optional<std::string> englishText(std::string_view key);
 // [profile_open_error]"; the bracketed key alone when there is no English text.
 std::string keyMessage(std::string_view languageKey);
 
+// A text that mixes keys with literal text ("CH2 · ${front_right_tweeter}") in English: each
+// "${key}" with English text is replaced by it, any other is left as written.
+std::string englishOf(std::string_view keyedText);
+
 }  // namespace oberin::cli

@@ -28,7 +28,10 @@ constexpr std::array kCommands = {
     CliCommand{"info", "", runInfo},
     CliCommand{"call", "NAME [ARG...] [-- NAME [ARG...]]...", runCall},
     CliCommand{"backup", "FILE.wpf", runBackup},
-    CliCommand{"restore", "FILE.wpf", runRestore},
+    CliCommand{"restore",
+               "FILE.wpf [--force]  (--force: even with tweeters or midranges left "
+               "without their high-pass)",
+               runRestore},
     CliCommand{"upgrade", "FILE (*MCU_UPG.bin, *FLASH_UPG.bin, *BL_UPG.bin, *UPG_FW.bin)",
                runUpgrade},
     CliCommand{"list", "", runList},

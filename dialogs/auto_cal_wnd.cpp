@@ -11,6 +11,7 @@
 #include "device/calibration_codes.h"
 #include "device/calibration_status.h"
 #include "dialogs/msg_wnd.h"
+#include "dialogs/risk_questions.h"
 #include "formats/calibration_csv.h"
 #include "graph/ui_equalizer_ac.h"
 #include "ui/keyed_text.h"
@@ -213,7 +214,9 @@ void CAutoCalWnd::startOrStop() {
             channels = static_cast<std::uint16_t>(channels | (1u << c));
         }
     }
-    showChange(run_.startOrStop(channels, eqMode));
+    showChange(run_.startOrStop(channels, eqMode, [this](std::span<const UnprotectedOutput> o) {
+        return acceptUnprotectedOutputs(this, o);
+    }));
 }
 
 void CAutoCalWnd::applyResult() {

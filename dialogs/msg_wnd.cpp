@@ -1,5 +1,6 @@
 #include "dialogs/msg_wnd.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "ui/keyed_text.h"
@@ -49,6 +50,29 @@ void CMsgWnd::prepare(const QString& title, const QString& text, const QStringLi
         third->setVisible(true);
         thirdShown_ = true;
     }
+}
+
+void CMsgWnd::preferCancel() {
+    auto* confirm = qobject_cast<QPushButton*>(control(QStringLiteral("confirm_btn")));
+    auto* cancel = qobject_cast<QPushButton*>(control(QStringLiteral("cancel_btn")));
+    if (confirm != nullptr && cancel != nullptr) {
+        confirm->setDefault(false);
+        cancel->setDefault(true);
+        cancel->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMsgWnd::offerOption(const QString& text, bool ticked) {
+    if (auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("option_check")))) {
+        ui::setKeyedText(box, text);
+        box->setChecked(ticked);
+        box->setVisible(true);
+    }
+}
+
+bool CMsgWnd::optionChecked() const {
+    const auto* box = qobject_cast<QCheckBox*>(control(QStringLiteral("option_check")));
+    return box != nullptr && !box->isHidden() && box->isChecked();
 }
 
 int CMsgWnd::ask(QWidget* owner, const QString& title, const QString& text) {

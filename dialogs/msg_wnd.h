@@ -20,6 +20,13 @@ public:
     // else it shows captions[1]; with three or more "third_btn" shows captions[2].
     void prepare(const QString& title, const QString& text, const QStringList& captions);
     bool thirdShown() const { return thirdShown_; }
+    // For a question whose safe answer is to decline: "cancel_btn" becomes the default button
+    // and takes the focus, so that Return declines as Escape does.
+    void preferCancel();
+    // Shows the check box "option_check" with `text`, ticked or not; exec() leaves it as the
+    // user set it.
+    void offerOption(const QString& text, bool ticked);
+    bool optionChecked() const;
 
     // Shows a message box modally and returns its result.
     static int ask(QWidget* owner, const QString& title, const QString& text);

@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <array>
 
@@ -90,6 +91,20 @@ void CUpdateFwWnd::BeginUpdate() {
         controls().setText("update_tips", "${update_no_file}");
         return;
     }
+    if (!check_) {
+        startTransfer();
+        return;
+    }
+    QPointer<CUpdateFwWnd> self(this);
+    check_([self] {
+        // The unit may have gone, or a transfer begun, while the check ran.
+        if (self && self->device_.IsOpen() && !self->running_.load()) {
+            self->startTransfer();
+        }
+    });
+}
+
+void CUpdateFwWnd::startTransfer() {
     joinThread();
     device_.DisableSend();
     controls().setText("update_tips", "${loading_fw}");

@@ -41,8 +41,12 @@ public:
     void setPath(const QString& path);
     const QString& path() const { return path_; }
     // Starts the transfer of the chosen file; nothing happens without a unit, and without a file
-    // the window only says so.
+    // the window only says so. With a check set, the transfer waits for it.
     void BeginUpdate();
+    // Runs before each transfer: calls `begin` (GUI thread) when the transfer may start, or
+    // never when it may not (the user declined, or a backup failed).
+    using TransferCheck = std::function<void(std::function<void()> begin)>;
+    void setTransferCheck(TransferCheck check) { check_ = std::move(check); }
     bool transferRunning() const { return running_.load(); }
     // The last transfer ended in "${update_fail}" or "${load_fw_fail}".
     bool lastTransferFailed() const { return failed_; }
@@ -57,6 +61,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void startTransfer();
     void setControlsEnabled(bool on);
     void clearResult();
     void joinThread();
@@ -64,6 +69,7 @@ private:
     DspDevice& device_;
     QString path_;
     std::function<QString()> chooser_;
+    TransferCheck check_;
     std::atomic<bool> running_{false};
     bool failed_ = false;
     std::thread thread_;

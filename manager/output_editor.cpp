@@ -17,6 +17,7 @@
 #include "manager/level_editor.h"
 #include "manager/link_chooser.h"
 #include "manager/user_prompt.h"
+#include "model/speaker_protection.h"
 #include "model/speaker_types.h"
 #include "model/value_rules.h"
 
@@ -95,8 +96,7 @@ void OutputEditor::showSelection() {
         ctx_.controls.setChecked(indicator(type), type == current || type == partnerType, false);
     }
     // The crossover and EQ panels say whose settings they show: "CH2 · Front right tweeter".
-    const std::string caption = "CH" + std::to_string(ctx_.currentChannel + 1) + " \u00B7 " +
-                                std::string(speakerTypeInfo(current).labelText);
+    const std::string caption = channelCaption(ctx_.currentChannel, current);
     for (std::string_view name : kChannelCaptions) {
         ctx_.controls.setText(name, caption);
     }

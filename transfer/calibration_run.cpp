@@ -61,6 +61,7 @@ bool inChannels(int channel) {
 CalibrationRun::CalibrationRun(DspDevice& device, Clock& clock, const SceneProfile& live,
                                AutoCalThread::Hooks hooks)
     : device_(device),
+      unprotected_(unprotectedOutputs(live)),
       modules_(kIrcModuleEq | kIrcModuleDelay | kIrcModulePhase),
       thread_(device, clock, state_, std::move(hooks)) {
     for (int c = 0; c < CalibrationResults::kChannels; ++c) {
@@ -103,10 +104,15 @@ void CalibrationRun::sendControl(std::uint8_t control, std::uint8_t eqMode) {
     UnitCommands(device_).IRC_Ctrl(control, 0, eqMode, Delivery::Synchronous);
 }
 
-CalibrationChange CalibrationRun::startOrStop(std::uint16_t channels, int eqMode) {
+CalibrationChange CalibrationRun::startOrStop(std::uint16_t channels, int eqMode,
+                                              const RiskAcceptance& accept) {
     CalibrationChange change;
     if (modules_ == 0) {
         change.warning = "${irc_option_warning_tips}";
+        return change;
+    }
+    if (!state_.running && !unprotected_.empty() && !(accept && accept(unprotected_))) {
+        OLOG("IRC not started: %zu outputs unprotected\n", unprotected_.size());
         return change;
     }
     eqMode_ = eqMode;

@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "device/calibration_status.h"
 #include "device/records.h"
+#include "model/speaker_protection.h"
 #include "response/calibration_results.h"
 #include "transfer/auto_cal_thread.h"
 
@@ -77,11 +80,16 @@ public:
     // An empty output and a subwoofer cannot be measured; a subwoofer gets a tip saying so.
     bool measurable(int channel) const;
     bool subwoofer(int channel) const;
+    // The outputs of the setting the window opened with that a sweep could damage.
+    const std::vector<UnprotectedOutput>& unprotected() const { return unprotected_; }
 
     // --- Actions ---
+    // Whether to start although outputs are not protected (asked only when some are not).
+    using RiskAcceptance = std::function<bool(std::span<const UnprotectedOutput>)>;
     // The start button: starts a run of the chosen corrections on `channels` (a bit per output)
-    // towards target curve `eqMode` (0 none), or stops the run going.
-    CalibrationChange startOrStop(std::uint16_t channels, int eqMode);
+    // towards target curve `eqMode` (0 none), or stops the run going. The run's sweeps reach
+    // every output, so a start with outputs unprotected needs `accept`'s yes.
+    CalibrationChange startOrStop(std::uint16_t channels, int eqMode, const RiskAcceptance& accept);
     // Applies or discards a finished result on the unit.
     CalibrationChange apply();
     CalibrationChange discard();
@@ -123,6 +131,7 @@ private:
 
     DspDevice& device_;
     std::array<int, CalibrationResults::kChannels> outputTypes_{};
+    std::vector<UnprotectedOutput> unprotected_;
     std::uint16_t channels_ = 0;
     std::uint8_t modules_;
     int eqMode_ = 0;

@@ -416,12 +416,16 @@ def button_row(*buttons):
 def msg_layout():
     text = label("", "MessageText", cls="messageText", wordWrap=True)
     text.set("alignment", Set("Qt::AlignCenter"))
-    body = panel(None, vbox(text, button_row(
+    # A question may carry one option for the user to tick (hidden otherwise).
+    option = Widget("QCheckBox", "option_check", text="")
+    option.set("focusPolicy", Enum("Qt::StrongFocus"))
+    option.set("visible", False)
+    body = panel(None, vbox(text, option, button_row(
         button("confirm_btn", "${confirm}", cls="primaryButton", focus=True).fixed(None, 30),
         button("cancel_btn", "${cancel}", cls="dialogButton", focus=True).fixed(None, 30),
         button("third_btn", "", cls="dialogButton", focus=True).set("visible", False)
         .fixed(None, 30)),
-        margins=(20, 16, 20, 16), spacing=14, stretch="1,0"), cls="dialogBody")
+        margins=(20, 16, 20, 16), spacing=14, stretch="1,0,0"), cls="dialogBody")
     dialog("msg", "MsgWnd", body, 420, 190)
 
 

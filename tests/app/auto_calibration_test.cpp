@@ -37,6 +37,7 @@
 #include "tests/support/gui_events.h"
 #include "tests/support/gui_test_setup.h"
 #include "tests/support/message_dismisser.h"
+#include "tests/support/question_answerer.h"
 #include "tests/support/stepped_clock.h"
 #include "tests/support/text_fit.h"
 #include "ui/keyed_text.h"
@@ -376,6 +377,46 @@ TEST_F(AutoCalibration, EscapeIsTheCloseButton) {
     // Its Cancel goes back to the window with the result kept.
     EXPECT_TRUE(wnd->isVisible());
     EXPECT_TRUE(wnd->resultReady());
+}
+
+// A tweeter without its high-pass and a midrange below its corner would take the run's sweeps:
+// the start names them, with Cancel the default; Cancel, Escape and Return start nothing, and
+// only "Go on anyway" starts the run.
+TEST_F(AutoCalibration, UnprotectedOutputsMustBeAcceptedBeforeARun) {
+    ASSERT_TRUE(connect());
+    live().outputs[0] = 1;  // front left tweeter, high-pass off
+    live().channels[0].crossover.setHpSlope(0);
+    live().outputs[1] = 8;  // front right midrange at 300 Hz
+    live().channels[1].crossover.setHpFreq(300);
+    live().channels[1].crossover.setHpSlope(2);
+    open();
+    {
+        test::QuestionAnswerer answerer(
+            {test::Answer::Cancel, test::Answer::Escape, test::Answer::Return});
+        for (int i = 0; i < 3; ++i) {
+            click("start_auto_cal");
+            EXPECT_FALSE(wnd->running()) << i;
+        }
+        ASSERT_EQ(answerer.shown.size(), 3u);
+        const test::ShownQuestion& q = answerer.shown[0];
+        EXPECT_TRUE(q.cancelIsDefault);
+        EXPECT_EQ(q.confirmCaption, en("${protect_go_on}"));
+        for (const QString& part : {QStringLiteral("CH1 \u00B7 ") + en("${front_left_tweeter}"),
+                                    en("${none}"), QStringLiteral("3400 Hz"),
+                                    QStringLiteral("CH2 \u00B7 ") + en("${front_right_midrange}"),
+                                    QStringLiteral("300 Hz"), QStringLiteral("600 Hz")}) {
+            EXPECT_TRUE(q.text.contains(part))
+                << part.toStdString() << " in " << q.text.toStdString();
+        }
+        EXPECT_FALSE(q.text.contains(QStringLiteral("CH3")));
+    }
+    EXPECT_TRUE(frames(dsp_item::kIrcTestModule, kOpWrite).empty());
+    EXPECT_TRUE(frames(dsp_item::kIrcControl, kOpWrite).empty());
+
+    test::QuestionAnswerer answerer({test::Answer::Confirm});
+    click("start_auto_cal");
+    EXPECT_TRUE(wnd->running());
+    EXPECT_EQ(answerer.shown.size(), 1u);
 }
 
 TEST_F(AutoCalibration, StopInMidRun) {

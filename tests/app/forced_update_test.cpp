@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -188,7 +189,10 @@ TEST(ForcedUpdate, AfterAManualUpgradeTheUnitIsReadAgainAndShowsItsNewVersion) {
     ticker.stop();
     EXPECT_EQ(w.window->identity().masterVersion, 16);
     EXPECT_EQ(w.window->manager().data().live.slaveVersion, 4);
-    EXPECT_TRUE(dismisser.texts.isEmpty()) << dismisser.texts.join(u'|').toStdString();
+    // The transfer was asked for, with the backup of the unit kept ticked and written first.
+    EXPECT_EQ(dismisser.texts,
+              QStringList{ui::formatKeyed(QStringLiteral("${upgrade_backup_ask}"), {})});
+    EXPECT_EQ(QDir(w.backupDir()).entryList(QDir::Files).size(), 1);
     // The unit is back: the upgrade window has done its work and is gone.
     EXPECT_TRUE(test::waitFor([&] { return w.window->upgrades().upgradeWindow() == nullptr; }));
 }

@@ -256,10 +256,11 @@ TEST_F(ScenesAndFiles, AWholeFileLoadedIntoTheUnitSavesBackAsItself) {
 
     chooser.paths = {in};
     ASSERT_TRUE(runFileItem("scene_item_load_whole"));
-    // The load ends by saying it is done.
-    ASSERT_TRUE(waitFor([&] { return !dismisser.texts.isEmpty(); }));
-    EXPECT_EQ(dismisser.texts,
-              QStringList{QStringLiteral("The whole-unit file has been written to the unit.")});
+    // The load asks first (with the unit's backup offered) and ends by saying it is done.
+    const QString done = QStringLiteral("The whole-unit file has been written to the unit.");
+    ASSERT_TRUE(waitFor([&] { return dismisser.texts.contains(done); }));
+    EXPECT_EQ(dismisser.texts.last(), done);
+    EXPECT_TRUE(dismisser.texts.contains(ui::formatKeyed(QStringLiteral("${whole_load_ask}"), {})));
     EXPECT_EQ(unit->state().settings.names[9], file->sceneNames[9]);
 
     dismisser.texts.clear();

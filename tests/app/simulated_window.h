@@ -45,7 +45,8 @@ struct SimulatedWindow {
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setEventSink(&sink);
         window = std::make_unique<CMainWnd>(
-            MainWndOptions{dir.path(), setup.simulated, &clock, &sink.events(), setup.fileChooser},
+            MainWndOptions{dir.path(), setup.simulated, &clock, &sink.events(), setup.fileChooser,
+                           backupDir()},
             link);
     }
     ~SimulatedWindow() {
@@ -64,6 +65,8 @@ struct SimulatedWindow {
         return waitFor([&] { return connected(); });
     }
     SceneProfile& live() { return window->manager().data().live; }
+    // Where the window writes its automatic backups (nothing there until the first).
+    QString backupDir() const { return dir.filePath(QStringLiteral("backups")); }
 
     QTemporaryDir dir;
     FakeClock clock;

@@ -244,6 +244,36 @@ TEST_F(TransferCommandTest, ABrokenFileIsRefusedBeforeAnythingIsSent) {
     EXPECT_FALSE(std::filesystem::exists(file("b.wpf")));
 }
 
+TEST_F(TransferCommandTest, AFileLeavingATweeterUnprotectedNeedsForce) {
+    auto a = std::make_unique<EqualizerData>();
+    a->live.outputs[1] = 7;  // front right tweeter, its high-pass off
+    a->live.channels[1].crossover.setHpSlope(0);
+    a->live.mainVolume = -20;
+    ASSERT_EQ(writeWholeFile(a->live, a->storedScenes, a->sceneNames, file("a.wpf")),
+              ProfileResult::SaveOk);
+
+    // Refused before anything is sent, also after a step that would have worked, with the
+    // output named on standard error.
+    EXPECT_EQ(run({"backup", file("b.wpf"), "--", "restore", file("a.wpf")}), 1);
+    const std::string refused = err.text();
+    for (const char* part : {"CH2", "Front right tweeter", "none", "3400 Hz", "--force"}) {
+        EXPECT_NE(refused.find(part), std::string::npos) << part << " in " << refused;
+    }
+    EXPECT_EQ(unit->frameCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(file("b.wpf")));
+
+    // Forced (before or after the file), it goes in, still warned about.
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"restore", "--force", file("a.wpf")},
+          std::vector<std::string>{"restore", file("a.wpf"), "--force"}}) {
+        EXPECT_EQ(run(words), 0) << err.text();
+    }
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[1].speakerType, 7);
+    EXPECT_EQ(unit->state().settings.scenes[0].outputs[1].highPass.slope, 0);
+    const std::string forced = err.text();
+    EXPECT_NE(forced.find("Front right tweeter"), std::string::npos) << forced;
+}
+
 // Reading the unit takes many seconds: a backup whose file cannot be written says so, naming
 // the file, before a single exchange, and the session goes no further.
 TEST_F(TransferCommandTest, ABackupThatCannotWriteItsFileFailsBeforeReadingTheUnit) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -84,7 +85,7 @@ protected:
     void runFed(std::uint16_t channels, int eqMode) {
         feeder.attach(*run);
         device.setEventSink(&feeder);
-        started = run->startOrStop(channels, eqMode);
+        started = run->startOrStop(channels, eqMode, {});
         waitForEnd();
         device.setEventSink(nullptr);
     }
@@ -225,10 +226,10 @@ TEST_F(CalibrationRunTest, AResultIsAppliedOrDiscardedOnce) {
 
 TEST_F(CalibrationRunTest, AStoppedRunTakesNoMoreReports) {
     // No reports reach the run: the poller asks until it is stopped.
-    started = run->startOrStop(0x0001, 0);
+    started = run->startOrStop(0x0001, 0, {});
     ASSERT_TRUE(run->running());
     polled.wait(false);
-    const CalibrationChange stopped = run->startOrStop(0x0001, 0);
+    const CalibrationChange stopped = run->startOrStop(0x0001, 0, {});
     EXPECT_FALSE(run->running());
     EXPECT_EQ(stopped.tips, "${irc_stoped}");
     EXPECT_EQ(stopped.button, CalibrationChange::Button::Start);
@@ -250,7 +251,7 @@ TEST_F(CalibrationRunTest, AStoppedRunTakesNoMoreReports) {
 TEST_F(CalibrationRunTest, AUnitPulledOutEndsTheRunWithNothingToApply) {
     // The unit goes after the module, the start and a few status requests.
     unit->unplugAtFrame(5);
-    started = run->startOrStop(0x0001, 0);
+    started = run->startOrStop(0x0001, 0, {});
     waitForEnd();
     ASSERT_EQ(end, static_cast<int>(IrcRunEnd::UnitLost));
     EXPECT_TRUE(run->take(IrcRunEnd::Reported).tips.empty());
@@ -303,11 +304,51 @@ TEST_F(CalibrationRunTest, ARunNeedsACorrectionToCompute) {
     run->setModule(kIrcModulePhase, false);
     EXPECT_EQ(run->modules(), kIrcModuleDelay);
     run->setModule(kIrcModuleDelay, false);
-    const CalibrationChange refused = run->startOrStop(0x0003, 2);
+    const CalibrationChange refused = run->startOrStop(0x0003, 2, {});
     EXPECT_EQ(refused.warning, "${irc_option_warning_tips}");
     EXPECT_FALSE(run->running());
     EXPECT_EQ(run->channels(), 0);
     EXPECT_TRUE(controls().empty());
+}
+
+TEST_F(CalibrationRunTest, UnprotectedOutputsStartOnlyWhenAccepted) {
+    // A tweeter without its high-pass on CH1 and a midrange below its corner on CH2.
+    live.outputs = {1, 8, 15, 18, 0, 22};
+    live.channels[0].crossover.setHpSlope(0);
+    live.channels[1].crossover.setHpFreq(200);
+    live.channels[1].crossover.setHpSlope(2);
+    run.reset();
+    run = std::make_unique<CalibrationRun>(device, clock, live, hooks());
+    std::vector<int> named;
+    const auto answer = [&](bool yes) {
+        return [&named, yes](std::span<const UnprotectedOutput> outputs) {
+            named.clear();
+            for (const UnprotectedOutput& o : outputs) {
+                named.push_back(o.channel);
+            }
+            return yes;
+        };
+    };
+    EXPECT_TRUE(run->startOrStop(0x0003, 0, answer(false)).tips.empty());
+    EXPECT_EQ(named, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(run->running());
+    EXPECT_TRUE(controls().empty());
+    // Nobody to ask is no yes.
+    run->startOrStop(0x0003, 0, {});
+    EXPECT_FALSE(run->running());
+    EXPECT_TRUE(controls().empty());
+
+    named.clear();
+    started = run->startOrStop(0x0003, 0, answer(true));
+    EXPECT_EQ(named, (std::vector<int>{0, 1}));
+    EXPECT_TRUE(run->running());
+    EXPECT_EQ(started.button, CalibrationChange::Button::Stop);
+    // Stopping asks nothing.
+    polled.wait(false);
+    named.clear();
+    run->startOrStop(0x0003, 0, answer(false));
+    EXPECT_TRUE(named.empty());
+    EXPECT_FALSE(run->running());
 }
 
 TEST_F(CalibrationRunTest, EmptyOutputsAndSubwoofersAreNotMeasured) {
