@@ -67,7 +67,7 @@ struct FaultedRun {
     // Starts the run and waits (in real time, generously) for the poller's end.
     bool runToEnd() {
         const auto started = clock.now();
-        run->startOrStop(kChannels, kEqMode);
+        run->startOrStop(kChannels, kEqMode, {});
         for (int i = 0; i < 2000 && end.load() == kNoEnd; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
