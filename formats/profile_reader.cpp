@@ -209,15 +209,16 @@ bool readSceneNames(const cJSON* array, std::span<SceneName, kStoredScenes> name
     return true;
 }
 
-bool readStoredScenes(const cJSON* array, std::span<SceneProfile, kStoredScenes> scenes,
-                      Holding& h) {
+// Each stored scene is read into `sceneAt(i)`.
+template <typename SceneAt>
+bool readStoredScenes(const cJSON* array, SceneAt sceneAt, Holding& h) {
     if (!cJSON_IsArray(array) || cJSON_GetArraySize(array) != kStoredScenes) {
         return false;
     }
     size_t i = 0;
     for (const cJSON* item = array->child; item != nullptr; item = item->next, ++i) {
         h.scene = static_cast<int>(i) + 1;
-        if (!cJSON_IsObject(item) || !readSceneBody(item, scenes[i], false, h)) {
+        if (!cJSON_IsObject(item) || !readSceneBody(item, sceneAt(i), false, h)) {
             return false;
         }
     }
@@ -358,16 +359,33 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data,
         data.live.reset();
         return modelFailure(check);
     }
-    auto scratch = std::make_unique<EqualizerData>(data);
+    // A refused file leaves the stored scenes and names as they were. Whether the file reads
+    // depends on its text alone, so it is first read into one scratch scene and, once known to
+    // read, into `data`: far cheaper than a copy of the whole data with its eleven scenes'
+    // curves, read into and copied back.
+    const auto readInto = [&](SceneProfile& live, std::span<SceneName, kStoredScenes> names,
+                              const auto& storedAt, Holding& h) {
+        return readVolumes(root.get(), live, h) &&
+               readSceneNames(member(root.get(), "sceneName"), names) &&
+               readSceneBody(member(root.get(), "currentProfile"), live, true, h) &&
+               readStoredScenes(member(root.get(), "sceneArray"), storedAt, h);
+    };
+    {
+        const auto scratch = std::make_unique<SceneProfile>();
+        std::array<SceneName, kStoredScenes> names{};
+        Holding tried;
+        const auto scratchAt = [&](size_t) -> SceneProfile& { return *scratch; };
+        if (!readInto(*scratch, names, scratchAt, tried)) {
+            data.live.reset();
+            return loadError();
+        }
+    }
     Holding h;
-    if (!readVolumes(root.get(), scratch->live, h) ||
-        !readSceneNames(member(root.get(), "sceneName"), scratch->sceneNames) ||
-        !readSceneBody(member(root.get(), "currentProfile"), scratch->live, true, h) ||
-        !readStoredScenes(member(root.get(), "sceneArray"), scratch->storedScenes, h)) {
-        data.live.reset();
+    const auto storedAt = [&](size_t i) -> SceneProfile& { return data.storedScenes[i]; };
+    if (!readInto(data.live, data.sceneNames, storedAt, h)) {
+        data.live.reset();  // never: the same text read above
         return loadError();
     }
-    data = *scratch;
     report(h, true, warnings);
     OLOG("read profile file ok\n");
     return ProfileResult::Ok;
