@@ -74,6 +74,8 @@ struct ValuePlace {
     int scene = 0;
     int channel = -1;
     int index = -1;
+
+    friend bool operator==(const ValuePlace&, const ValuePlace&) = default;
 };
 
 // A value that was outside its limit and was replaced by the nearest legal one.
