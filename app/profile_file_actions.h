@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
-#include <span>
 #include <memory>
+#include <span>
 
 #include "app/profile_file_chooser.h"
 #include "dialogs/loading_wnd.h"
