@@ -105,7 +105,7 @@ std::string_view kindSuffix(ArgKind kind) {
     return kindName(kind).suffix;
 }
 
-std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view text,
+std::optional<ArgValue> parseArgument(const ArgDef& param, std::string_view text,
                                       std::uint32_t maskLimit, std::string& error) {
     ArgValue value;
     value.kind = param.kind;

@@ -30,7 +30,7 @@ std::string_view kindSuffix(ArgKind kind);
 
 // Converts one command-line argument. On failure returns nullopt and sets `error` to a message
 // that says what the value must be. maskLimit is the largest mask the unit's width holds.
-std::optional<ArgValue> parseArgument(const ArgSpec& param, std::string_view text,
+std::optional<ArgValue> parseArgument(const ArgDef& param, std::string_view text,
                                       std::uint32_t maskLimit, std::string& error);
 
 }  // namespace oberin::cli

@@ -9,14 +9,14 @@
 namespace oberin::cli {
 namespace {
 
-std::span<const ArgSpec> argumentsOf(const CommandSpec& command) {
+std::span<const ArgDef> argumentsOf(const CommandDef& command) {
     return std::span(command.args).first(command.argCount());
 }
 
 // The arguments as `list` shows them: names, each with its kind's suffix unless a byte.
-std::string signatureText(const CommandSpec& command, bool withKinds) {
+std::string signatureText(const CommandDef& command, bool withKinds) {
     std::string text;
-    for (const ArgSpec& a : argumentsOf(command)) {
+    for (const ArgDef& a : argumentsOf(command)) {
         text += (text.empty() ? "" : " ") + std::string(a.name);
         if (withKinds && a.kind != ArgKind::Byte) {
             text += ":" + std::string(kindSuffix(a.kind));
@@ -27,7 +27,7 @@ std::string signatureText(const CommandSpec& command, bool withKinds) {
 
 // What a call prints besides the records its answer decodes to: the bootloader version is
 // kept by the device, not published.
-void printKeptValue(const CommandSpec& command, const DspDevice& device, std::FILE* out) {
+void printKeptValue(const CommandDef& command, const DspDevice& device, std::FILE* out) {
     if (&command == &oberin::command("Get_Bootloader_Version")) {
         std::fprintf(out, "BootloaderVersion version=%d\n", device.bootloaderVersion());
     }
@@ -40,24 +40,24 @@ std::optional<ParsedCall> parseOne(std::span<const std::string> words, std::uint
         return std::nullopt;
     }
     const std::string& name = words[0];
-    const CommandSpec* command = findCommand(name);
+    const CommandDef* command = findCommand(name);
     if (!command) {
         error = "unknown command '" + name + "' (see 'oberin-dspctl list')";
         return std::nullopt;
     }
-    const auto specs = argumentsOf(*command);
+    const auto params = argumentsOf(*command);
     const auto given = words.subspan(1);
-    if (given.size() != specs.size()) {
-        error = name + " takes " + std::to_string(specs.size()) + " argument" +
-                (specs.size() == 1 ? "" : "s") +
-                (specs.empty() ? "" : " (" + signatureText(*command, false) + ")") + ", " +
+    if (given.size() != params.size()) {
+        error = name + " takes " + std::to_string(params.size()) + " argument" +
+                (params.size() == 1 ? "" : "s") +
+                (params.empty() ? "" : " (" + signatureText(*command, false) + ")") + ", " +
                 std::to_string(given.size()) + " given";
         return std::nullopt;
     }
     std::vector<ArgValue> values;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < params.size(); ++i) {
         std::string why;
-        auto v = parseArgument(specs[i], given[i], maskLimit, why);
+        auto v = parseArgument(params[i], given[i], maskLimit, why);
         if (!v) {
             error = name + ": " + why;
             return std::nullopt;
@@ -116,7 +116,7 @@ void printDeviceCommands(std::FILE* out) {
                  "# Arguments are bytes (0 to 255) unless marked :s8 (-128 to 127), :u16 (0 to "
                  "65535) or :real;\n# :bytes, :reals, :u16s and :masks are comma-separated "
                  "lists.\n");
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         const std::string signature = signatureText(c, true);
         std::fprintf(out, "%.*s%s%s\n", static_cast<int>(c.name.size()), c.name.data(),
                      signature.empty() ? "" : " ", signature.c_str());

@@ -16,7 +16,7 @@ namespace oberin::cli {
 
 // One call as the command line gives it: its row of the command table and its arguments.
 struct ParsedCall {
-    const CommandSpec* command = nullptr;
+    const CommandDef* command = nullptr;
     std::vector<ArgValue> values;
 };
 

@@ -23,7 +23,7 @@ enum class ArgKind : std::uint8_t {
 
 // One argument of a command as the command table declares it. `limit`: the values the unit
 // accepts for it (each entry of a list); the encoders are only ever handed values within it.
-struct ArgSpec {
+struct ArgDef {
     std::string_view name;
     ArgKind kind = ArgKind::Byte;
     std::optional<ValueLimit> limit = std::nullopt;

@@ -16,7 +16,7 @@ constexpr bool isNumber(ArgKind kind) {
     return kind == ArgKind::Byte || kind == ArgKind::SignedByte || kind == ArgKind::Word;
 }
 
-constexpr const ArgSpec* argNamed(const CommandSpec& c, std::string_view name) {
+constexpr const ArgDef* argNamed(const CommandDef& c, std::string_view name) {
     for (std::size_t i = 0; i < c.argCount(); ++i) {
         if (c.args[i].name == name) {
             return &c.args[i];
@@ -45,19 +45,19 @@ constexpr bool noTwoRows(Clash clash) {
 }
 
 constexpr bool namesAreUnique() {
-    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) { return a.name == b.name; });
+    return noTwoRows([](const CommandDef& a, const CommandDef& b) { return a.name == b.name; });
 }
 
 // One row per frame key: the unit tells commands apart by group, item and operation alone.
 constexpr bool frameKeysAreUnique() {
-    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) {
+    return noTwoRows([](const CommandDef& a, const CommandDef& b) {
         return a.group == b.group && a.item == b.item && a.optype == b.optype;
     });
 }
 
 // Arguments are named without gaps, and a row without an encoder sends numbers only.
 constexpr bool argumentsAreSendable() {
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         for (std::size_t i = c.argCount(); i < c.args.size(); ++i) {
             if (!c.args[i].name.empty()) {
                 return false;
@@ -74,7 +74,7 @@ constexpr bool argumentsAreSendable() {
 
 // Every placeholder of a log line is closed and names a number among the row's arguments, or
 // one of the names the line may use besides them.
-constexpr bool placeholdersAreKnown(const CommandSpec& c, std::string_view line,
+constexpr bool placeholdersAreKnown(const CommandDef& c, std::string_view line,
                                     std::span<const std::string_view> besides) {
     for (auto open = line.find('{'); open != std::string_view::npos;
          open = line.find('{', open + 1)) {
@@ -83,7 +83,7 @@ constexpr bool placeholdersAreKnown(const CommandSpec& c, std::string_view line,
             return false;
         }
         const std::string_view name = placeholderName(line.substr(open + 1, close - open - 1));
-        const ArgSpec* arg = argNamed(c, name);
+        const ArgDef* arg = argNamed(c, name);
         const bool known = (arg != nullptr && isNumber(arg->kind)) ||
                            std::find(besides.begin(), besides.end(), name) != besides.end();
         if (!known) {
@@ -97,7 +97,7 @@ constexpr std::string_view kCallNames[] = {"sync"};
 constexpr std::string_view kEntryNames[] = {"channel", "position", "value"};
 
 constexpr bool logLinesNameTheirArguments() {
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (!placeholdersAreKnown(c, c.log, kCallNames) ||
             !placeholdersAreKnown(c, c.entryLog, kEntryNames)) {
             return false;
@@ -106,7 +106,7 @@ constexpr bool logLinesNameTheirArguments() {
     return true;
 }
 
-constexpr bool startsWithRangeHeader(const CommandSpec& c) {
+constexpr bool startsWithRangeHeader(const CommandDef& c) {
     for (std::size_t i = 0;
          i < command_rows::kRange.size() && !command_rows::kRange[i].name.empty(); ++i) {
         if (c.args[i].name != command_rows::kRange[i].name || c.args[i].kind != ArgKind::Byte) {
@@ -119,7 +119,7 @@ constexpr bool startsWithRangeHeader(const CommandSpec& c) {
 // Only writes are replaced; a range rule reads the range header and a keyed rule reads
 // arguments of one byte each, so both need their row to start with them.
 constexpr bool targetRulesFitTheirRows() {
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (!c.target) {
             continue;
         }
@@ -156,7 +156,7 @@ constexpr bool takesOperation(const Answer& a, std::uint8_t optype) {
 // A read is answered by a report of its item; a write by an acknowledgement, or (the
 // handshake) by whatever frame of its item comes back.
 constexpr bool answersFitTheirRows() {
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (c.answer.decode == nullptr) {
             continue;
         }
@@ -170,7 +170,7 @@ constexpr bool answersFitTheirRows() {
 
 // Each answer frame goes to one decoder: no two rows of one item take the same operation.
 constexpr bool answersAreUnique() {
-    return noTwoRows([](const CommandSpec& a, const CommandSpec& b) {
+    return noTwoRows([](const CommandDef& a, const CommandDef& b) {
         const bool sameItem = a.group == b.group && a.item == b.item;
         return sameItem && a.answer.decode != nullptr &&
                (takesOperation(b.answer, a.answer.optype) ||
@@ -188,15 +188,15 @@ static_assert(answersAreUnique(), "two rows of one item are answered with the sa
 
 }  // namespace
 
-const CommandSpec* findCommand(std::string_view name) {
+const CommandDef* findCommand(std::string_view name) {
     const auto it = std::find_if(kCommandTable.begin(), kCommandTable.end(),
-                                 [&](const CommandSpec& c) { return c.name == name; });
+                                 [&](const CommandDef& c) { return c.name == name; });
     return it == kCommandTable.end() ? nullptr : &*it;
 }
 
-const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype) {
+const CommandDef* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype) {
     const auto it =
-        std::find_if(kCommandTable.begin(), kCommandTable.end(), [&](const CommandSpec& c) {
+        std::find_if(kCommandTable.begin(), kCommandTable.end(), [&](const CommandDef& c) {
             return c.group == group && c.item == item && c.optype == optype;
         });
     return it == kCommandTable.end() ? nullptr : &*it;
@@ -205,7 +205,7 @@ const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8
 namespace {
 
 // The payload of arguments already within their rows' limits.
-std::optional<CommandPayload> encodeLegal(const CommandSpec& definition, const CommandArgs& args,
+std::optional<CommandPayload> encodeLegal(const CommandDef& definition, const CommandArgs& args,
                                           int inputChannels) {
     if (definition.encode != nullptr) {
         return definition.encode(EncodeInput{definition, args, inputChannels});
@@ -227,7 +227,7 @@ std::optional<CommandPayload> encodeLegal(const CommandSpec& definition, const C
 
 }  // namespace
 
-std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& given,
+std::optional<CommandPayload> encodeCommand(const CommandDef& definition, const CommandArgs& given,
                                             int inputChannels) {
     const LegalArgs legal(definition, given);
     auto payload = encodeLegal(definition, legal.args(), inputChannels);
@@ -235,7 +235,7 @@ std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const
     return payload;
 }
 
-std::string commandLogLine(std::string_view log, const CommandSpec& definition,
+std::string commandLogLine(std::string_view log, const CommandDef& definition,
                            const CommandArgs& args, bool synchronous,
                            std::span<const LogValue> extra) {
     std::string line;

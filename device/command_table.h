@@ -26,14 +26,14 @@ enum class Exchange : std::uint8_t {
 };
 
 inline constexpr std::size_t kMaxCommandArgs = 8;
-using ArgList = std::array<ArgSpec, kMaxCommandArgs>;
+using ArgList = std::array<ArgDef, kMaxCommandArgs>;
 
-struct CommandSpec;
+struct CommandDef;
 
 // What an encoder gets: its row, the call's arguments (already checked against the row) and
 // the unit's input channel count at the time of the call.
 struct EncodeInput {
-    const CommandSpec& definition;
+    const CommandDef& definition;
     const CommandArgs& args;
     int inputChannels;
 };
@@ -44,7 +44,7 @@ using Encoder = std::optional<CommandPayload> (*)(const EncodeInput& in);
 
 // One command of the unit: the single description its named operation, the command-line tool
 // and the tests share.
-struct CommandSpec {
+struct CommandDef {
     std::string_view name;  // the operation's name, as DspDevice and `oberin-dspctl call` use it
     std::uint8_t group;
     std::uint8_t item;
@@ -66,18 +66,18 @@ struct CommandSpec {
     std::optional<TargetRule> target = std::nullopt;
 
     // The row with its answer: frames of its group and item with the operation `answerOp`.
-    constexpr CommandSpec answeredBy(ReportDecoderFn decode,
-                                     std::uint8_t answerOp = kOpReport) const {
-        CommandSpec row = *this;
+    constexpr CommandDef answeredBy(ReportDecoderFn decode,
+                                    std::uint8_t answerOp = kOpReport) const {
+        CommandDef row = *this;
         row.answer = {answerOp, decode};
         return row;
     }
-    constexpr CommandSpec acknowledgedBy(ReportDecoderFn decode) const {
+    constexpr CommandDef acknowledgedBy(ReportDecoderFn decode) const {
         return answeredBy(decode, kOpAck);
     }
     // The row of a write whose latest value replaces a waiting one of the same target.
-    constexpr CommandSpec latestWins(TargetRule rule) const {
-        CommandSpec row = *this;
+    constexpr CommandDef latestWins(TargetRule rule) const {
+        CommandDef row = *this;
         row.target = rule;
         return row;
     }
@@ -113,34 +113,34 @@ std::optional<CommandPayload> password(const EncodeInput& in);
 
 namespace command_rows {
 
-constexpr ArgSpec s8(std::string_view name) {
+constexpr ArgDef s8(std::string_view name) {
     return {name, ArgKind::SignedByte};
 }
-constexpr ArgSpec u16(std::string_view name) {
+constexpr ArgDef u16(std::string_view name) {
     return {name, ArgKind::Word};
 }
-constexpr ArgSpec real(std::string_view name) {
+constexpr ArgDef real(std::string_view name) {
     return {name, ArgKind::Real};
 }
-constexpr ArgSpec bytes(std::string_view name) {
+constexpr ArgDef bytes(std::string_view name) {
     return {name, ArgKind::Bytes};
 }
-constexpr ArgSpec reals(std::string_view name) {
+constexpr ArgDef reals(std::string_view name) {
     return {name, ArgKind::Reals};
 }
-constexpr ArgSpec u16s(std::string_view name) {
+constexpr ArgDef u16s(std::string_view name) {
     return {name, ArgKind::Words};
 }
-constexpr ArgSpec masks(std::string_view name) {
+constexpr ArgDef masks(std::string_view name) {
     return {name, ArgKind::Masks};
 }
 // An argument whose values the unit accepts within `limit`.
-constexpr ArgSpec within(ArgSpec arg, ValueLimit limit) {
+constexpr ArgDef within(ArgDef arg, ValueLimit limit) {
     arg.limit = limit;
     return arg;
 }
-constexpr ArgSpec within(std::string_view name, ValueLimit limit) {
-    return within(ArgSpec{name}, limit);
+constexpr ArgDef within(std::string_view name, ValueLimit limit) {
+    return within(ArgDef{name}, limit);
 }
 
 // The range header every per-channel command starts with, and the channel and band ranges.
@@ -153,7 +153,7 @@ constexpr ArgList kValue{{{"value"}}};
 constexpr ArgList kNone{};
 
 // A range write: the range header, then one list.
-constexpr ArgList rangeOf(ArgSpec values) {
+constexpr ArgList rangeOf(ArgDef values) {
     return {{{"scene"}, {"source"}, {"first"}, {"last"}, values}};
 }
 // A link write: scene, link state, pair count, then 2 x count channel numbers.
@@ -161,41 +161,41 @@ constexpr ArgList kLinks{
     {{"scene"}, {"link"}, {"count"}, within(bytes("pairs"), unit_limit::kOutputChannel)}};
 
 // A request answered by a report; synchronous.
-constexpr CommandSpec read(std::string_view name, std::uint8_t group, std::uint8_t item,
-                           ArgList args, std::string_view log, int timeoutMs = kReadTimeoutMs) {
+constexpr CommandDef read(std::string_view name, std::uint8_t group, std::uint8_t item,
+                          ArgList args, std::string_view log, int timeoutMs = kReadTimeoutMs) {
     return {name, group, item,    kOpReadRequest, Exchange::Synchronous,
             args, log,   nullptr, timeoutMs};
 }
 // A request the caller may queue.
-constexpr CommandSpec queueableRead(std::string_view name, std::uint8_t group, std::uint8_t item,
-                                    ArgList args, std::string_view log) {
+constexpr CommandDef queueableRead(std::string_view name, std::uint8_t group, std::uint8_t item,
+                                   ArgList args, std::string_view log) {
     return {name, group, item, kOpReadRequest, Exchange::ByCaller, args, log};
 }
 // A write the caller queues or sends synchronously.
-constexpr CommandSpec write(std::string_view name, std::uint8_t group, std::uint8_t item,
-                            ArgList args, std::string_view log, Encoder encode = nullptr) {
+constexpr CommandDef write(std::string_view name, std::uint8_t group, std::uint8_t item,
+                           ArgList args, std::string_view log, Encoder encode = nullptr) {
     return {name, group, item, kOpWrite, Exchange::ByCaller, args, log, encode};
 }
 // A range write of one byte per channel, with the line it logs for each entry.
-constexpr CommandSpec byteRangeWrite(std::string_view name, std::uint8_t item, ArgSpec values,
-                                     std::string_view log, std::string_view entryLog) {
+constexpr CommandDef byteRangeWrite(std::string_view name, std::uint8_t item, ArgDef values,
+                                    std::string_view log, std::string_view entryLog) {
     return {
         name, kGroupDsp,           item,           kOpWrite, Exchange::ByCaller, rangeOf(values),
         log,  encoders::byteRange, kReadTimeoutMs, entryLog};
 }
 // A write that is always synchronous.
-constexpr CommandSpec syncCommand(std::string_view name, std::uint8_t group, std::uint8_t item,
-                                  ArgList args, std::string_view log, Encoder encode = nullptr,
-                                  int timeoutMs = kReadTimeoutMs) {
+constexpr CommandDef syncCommand(std::string_view name, std::uint8_t group, std::uint8_t item,
+                                 ArgList args, std::string_view log, Encoder encode = nullptr,
+                                 int timeoutMs = kReadTimeoutMs) {
     return {name, group, item, kOpWrite, Exchange::Synchronous, args, log, encode, timeoutMs};
 }
 
 // Every command of the unit that the PC sends, in the order `oberin-dspctl list` shows them.
 // clang-format off
-inline constexpr CommandSpec kTable[] = {
+inline constexpr CommandDef kTable[] = {
     // Connection and identity (group 3).
     {"PC_Connect", kGroupSystem, system_item::kPcConnect, kOpWrite, Exchange::SendOnly, {{{"on"}}}, "PC_Connect = {on}\n"},
-    CommandSpec{"Hand_Connect", kGroupSystem, system_item::kHandshake, kOpWrite, Exchange::Handshake, kNone, ""}.answeredBy(decoders::handshake, kAnyOperation),
+    CommandDef{"Hand_Connect", kGroupSystem, system_item::kHandshake, kOpWrite, Exchange::Handshake, kNone, ""}.answeredBy(decoders::handshake, kAnyOperation),
     read("Get_Flash_Version", kGroupSystem, system_item::kFlashVersion, kNone, "Get_Flash_Version\n", kShortReadTimeoutMs).answeredBy(decoders::flashVersion, kAnyOperation),
     read("Get_Bootloader_Version", kGroupSystem, system_item::kBootloaderVersion, kNone, "Get_Bootloader_Version\n", kShortReadTimeoutMs).answeredBy(decoders::bootloaderVersion),
 
@@ -320,11 +320,11 @@ inline constexpr CommandSpec kTable[] = {
 // named operation on DspDevice, `oberin-dspctl list` and `call`, the command queue (which
 // waiting write a newer one replaces), the frame dispatch (which decoder takes its answer), the
 // simulated unit's handlers and the tests all read it.
-inline constexpr std::span<const CommandSpec> kCommandTable{command_rows::kTable};
+inline constexpr std::span<const CommandDef> kCommandTable{command_rows::kTable};
 
 // The row of a command, found while compiling: a misspelt name does not build.
-consteval const CommandSpec& command(std::string_view name) {
-    for (const CommandSpec& c : command_rows::kTable) {
+consteval const CommandDef& command(std::string_view name) {
+    for (const CommandDef& c : command_rows::kTable) {
         if (c.name == name) {
             return c;
         }
@@ -333,13 +333,13 @@ consteval const CommandSpec& command(std::string_view name) {
 }
 
 // The row of a command by its name at run time; nullptr for none.
-const CommandSpec* findCommand(std::string_view name);
+const CommandDef* findCommand(std::string_view name);
 // The row the PC sends as a frame of (group, item, optype); nullptr for none.
-const CommandSpec* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype);
+const CommandDef* findCommand(std::uint8_t group, std::uint8_t item, std::uint8_t optype);
 
 // The payload of a call whose arguments match its row: the row's encoder, or the arguments
 // in order. nullopt, with a log line, when the values do not fit.
-std::optional<CommandPayload> encodeCommand(const CommandSpec& definition, const CommandArgs& args,
+std::optional<CommandPayload> encodeCommand(const CommandDef& definition, const CommandArgs& args,
                                             int inputChannels);
 
 // A value a log line names besides the row's arguments.
@@ -350,7 +350,7 @@ struct LogValue {
 
 // A log line of a row filled for a call: `line` is the row's log or entryLog; placeholders
 // name the row's arguments, "sync" (1 for a synchronous call, else 0) or one of `extra`.
-std::string commandLogLine(std::string_view line, const CommandSpec& definition,
+std::string commandLogLine(std::string_view line, const CommandDef& definition,
                            const CommandArgs& args, bool synchronous,
                            std::span<const LogValue> extra = {});
 

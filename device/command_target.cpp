@@ -55,7 +55,7 @@ bool overlaps(const DspCommand& w, const DspCommand& newer, const TargetRule& ru
 }  // namespace
 
 std::optional<TargetRule> targetRuleOf(const DspCommand& command) {
-    const CommandSpec* row = findCommand(command.mcmd, command.subcmd, command.optype);
+    const CommandDef* row = findCommand(command.mcmd, command.subcmd, command.optype);
     return row == nullptr ? std::nullopt : row->target;
 }
 

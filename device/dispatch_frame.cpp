@@ -11,7 +11,7 @@ namespace {
 // that answer no command.
 std::vector<ReportDecoderEntry> allDecoders() {
     std::vector<ReportDecoderEntry> all;
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (c.answer.decode != nullptr) {
             all.push_back({c.group, c.item, c.answer.optype, c.answer.decode});
         }

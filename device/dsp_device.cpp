@@ -263,7 +263,7 @@ void DspDevice::CloseHIDDevice(bool notify) {
     }
     if (notify) {
         // PC_Connect(0), written here under the lock already held.
-        constexpr const CommandSpec& pcConnect = command("PC_Connect");
+        constexpr const CommandDef& pcConnect = command("PC_Connect");
         const std::uint8_t on = 0;
         OLOG("PC_Connect = %d\n", on);
         sendLocked(pcConnect.group, pcConnect.item, pcConnect.optype, std::span(&on, 1));
@@ -296,7 +296,7 @@ DspResult DspDevice::deliver(std::uint8_t mcmd, std::uint8_t subcmd, std::uint8_
     return DspResult::Queued;
 }
 
-DspResult DspDevice::call(const CommandSpec& definition, std::span<const CommandArg> values,
+DspResult DspDevice::call(const CommandDef& definition, std::span<const CommandArg> values,
                           Delivery delivery) {
     const CommandArgs args(values);
     bool match = args.size() == definition.argCount();

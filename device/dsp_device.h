@@ -27,7 +27,7 @@
 
 namespace oberin {
 
-struct CommandSpec;
+struct CommandDef;
 
 // The device object: owns the link to one unit (real or simulated, through the transport it
 // is given), the frame parser of the receive side, the command queue with its worker thread, the
@@ -139,7 +139,7 @@ public:
     // not fit its buffer or are fewer than its range asks for (a log line, nothing sent),
     // Dropped when queued while sending is disabled, Queued when handed to the worker, and for
     // a synchronous call the exchange's result (Ok, UnitRefused, NoAnswer or NotOpen).
-    DspResult call(const CommandSpec& definition, std::span<const CommandArg> args,
+    DspResult call(const CommandDef& definition, std::span<const CommandArg> args,
                    Delivery delivery);
 
     // The named operations over this link are UnitCommands' (device/unit_commands.h).

@@ -36,29 +36,29 @@ std::span<const T> heldList(const ValueLimit& limit, std::span<const T> given, s
 
 }  // namespace
 
-bool withinArgLimit(const ArgSpec& spec, const CommandArg& value) {
-    return !spec.limit || within(*spec.limit, value);
+bool withinArgLimit(const ArgDef& arg, const CommandArg& value) {
+    return !arg.limit || within(*arg.limit, value);
 }
 
-LegalArgs::LegalArgs(const CommandSpec& definition, const CommandArgs& given) : given_(given) {
+LegalArgs::LegalArgs(const CommandDef& definition, const CommandArgs& given) : given_(given) {
     const std::size_t count = std::min(given.size(), definition.argCount());
     for (std::size_t i = 0; i < count && !held_; ++i) {
-        const ArgSpec& spec = definition.args[i];
-        held_ = !withinArgLimit(spec, given[i]);
+        const ArgDef& arg = definition.args[i];
+        held_ = !withinArgLimit(arg, given[i]);
     }
     if (!held_) {
         return;
     }
     for (std::size_t i = 0; i < given.size(); ++i) {
-        const ArgSpec* spec = i < count ? &definition.args[i] : nullptr;
-        values_.push_back(spec && spec->limit ? heldValue(*spec, given[i], i) : given[i]);
+        const ArgDef* arg = i < count ? &definition.args[i] : nullptr;
+        values_.push_back(arg && arg->limit ? heldValue(*arg, given[i], i) : given[i]);
     }
     heldArgs_ = CommandArgs(values_);
 }
 
-CommandArg LegalArgs::heldValue(const ArgSpec& spec, const CommandArg& value, std::size_t i) {
-    const ValueLimit& limit = *spec.limit;
-    const std::string what(spec.name);
+CommandArg LegalArgs::heldValue(const ArgDef& arg, const CommandArg& value, std::size_t i) {
+    const ValueLimit& limit = *arg.limit;
+    const std::string what(arg.name);
     const auto held = [&](double v) { return encodedWithin(limit, v, what.c_str()); };
     switch (value.kind()) {
         case ArgKind::Byte:

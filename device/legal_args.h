@@ -16,18 +16,18 @@ namespace oberin {
 // end of their limit, each counted and logged (encodedWithin).
 // True when every value of `value` (each entry of a list) is within the argument's limit, or the
 // argument has none.
-bool withinArgLimit(const ArgSpec& spec, const CommandArg& value);
+bool withinArgLimit(const ArgDef& arg, const CommandArg& value);
 
 class LegalArgs {
 public:
-    LegalArgs(const CommandSpec& definition, const CommandArgs& given);
+    LegalArgs(const CommandDef& definition, const CommandArgs& given);
     LegalArgs(const LegalArgs&) = delete;
     LegalArgs& operator=(const LegalArgs&) = delete;
 
     const CommandArgs& args() const { return held_ ? heldArgs_ : given_; }
 
 private:
-    CommandArg heldValue(const ArgSpec& spec, const CommandArg& value, std::size_t i);
+    CommandArg heldValue(const ArgDef& arg, const CommandArg& value, std::size_t i);
 
     const CommandArgs& given_;
     bool held_ = false;

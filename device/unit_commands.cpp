@@ -5,7 +5,7 @@
 
 namespace oberin {
 
-DspResult UnitCommands::run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
+DspResult UnitCommands::run(const CommandDef& definition, std::initializer_list<CommandArg> args,
                             Delivery delivery) {
     return link_->call(definition, std::span(args.begin(), args.size()), delivery);
 }

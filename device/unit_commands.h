@@ -11,7 +11,7 @@
 namespace oberin {
 
 class DspDevice;
-struct CommandSpec;
+struct CommandDef;
 
 // The unit's commands by name, over one link: each is DspDevice::call() of the row of its name
 // in the command table (device/command_table.h), which says its frame, arguments, log line,
@@ -213,7 +213,7 @@ public:
 
 private:
     // call() of `definition` with the arguments listed in place.
-    DspResult run(const CommandSpec& definition, std::initializer_list<CommandArg> args,
+    DspResult run(const CommandDef& definition, std::initializer_list<CommandArg> args,
                   Delivery delivery = Delivery::Synchronous);
 
     DspDevice* link_;

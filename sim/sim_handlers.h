@@ -20,7 +20,7 @@ using SimHandler = void (*)(SimState& state, const SimFrame& frame, SimReplies& 
 // the command table sends, or, for the frames the PC sends outside it (the upgrade), the
 // protocol's constants.
 struct SimHandlerEntry {
-    constexpr SimHandlerEntry(const CommandSpec& command, SimHandler h)
+    constexpr SimHandlerEntry(const CommandDef& command, SimHandler h)
         : mcmd(command.group), subcmd(command.item), optype(command.optype), handler(h) {}
     constexpr SimHandlerEntry(std::uint8_t group, std::uint8_t item, std::uint8_t op, SimHandler h)
         : mcmd(group), subcmd(item), optype(op), handler(h) {}

@@ -15,9 +15,9 @@ constexpr const char* kUnpluggedError = "No such device";
 // A read of an item other than the one `answer` is about: the main volume, or the mute when
 // the answer is the main volume's.
 SimFrame queryOfAnotherItem(const SimFrame& answer) {
-    constexpr const CommandSpec& volume = command("Get_Main_Volume");
-    constexpr const CommandSpec& mute = command("Get_Mute");
-    const CommandSpec& other =
+    constexpr const CommandDef& volume = command("Get_Main_Volume");
+    constexpr const CommandDef& mute = command("Get_Mute");
+    const CommandDef& other =
         answer.mcmd == volume.group && answer.subcmd == volume.item ? mute : volume;
     return {other.group, other.item, other.optype, {}};
 }

@@ -83,7 +83,7 @@ std::string sampleArgument(ArgKind kind) {
 }
 
 // A value of the argument the unit takes: its lowest when the row limits it.
-std::string sampleArgument(const ArgSpec& arg) {
+std::string sampleArgument(const ArgDef& arg) {
     if (!arg.limit) {
         return sampleArgument(arg.kind);
     }
@@ -97,7 +97,7 @@ std::string sampleArgument(const ArgSpec& arg) {
 // Each command of the table, run by its name with an argument of each declared kind, sends one
 // frame: its row's group, item and operation, after waiting its row's time-out for an answer.
 TEST_F(CallCommandTest, EveryCommandSendsTheFrameOfItsRow) {
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         SCOPED_TRACE(std::string(c.name));
         std::vector<std::string> args{std::string(c.name)};
         for (std::size_t i = 0; i < c.argCount(); ++i) {

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else {
         Reader r(input);
-        const CommandSpec& command = kCommandTable[r.byte() % kCommandTable.size()];
+        const CommandDef& command = kCommandTable[r.byte() % kCommandTable.size()];
         const int inputs = 1 + r.byte() % 16;
         rig.device.setInputChannelCount(inputs);
         std::vector<ArgValue> values;

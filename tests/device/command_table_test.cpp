@@ -39,7 +39,7 @@ TEST(CommandTable, RowsNameTheItemsTheUnitKnowsThemBy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name));
-        const CommandSpec* row = findCommand(c.name);
+        const CommandDef* row = findCommand(c.name);
         ASSERT_NE(row, nullptr);
         EXPECT_EQ(std::tie(row->group, row->item, row->optype, row->exchange),
                   std::tie(c.group, c.item, c.optype, c.exchange));
@@ -55,7 +55,7 @@ TEST(CommandTable, RowsNameTheItemsTheUnitKnowsThemBy) {
 TEST(CommandTable, EveryReadIsAnsweredByADecoderRow) {
     const std::set<std::string_view> undecoded{"Get_Remap_Ch", "Get_All_Bypass", "IRC_Get_RTA",
                                                "GetSceneProfile"};
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (c.optype != kOpReadRequest) {
             continue;
         }
@@ -75,7 +75,7 @@ TEST(CommandTable, EveryReadIsAnsweredByADecoderRow) {
 // row's answer operation, and only that one.
 TEST(CommandTable, FramesAreDecodedByTheRowTheyAnswer) {
     struct Case {
-        const CommandSpec& row;
+        const CommandDef& row;
         std::uint8_t optype;
         bool decoded;
     };
@@ -132,7 +132,7 @@ TEST(CommandTable, CallsWhoseArgumentsDoNotMatchTheRowAreRefused) {
 // The log line of a row takes the call's arguments by name, in the row's own order, with ":x"
 // in hexadecimal and the delivery as "{sync}".
 TEST(CommandTable, LogLinesTakeTheArgumentsByName) {
-    const auto line = [](const CommandSpec& definition, const std::vector<CommandArg>& values,
+    const auto line = [](const CommandDef& definition, const std::vector<CommandArg>& values,
                          bool synchronous) {
         return commandLogLine(definition.log, definition, CommandArgs(values), synchronous);
     };

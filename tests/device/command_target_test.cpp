@@ -110,7 +110,7 @@ TEST(CommandTarget, ReplacesOnlyTheSameTargetAndNeverPassesWhatTouchesIt) {
 
 TEST(CommandTarget, EveryRuleIsAWriteItemOnce) {
     std::set<std::pair<int, int>> items;
-    for (const CommandSpec& c : kCommandTable) {
+    for (const CommandDef& c : kCommandTable) {
         if (c.target) {
             EXPECT_EQ(c.optype, kOpWrite) << c.name;
             EXPECT_TRUE(items.insert({c.group, c.item}).second) << c.name;

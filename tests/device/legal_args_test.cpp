@@ -14,14 +14,14 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes payloadOf(const CommandSpec& row, std::vector<CommandArg> values) {
+Bytes payloadOf(const CommandDef& row, std::vector<CommandArg> values) {
     const auto payload = encodeCommand(row, CommandArgs(values), 4);
     return payload ? Bytes(payload->bytes().begin(), payload->bytes().end()) : Bytes{};
 }
 
 struct HeldCase {
     const char* name;
-    const CommandSpec& row;
+    const CommandDef& row;
     std::vector<CommandArg> given;
     std::vector<CommandArg> legal;  // what the unit is sent instead
     std::uint64_t outside;          // values of `given` outside their limits

@@ -288,7 +288,7 @@ TEST_F(SimFaultTest, APlannedFaultSpoilsTheAnswerOfItsFrameAlone) {
 
 // As with a real handle, what the unit had sent that was never read is gone with the handle.
 TEST_F(SimFaultTest, AnAnswerNotReadBeforeTheCloseIsGoneWithTheHandle) {
-    constexpr const CommandSpec& volume = command("Get_Main_Volume");
+    constexpr const CommandDef& volume = command("Get_Main_Volume");
     ASSERT_EQ(device_.SendCtrlCommand(volume.group, volume.item, volume.optype, {}), DspResult::Ok);
     device_.CloseHIDDevice(false);
     ASSERT_EQ(device_.OpenHIDDevice(), DspResult::Ok);
