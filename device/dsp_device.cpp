@@ -240,11 +240,11 @@ DspResult DspDevice::readLocked(int timeoutMs, const DspCommand* answering,
         bool answered = answering == nullptr || !answerOp;
         for (const std::uint8_t byte :
              std::span(receiveBuffer_).first(static_cast<std::size_t>(count))) {
-            if (const auto frame = parser_.feed(byte)) {
-                refused = refused || (answering != nullptr && refusesCommand(*frame, *answering));
-                answered = answered || answersCommand(*frame, *answering, *answerOp);
-                DispatchFrame(frame->mcmd, frame->body());
-            }
+            parser_.feed(byte, [&](const Frame& frame) {
+                refused = refused || (answering != nullptr && refusesCommand(frame, *answering));
+                answered = answered || answersCommand(frame, *answering, *answerOp);
+                DispatchFrame(frame.mcmd, frame.body());
+            });
         }
         if (answered) {
             return refused ? DspResult::UnitRefused : DspResult::Ok;

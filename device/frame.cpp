@@ -34,27 +34,31 @@ std::optional<OutputReport> buildOutputReport(std::uint8_t mcmd, std::uint8_t su
     return report;
 }
 
-std::optional<Frame> FrameParser::feed(std::uint8_t byte) {
+FrameParser::Step FrameParser::step(std::uint8_t byte) {
+    if (state_ >= 2) {
+        kept_.bytes[kept_.length++] = byte;
+    }
     switch (state_) {
         case 0:
             if (byte == kSync1) {
                 state_ = 1;
             }
-            return std::nullopt;
+            return Step::Busy;
         case 1:
             // Anything but the second sync byte is skipped without falling back to state 0.
             if (byte == kSync2) {
                 state_ = 2;
+                kept_.length = 0;
             }
-            return std::nullopt;
+            return Step::Busy;
         case 2:
             len_ = byte;
             state_ = 3;
-            return std::nullopt;
+            return Step::Busy;
         case 3:
             frame_.mcmd = byte;
             state_ = 4;
-            return std::nullopt;
+            return Step::Busy;
         default:
             break;
     }
@@ -62,17 +66,18 @@ std::optional<Frame> FrameParser::feed(std::uint8_t byte) {
         state_ = 0;
         frame_.bodyLength = static_cast<std::uint8_t>(len_ - 1);
         if (frameChecksum(len_, frame_.mcmd, frame_.body()) == byte) {
-            return frame_;
+            kept_.length = 0;
+            return Step::Complete;
         }
-        return std::nullopt;
+        return Step::Dropped;
     }
     if (state_ >= kInputReportSize) {
         state_ = 0;
-        return std::nullopt;
+        return Step::Dropped;
     }
     frame_.bodyBytes[state_ - 4] = byte;
     ++state_;
-    return std::nullopt;
+    return Step::Busy;
 }
 
 }  // namespace oberin

@@ -42,15 +42,50 @@ struct Frame {
 // frame split over two reports is joined; garbage before the sync bytes is skipped, bytes
 // between AA and 55 are skipped too, a bad checksum drops the frame, and a frame longer than
 // the body capacity is dropped when the parser reaches the 64th byte.
+//
+// A dropped frame's bytes after its sync bytes are looked through again: the unit may reset
+// in the middle of a frame, and the half frame it leaves would otherwise take the start of its
+// next answer with it. (Bytes skipped between AA and 55 need no second look: parsing from any
+// sync byte among them reaches the same 55 and the same frame.)
 class FrameParser {
 public:
-    // Feeds one byte; returns the frame it completes, if any.
-    std::optional<Frame> feed(std::uint8_t byte);
+    // Feeds one byte; calls onFrame(const Frame&) for each frame it completes (more than one
+    // only when a dropped frame held whole frames).
+    template <typename OnFrame>
+    void feed(std::uint8_t byte, OnFrame&& onFrame) {
+        switch (step(byte)) {
+            case Step::Busy:
+                return;
+            case Step::Complete:
+                onFrame(frame_);
+                return;
+            case Step::Dropped:
+                break;
+        }
+        // A copy: looking through the bytes again starts a new frame, and may drop it too.
+        const Kept again = kept_;
+        kept_.length = 0;
+        for (std::size_t i = 0; i < again.length; ++i) {
+            feed(again.bytes[i], onFrame);
+        }
+    }
 
 private:
+    enum class Step { Busy, Complete, Dropped };
+
+    // The bytes of the frame being parsed after its sync bytes: LEN up to the byte that ends or
+    // drops it.
+    struct Kept {
+        std::array<std::uint8_t, kInputReportSize> bytes{};
+        std::size_t length = 0;
+    };
+
+    Step step(std::uint8_t byte);
+
     unsigned state_ = 0;
     std::uint8_t len_ = 0;
     Frame frame_;
+    Kept kept_;
 };
 
 }  // namespace oberin

@@ -86,9 +86,9 @@ struct Parsed {
 std::vector<Parsed> parseAll(FrameParser& parser, const Bytes& bytes) {
     std::vector<Parsed> out;
     for (std::uint8_t b : bytes) {
-        if (auto f = parser.feed(b)) {
-            out.push_back({f->mcmd, Bytes(f->body().begin(), f->body().end())});
-        }
+        parser.feed(b, [&](const Frame& f) {
+            out.push_back({f.mcmd, Bytes(f.body().begin(), f.body().end())});
+        });
     }
     return out;
 }
@@ -101,6 +101,8 @@ TEST(FrameParserTest, ByteStreams) {
     Bytes body60(60, 0x11);
     Bytes body61(61, 0x22);
     const Bytes zeros(40, 0);
+    Bytes spoiledSyncInside = frameBytes(1, {2, 0xDD, 0xAA, 0x55, 0x03, 0x01, 0x02, 0x00, 0x00});
+    spoiledSyncInside.back() ^= 0xFF;
 
     struct Case {
         const char* what;
@@ -127,6 +129,17 @@ TEST(FrameParserTest, ByteStreams) {
          cat({frameBytes(1, body61), volume}),
          {{1, {2, 0xDD, 0xFA}}}},
         {"LEN 1 gives an empty body", frameBytes(7, {}), {{7, {}}}},
+        // A unit that resets in the middle of a frame: the half frame must not take the next
+        // answer with it.
+        {"half a frame, then a whole one",
+         cat({Bytes(handshake.begin(), handshake.begin() + 6), volume, zeros}),
+         {{1, {2, 0xDD, 0xFA}}}},
+        {"half a frame with a long LEN, then two whole ones",
+         cat({{0xAA, 0x55, 0x30, 0x01}, volume, handshake, zeros}),
+         {{1, {2, 0xDD, 0xFA}}, {3, {8, 0xDD, 0x0A, 34, 15, 1}}}},
+        {"sync bytes inside a dropped frame's body start nothing without their checksum",
+         cat({spoiledSyncInside, zeros}),
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,9 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto report = input.subspan(at, std::min(kInputReportSize, input.size() - at));
         (void)reportDump(report);
         for (std::uint8_t b : report) {
-            if (const auto frame = parser.feed(b)) {
-                DispatchFrame(ctx, frame->mcmd, frame->body());
-            }
+            parser.feed(b,
+                        [&](const Frame& frame) { DispatchFrame(ctx, frame.mcmd, frame.body()); });
         }
         for (const UnitRecord& m : sink.take()) {
             (void)formatRecord(m);

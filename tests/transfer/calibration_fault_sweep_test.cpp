@@ -106,18 +106,14 @@ TEST(CalibrationFaultSweep, EveryRunEndsAndAResultIsWhole) {
     ASSERT_TRUE(clean.run->resultReady());
     ASSERT_TRUE(measuredWhole(*clean.run));
     const auto length = static_cast<int>(clean.unit->frameCount());
-    // The poller looks again once per cycle of a second. A cut answer costs more than one
-    // time-out: its half frame takes the start of the next answer with it.
-    const auto longest = [&](sim::AnswerFault fault) {
-        const int timeOuts = fault == sim::AnswerFault::Cut ? 4 : 1;
-        return clean.took + timeOuts * test::kOneTimeOut + std::chrono::seconds(1);
-    };
+    // The poller looks again once per cycle of a second.
+    const auto longest = clean.took + test::kOneTimeOut + std::chrono::seconds(1);
 
     test::sweepFaults(length, [&](int step, sim::AnswerFault fault) {
         FaultedRun r;
         r.unit->injectFaultAt(step, fault);
         ASSERT_TRUE(r.runToEnd());
-        EXPECT_LE(r.took, longest(fault));
+        EXPECT_LE(r.took, longest);
         EXPECT_FALSE(r.run->running());
         if (r.end.load() == static_cast<int>(IrcRunEnd::UnitLost)) {
             EXPECT_FALSE(r.run->resultReady());
@@ -128,12 +124,8 @@ TEST(CalibrationFaultSweep, EveryRunEndsAndAResultIsWhole) {
         if (!r.run->resultReady()) {
             return;  // the run ended with its failure said
         }
-        // Every calibrated output's measured curve arrived: the result to apply is whole. Not
-        // yet after a cut answer: its half frame swallows the start of the next answer too, the
-        // one that asks for the lost part again, so that part stays missing.
-        if (fault != sim::AnswerFault::Cut) {
-            EXPECT_TRUE(measuredWhole(*r.run));
-        }
+        // Every calibrated output's measured curve arrived: the result to apply is whole.
+        EXPECT_TRUE(measuredWhole(*r.run));
         const CalibrationChange applied = r.run->apply();
         if (applied.applied) {
             EXPECT_FALSE(r.unit->state().settings.calibration.active);

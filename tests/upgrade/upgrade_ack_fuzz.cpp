@@ -60,11 +60,11 @@ std::size_t readyBlockAcks(std::span<const std::uint8_t> reports, const Part& pa
     for (std::size_t at = 0; at < reports.size(); at += kInputReportSize) {
         for (const std::uint8_t b :
              reports.subspan(at, std::min(kInputReportSize, reports.size() - at))) {
-            if (const auto f = parser.feed(b)) {
-                const auto body = f->body();
-                count += f->mcmd == part.group && body.size() > 2 && body[0] == part.dataItem &&
+            parser.feed(b, [&](const Frame& f) {
+                const auto body = f.body();
+                count += f.mcmd == part.group && body.size() > 2 && body[0] == part.dataItem &&
                          body[1] == kOpAck && body[2] == kStatusReady;
-            }
+            });
         }
     }
     return count;
