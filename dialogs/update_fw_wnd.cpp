@@ -40,6 +40,9 @@ CUpdateFwWnd::CUpdateFwWnd(QWidget* owner, DspDevice& device)
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("file_btn")},
              [this](const Notification&) { chooseFile(); })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("update_btn")},
+             [this](const Notification&) { BeginUpdate(); })
+        // Return in the path field is what a typed path ends with: the same as Upgrade.
+        .add({ui::notify::kReturn}, NameMatch::Is, {QStringLiteral("file_path_edt")},
              [this](const Notification&) { BeginUpdate(); });
     if (auto* edit = qobject_cast<QLineEdit*>(controls().widget("file_path_edt"))) {
         edit->installEventFilter(this);

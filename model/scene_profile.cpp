@@ -62,12 +62,10 @@ void SceneProfile::reset() {
     aux.fill(0);
     aux[2] = 60;
     aux[3] = 60;
-    hpResponse.fill(0.0);
-    lpResponse.fill(0.0);
-    for (int c = 0; c < kOutputChannels; ++c) {
-        curveFreq[c].fill(0.0);
-        curveDb[c].fill(0.0);
-    }
+    hpResponse = {};
+    lpResponse = {};
+    curveFreq = {};
+    curveDb = {};
 }
 
 }  // namespace oberin

@@ -17,8 +17,10 @@ echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== core under ASan+UBSan, with libFuzzer targets"
+# -O1, as the sanitizers' own guides advise: at -O0 the fuzz targets run several times slower.
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=Debug -DOBERIN_WERROR=ON -DOBERIN_BUILD_GUI=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DOBERIN_WERROR=ON -DOBERIN_BUILD_GUI=OFF \
     -DOBERIN_SANITIZE=address,undefined -DOBERIN_FUZZ=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -49,9 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The model persists from input to input and most inputs change few channels: a channel
     // already found drawable is not computed again (a bounded memory of them).
     static CheckedChannels checked;
-    if (checked.size() > 256) {
-        checked.clear();
-    }
     for (SceneProfile* scene : {&model->live, &model->storedScenes[0]}) {
         if (const std::string fault = drawAndSendFault(*scene, &checked); !fault.empty()) {
             std::fprintf(stderr, "the unit's records left %s\n", fault.c_str());

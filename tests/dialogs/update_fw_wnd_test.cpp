@@ -173,5 +173,21 @@ TEST_F(UpdateFwWndTest, ClickingIntoTheEmptyPathAsksForAFileAndATypedPathIsTaken
     EXPECT_EQ(w.path(), QStringLiteral("/typed/OA_AUDIO_FLASH_UPG.bin"));
 }
 
+TEST_F(UpdateFwWndTest, ReturnInThePathFieldIsUpgrade) {
+    CUpdateFwWnd w(nullptr, device);
+    w.setFileChooser([] { return QString(); });
+    w.show();
+    auto* edit = qobject_cast<QLineEdit*>(w.control(QStringLiteral("file_path_edt")));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(tips(w), text("update_no_file"));
+    const QString typed = image("OA_AUDIO_MCU_UPG.bin", ImageKind::Mcu, 2000);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(tips(w), text("loading_fw"));
+    QTRY_COMPARE_WITH_TIMEOUT(tips(w), text("update_ok"), 20000);
+}
+
 }  // namespace
 }  // namespace oberin

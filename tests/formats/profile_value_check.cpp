@@ -1,6 +1,8 @@
 #include "tests/formats/profile_value_check.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -73,10 +75,40 @@ void encodeChannel(const SceneProfile& p, int c) {
 
 }  // namespace
 
+void CheckedChannels::add(const Key& key) {
+    if (keys_.size() >= 4096) {
+        keys_.clear();
+    }
+    keys_.insert(key);
+}
+
+std::size_t CheckedChannels::Hash::operator()(const Key& key) const {
+    // Equal keys hash alike (a zero of either sign counts as zero); a field left out only
+    // makes more keys share a hash.
+    std::uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    const auto bits = [](float v) { return v == 0.0f ? 0u : std::bit_cast<std::uint32_t>(v); };
+    const ChannelSettings& s = key.settings;
+    for (const std::uint64_t v :
+         {std::uint64_t{bits(s.gain)}, std::uint64_t{bits(s.delay)},
+          static_cast<std::uint64_t>(s.crossover.hp.fs),
+          static_cast<std::uint64_t>(s.crossover.lp.fs), static_cast<std::uint64_t>(s.eqSize),
+          static_cast<std::uint64_t>(key.speakerType)}) {
+        mix(v);
+    }
+    for (const EqBand& b : key.bands) {
+        mix(bits(b.gain) ^ (std::uint64_t{bits(b.q)} << 32));
+        mix(static_cast<std::uint64_t>(b.freq));
+    }
+    return static_cast<std::size_t>(h);
+}
+
 std::string drawAndSendFault(SceneProfile& profile, CheckedChannels* checked) {
+    std::array<bool, kOutputChannels> known{};
     for (int c = 0; c < kOutputChannels; ++c) {
-        const auto key = std::make_pair(profile.channels[c], profile.bands[c]);
-        if (checked && std::find(checked->begin(), checked->end(), key) != checked->end()) {
+        const CheckedChannels::Key key{profile.channels[c], profile.bands[c], profile.outputs[c]};
+        if (checked && checked->contains(key)) {
+            known[c] = true;
             continue;
         }
         // The EQ counts in full, whatever the channel's bypass flag says.
@@ -106,19 +138,23 @@ std::string drawAndSendFault(SceneProfile& profile, CheckedChannels* checked) {
                 return at(fault.c_str(), c) + ", band " + std::to_string(b);
             }
         }
-        if (checked) {
-            checked->push_back(key);
-        }
     }
     // Nothing outside the unit's limits may reach an encoder: the reader holds every value.
     const std::uint64_t outsideBefore = valuesOutsideLimits();
     for (int c = 0; c < kOutputChannels; ++c) {
-        encodeChannel(profile, c);
+        if (!known[c]) {
+            encodeChannel(profile, c);
+        }
     }
     const CommandArg volume[] = {mainVolumeOnWire(profile.mainVolume)};
     encodeCommand(command("Main_Volume_Ctrl"), CommandArgs(volume), 4);
     if (valuesOutsideLimits() != outsideBefore) {
         return "a value outside its limit reaching an encoder";
+    }
+    if (checked) {
+        for (int c = 0; c < kOutputChannels; ++c) {
+            checked->add({profile.channels[c], profile.bands[c], profile.outputs[c]});
+        }
     }
     return {};
 }

@@ -1,17 +1,37 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
+#include <unordered_set>
 
 #include "model/scene_profile.h"
 
 namespace oberin {
 
-// Channels already found drawable and sendable. A channel's curves and values depend only on
-// its settings and bands, so a whole file whose scenes repeat a channel (most do: the stored
-// scenes start as copies of each other) need not compute its curves again.
-using CheckedChannels = std::vector<std::pair<ChannelSettings, BandArray>>;
+// Channels already found drawable and sendable. A channel's curves and the commands that carry
+// it depend only on its settings, bands and speaker type, so a file whose scenes repeat a
+// channel (most do: the stored scenes start as copies of each other), or a fuzz input that
+// differs from an earlier one in a value or two, need not compute it again.
+class CheckedChannels {
+public:
+    struct Key {
+        ChannelSettings settings;
+        BandArray bands{};
+        int32_t speakerType = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    bool contains(const Key& key) const { return keys_.contains(key); }
+    // Bounded: a full memory forgets everything and starts again.
+    void add(const Key& key);
+
+private:
+    struct Hash {
+        std::size_t operator()(const Key& key) const;
+    };
+    std::unordered_set<Key, Hash> keys_;
+};
 
 // What a profile accepted from a file must allow: every channel's curves compute to finite
 // values, and every value the unit would be sent is finite and fits its field (frequencies

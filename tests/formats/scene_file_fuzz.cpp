@@ -11,9 +11,11 @@
 
 #include "formats/profile_file.h"
 #include "tests/formats/profile_value_check.h"
+#include "tests/support/json_arena.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
+    const test::JsonArenaInput arena;
     static const auto profile = std::make_unique<SceneProfile>();
     static const auto again = std::make_unique<SceneProfile>();
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -11,6 +11,7 @@
 
 #include "formats/profile_file.h"
 #include "tests/formats/profile_value_check.h"
+#include "tests/support/json_arena.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void requireDrawableAndSendable(oberin::SceneProfile& scene, oberin::CheckedChan
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
+    const test::JsonArenaInput arena;
     static const auto target = std::make_unique<EqualizerData>();
     static const auto again = std::make_unique<EqualizerData>();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -38,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         wholeFileText(again->live, again->storedScenes, again->sceneNames) != written) {
         std::abort();
     }
-    CheckedChannels checked;
+    // Most inputs differ from an earlier one in a value or two, so most of their channels were
+    // already found drawable: a bounded memory of them lasts from input to input.
+    static CheckedChannels checked;
     requireDrawableAndSendable(target->live, checked, "live scene");
     for (SceneProfile& scene : target->storedScenes) {
         requireDrawableAndSendable(scene, checked, "stored scenes");
