@@ -7,6 +7,7 @@
 #include "cli/call_command.h"
 #include "cli/cli_command.h"
 #include "cli/device_chain.h"
+#include "cli/diff_command.h"
 #include "cli/profile_commands.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
@@ -38,6 +39,7 @@ constexpr std::array kCommands = {
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
     CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},
+    CliCommand{"diff", "A B | FILE  (two files, or the unit against FILE; .spf or .wpf)", runDiff},
 };
 
 // On standard output when asked for (--help), on standard error after a usage error.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/language_texts.h"
+#include "cli/profile_files.h"
 #include "cli/value_warnings.h"
 #include "formats/profile_file.h"
 #include "model/equalizer_data.h"
@@ -17,22 +18,6 @@
 
 namespace oberin::cli {
 namespace {
-
-enum class ProfileKind { None, Scene, Whole };
-
-ProfileKind kindOf(const std::string& file) {
-    std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".spf") {
-        return ProfileKind::Scene;
-    }
-    if (ext == ".wpf") {
-        return ProfileKind::Whole;
-    }
-    std::fprintf(stderr, "%s: the file name must end in .spf or .wpf\n", file.c_str());
-    return ProfileKind::None;
-}
 
 // The kind of the single FILE argument; None (bad usage) for another count or extension.
 ProfileKind singleFileKind(std::span<const std::string> args) {

@@ -55,36 +55,27 @@ bool identify(DeviceSession& session, const std::string& what, const TransferOut
     return false;
 }
 
-// Routes the unit's records into a model while it lives.
-class RecordsInto {
-public:
-    RecordsInto(DeviceSession& session, EqualizerData& data) : session_(session), sink_(data) {
-        session_.device.setEventSink(&sink_);
-    }
-    ~RecordsInto() { session_.device.setEventSink(&session_.sink); }
-    const std::vector<ValueWarning>& warnings() const { return sink_.warnings(); }
-    RecordsInto(const RecordsInto&) = delete;
-    RecordsInto& operator=(const RecordsInto&) = delete;
-
-private:
-    DeviceSession& session_;
-    ModelRecordSink sink_;
-};
-
 }  // namespace
 
-int backupUnit(DeviceSession& session, const std::filesystem::path& path,
-               const TransferOutput& io) {
-    const std::string what = "backup";
+RecordsInto::RecordsInto(DeviceSession& session, EqualizerData& data)
+    : session_(session), sink_(data) {
+    session_.device.setEventSink(&sink_);
+}
+
+RecordsInto::~RecordsInto() {
+    session_.device.setEventSink(&session_.sink);
+}
+
+bool readUnitInto(DeviceSession& session, EqualizerData& data, const std::string& what,
+                  const TransferOutput& io) {
     if (!identify(session, what, io)) {
-        return 1;
+        return false;
     }
-    const auto data = std::make_unique<EqualizerData>();
     ReadbackResult result;
     DspResult failure = DspResult::Ok;
     std::vector<ValueWarning> held;
     {
-        RecordsInto records(session, *data);
+        RecordsInto records(session, data);
         {
             ProgressPrinter printer(io.err, io.style, what);
             result = readWholeUnit(
@@ -97,8 +88,18 @@ int backupUnit(DeviceSession& session, const std::filesystem::path& path,
     if (result != ReadbackResult::Read) {
         const bool lost = result == ReadbackResult::Lost;
         say(io, what,
-            (lost ? failureSentence(failure) : std::string("the unit did not shake hands again")) +
-                "; no file was written");
+            lost ? failureSentence(failure) : std::string("the unit did not shake hands again"));
+        return false;
+    }
+    return true;
+}
+
+int backupUnit(DeviceSession& session, const std::filesystem::path& path,
+               const TransferOutput& io) {
+    const std::string what = "backup";
+    const auto data = std::make_unique<EqualizerData>();
+    if (!readUnitInto(session, *data, what, io)) {
+        say(io, what, "no file was written");
         return 1;
     }
     const ProfileResult written =

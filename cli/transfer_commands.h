@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "cli/device_session.h"
 #include "cli/progress_printer.h"
 #include "model/equalizer_data.h"
+#include "transfer/model_record_sink.h"
 
 namespace oberin::cli {
 
@@ -14,6 +17,26 @@ struct TransferOutput {
     std::FILE* err;
     ProgressStyle style;
 };
+
+// Routes the unit's records into a model while it lives.
+class RecordsInto {
+public:
+    RecordsInto(DeviceSession& session, EqualizerData& data);
+    ~RecordsInto();
+    const std::vector<ValueWarning>& warnings() const { return sink_.warnings(); }
+    RecordsInto(const RecordsInto&) = delete;
+    RecordsInto& operator=(const RecordsInto&) = delete;
+
+private:
+    DeviceSession& session_;
+    ModelRecordSink sink_;
+};
+
+// Shakes hands and reads the whole unit (live setting, stored scenes and names) into `data`,
+// with its progress and the values it held on `err`. False, with a sentence led by `what`,
+// when the unit is not the supported one, stops answering or is lost part-way.
+bool readUnitInto(DeviceSession& session, EqualizerData& data, const std::string& what,
+                  const TransferOutput& io);
 
 // `backup FILE.wpf` on an open unit: shakes hands, reads the whole unit into a fresh model and
 // writes it as a whole-unit file. 0 when written; 1 with a sentence on `err` when the unit is

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <span>
+#include <vector>
 
 #include "device/command_args.h"
 #include "device/dsp_command.h"
@@ -13,6 +14,14 @@ namespace oberin {
 class DspDevice;
 struct CommandDef;
 
+// Commands laid out without a unit: what a sequence of calls would send, frame by frame, read
+// off before (or instead of) sending it. The input channel count sets the width of the routing
+// masks, as the unit's does on a link.
+struct CommandRecording {
+    int inputChannels = 0;
+    std::vector<DspCommand> commands;
+};
+
 // The unit's commands by name, over one link: each is DspDevice::call() of the row of its name
 // in the command table (device/command_table.h), which says its frame, arguments, log line,
 // encoder, time-out and how it is exchanged. A value that only refers to its link: hand it
@@ -21,6 +30,9 @@ class UnitCommands {
 public:
     // Implicit: wherever commands are asked of a link, the link itself may be handed in.
     UnitCommands(DspDevice& link) : link_(&link) {}
+    // Every call adds its frame to `recording` and returns Ok (Refused for arguments that do
+    // not lay out); nothing is sent. Such commands have no link().
+    UnitCommands(CommandRecording& recording) : recording_(&recording) {}
 
     DspDevice& link() const { return *link_; }
 
@@ -216,7 +228,8 @@ private:
     DspResult run(const CommandDef& definition, std::initializer_list<CommandArg> args,
                   Delivery delivery = Delivery::Synchronous);
 
-    DspDevice* link_;
+    DspDevice* link_ = nullptr;
+    CommandRecording* recording_ = nullptr;
 };
 
 }  // namespace oberin

@@ -1,5 +1,7 @@
 #include "model/scene_name.h"
 
+#include "common/utf8.h"
+
 #include <algorithm>
 
 namespace oberin {
@@ -32,6 +34,23 @@ std::u16string sceneNameText(const SceneName& name) {
         text.push_back(u);
     }
     return text;
+}
+
+std::string sceneNameUtf8(const SceneName& name) {
+    const std::u16string units = sceneNameText(name);
+    std::wstring wide;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t u = units[i];
+        const bool high = u >= 0xD800 && u <= 0xDBFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            wide.push_back(
+                static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (units[i + 1] - 0xDC00)));
+            ++i;
+        } else {
+            wide.push_back(static_cast<wchar_t>(u));  // a lone surrogate is no character
+        }
+    }
+    return wideToUtf8(wide);
 }
 
 SceneName makeSceneName(std::u16string_view text) {

@@ -18,6 +18,9 @@ bool sceneNameEmpty(const SceneName& name);
 // The name's units up to the first 0 or 0xFFFF unit; empty for an empty slot.
 std::u16string sceneNameText(const SceneName& name);
 
+// The name as UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string sceneNameUtf8(const SceneName& name);
+
 // A slot holding the first eight units of `text`, the rest zero. A character that would be cut
 // in half (a surrogate pair across the end) is left out.
 SceneName makeSceneName(std::u16string_view text);

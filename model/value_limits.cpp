@@ -7,12 +7,6 @@
 namespace oberin {
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.7g", v);
-    return text;
-}
-
 std::string indexed(std::string_view key, int i) {
     return std::string(key) + "[" + std::to_string(i) + "]";
 }
@@ -43,6 +37,12 @@ std::string scenePrefix(int scene, bool wholeFile) {
 }
 
 }  // namespace
+
+std::string shortNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", v);
+    return text;
+}
 
 const SettingLimit& limitOf(Setting setting) {
     return *std::find_if(kSettingLimits.begin(), kSettingLimits.end(),
@@ -89,7 +89,8 @@ std::string valuePath(const ValueWarning& w, bool wholeFile) {
 }
 
 std::string warningLine(const ValueWarning& w, bool wholeFile) {
-    return valuePath(w, wholeFile) + ": read " + number(w.read) + ", used " + number(w.used);
+    return valuePath(w, wholeFile) + ": read " + shortNumber(w.read) + ", used " +
+           shortNumber(w.used);
 }
 
 std::string warningText(const ValueWarning& w) {
@@ -105,7 +106,7 @@ std::string warningText(const ValueWarning& w) {
     } else if (isFilter(w.setting)) {
         text += w.place.index == 0 ? ", ${high_pass}" : ", ${low_pass}";
     }
-    return text + ": " + number(w.read) + " \u2192 " + number(w.used);
+    return text + ": " + shortNumber(w.read) + " \u2192 " + shortNumber(w.used);
 }
 
 std::string warningNotice(std::span<const ValueWarning> warnings) {

@@ -63,6 +63,9 @@ inline constexpr std::array kSettingLimits = {
 
 const SettingLimit& limitOf(Setting setting);
 
+// A value as a person reads it: no more digits than a float holds ("5.8", "-3", "0.125").
+std::string shortNumber(double v);
+
 // The legal value nearest to `value`: held within the setting's limit, then on its step (a Q of
 // 2.89 is 2.9, a delay of 40 ms is 15). A NaN is the lowest value.
 double nearestLegal(Setting setting, double value);

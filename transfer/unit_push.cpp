@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "common/debug_log.h"
@@ -72,10 +73,30 @@ std::array<U8, kOutputChannels> mixLevels(const SceneProfile& p, int source, int
     return out;
 }
 
+// How the writes that carry one value per output are laid out: one write for all six (a push),
+// or one per output (the difference of two tunes, which sends only the outputs that differ).
+enum class Ranges { Whole, PerOutput };
+
+// Adds the write of `values`, one per output, as `ranges` says; `write(d, first, last, span)`
+// makes one.
+template <typename T, typename Write>
+void addRange(RequestPlan& plan, Ranges ranges, const std::array<T, kOutputChannels>& values,
+              Write write) {
+    if (ranges == Ranges::Whole) {
+        plan([=](UnitCommands d) { return write(d, 0, kLastOutput, std::span<const T>(values)); });
+        return;
+    }
+    for (int o = 0; o < kOutputChannels; ++o) {
+        const std::array<T, 1> one{values[static_cast<std::size_t>(o)]};
+        plan([=](UnitCommands d) { return write(d, u8(o), u8(o), std::span<const T>(one)); });
+    }
+}
+
 // The writes of one scene's items, with scene argument `scene`. The link goes first: whatever
 // a unit copies between channels when they are linked is then overwritten by each channel's own
 // values. The lock goes last, after the speaker types it guards.
-void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
+void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene,
+                    Ranges ranges = Ranges::Whole) {
     constexpr auto sync = Delivery::Synchronous;
     const std::vector<U8> pairs = linkPairs(p);
     const U8 linked = p.linkMode == 1 ? 1 : 0;
@@ -115,43 +136,57 @@ void addSceneWrites(RequestPlan& plan, const SceneProfile& p, U8 scene) {
     const auto phases = perChannel<U8>(p, [](const ChannelSettings& c) { return c.phase; });
     const auto delays = perChannel<float>(p, [](const ChannelSettings& c) { return c.delay; });
     const auto bypass = perChannel<U8>(p, [](const ChannelSettings& c) { return c.bypass; });
-    plan([=](UnitCommands d) { return d.CH_Type_Ctrl(scene, 0, 0, kLastOutput, types, sync); });
-    plan([=](UnitCommands d) { return d.Trim_Ctrl(scene, 0, 0, kLastOutput, trims, sync); });
-    plan([=](UnitCommands d) { return d.Mute_Ch_Ctrl(scene, 0, 0, kLastOutput, mutes, sync); });
-    plan([=](UnitCommands d) { return d.Phase_Ctrl(scene, 0, 0, kLastOutput, phases, sync); });
-    plan([=](UnitCommands d) { return d.Delay_Ctrl(scene, 0, 0, kLastOutput, delays, sync); });
-    plan([=](UnitCommands d) { return d.PEQ_Bypass_Ctrl(scene, 0, 0, kLastOutput, bypass, sync); });
+    addRange(plan, ranges, types, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.CH_Type_Ctrl(scene, 0, first, last, values, sync);
+    });
+    addRange(plan, ranges, trims, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.Trim_Ctrl(scene, 0, first, last, values, sync);
+    });
+    addRange(plan, ranges, mutes, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.Mute_Ch_Ctrl(scene, 0, first, last, values, sync);
+    });
+    addRange(plan, ranges, phases, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.Phase_Ctrl(scene, 0, first, last, values, sync);
+    });
+    addRange(plan, ranges, delays, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.Delay_Ctrl(scene, 0, first, last, values, sync);
+    });
+    addRange(plan, ranges, bypass, [=](UnitCommands d, U8 first, U8 last, auto values) {
+        return d.PEQ_Bypass_Ctrl(scene, 0, first, last, values, sync);
+    });
     for (int s = 0; s < kInputSources; ++s) {
         std::array<std::uint32_t, kOutputChannels> masks{};
         for (std::size_t o = 0; o < masks.size(); ++o) {
             masks[o] = static_cast<std::uint32_t>(p.inputs[static_cast<std::size_t>(s)][o]);
         }
-        plan([=](UnitCommands d) {
-            for (std::size_t o = 0; o < masks.size(); ++o) {
-                OLOG("source = %d, out_ch=%d, in=0x%x\n", s, static_cast<int>(o), masks[o]);
+        addRange(plan, ranges, masks, [=](UnitCommands d, U8 first, U8 last, auto values) {
+            for (std::size_t o = 0; o < values.size(); ++o) {
+                OLOG("source = %d, out_ch=%d, in=0x%x\n", s, first + static_cast<int>(o),
+                     values[o]);
             }
-            return d.Mix_Ch_Ctrl(scene, u8(s), 0, kLastOutput, masks, sync);
+            return d.Mix_Ch_Ctrl(scene, u8(s), first, last, values, sync);
         });
     }
     for (int s = 0; s < kInputSources; ++s) {
         for (int in = 0; in < sourceTrimCount(s); ++in) {
-            const auto levels = mixLevels(p, s, in);
-            plan([=](UnitCommands d) {
-                return d.Input_Mix_Trim_Ctrl(scene, u8(s), u8(in), 0, kLastOutput, levels, sync);
-            });
+            addRange(plan, ranges, mixLevels(p, s, in),
+                     [=](UnitCommands d, U8 first, U8 last, auto values) {
+                         return d.Input_Mix_Trim_Ctrl(scene, u8(s), u8(in), first, last, values,
+                                                      sync);
+                     });
         }
     }
     const U8 locked = p.lockMode == 1 ? 1 : 0;
     plan([=](UnitCommands d) { return d.CH_Lock_Ctrl(scene, locked, sync); });
 }
 
-void addLiveWrites(RequestPlan& plan, const SceneProfile& live) {
+void addLiveWrites(RequestPlan& plan, const SceneProfile& live, Ranges ranges = Ranges::Whole) {
     constexpr auto sync = Delivery::Synchronous;
     const std::int8_t volume = mainVolumeOnWire(live.mainVolume);
     const U8 mute = u8(live.mainVolumeMute);
     plan([=](UnitCommands d) { return d.Main_Volume_Ctrl(volume, sync); });
     plan([=](UnitCommands d) { return d.Mute_Ctrl(mute, sync); });
-    addSceneWrites(plan, live, kLiveScene);
+    addSceneWrites(plan, live, kLiveScene, ranges);
     const auto threshold = static_cast<std::int8_t>(live.inputThreshold);
     plan([=](UnitCommands d) { return d.Input_Ch_Threshold_Ctrl(threshold, sync); });
 }
@@ -201,6 +236,16 @@ DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& da
     }
     OLOG("SetReadWholeProfileToMCU done, tick %ld\n", clock.ticksMs());
     return result;
+}
+
+std::vector<DspCommand> liveProfileWrites(const SceneProfile& live, int inputChannels) {
+    CommandRecording recording{inputChannels, {}};
+    RequestPlan plan;
+    addLiveWrites(plan, live, Ranges::PerOutput);
+    for (const UnitRequest& write : plan) {
+        write(UnitCommands(recording));
+    }
+    return std::move(recording.commands);
 }
 
 int wholeUnitExchanges() {

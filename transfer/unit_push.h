@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <vector>
 
 #include "device/clock.h"
 #include "device/dsp_device.h"
@@ -28,6 +29,12 @@ DspResult pushLiveProfile(DspDevice& device, const SceneProfile& live,
 // pushLiveProfile.
 DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& data,
                         const TransferProgress& progress = {});
+
+// The frames that carry `live` in the order of pushLiveProfile, laid out without a unit, with
+// one write per output where the push writes all six at once, so that two tunes' writes
+// differ only where their values do (`inputChannels`: the unit's input channel count, which
+// sets the routing masks' width).
+std::vector<DspCommand> liveProfileWrites(const SceneProfile& live, int inputChannels);
 
 // The writes a whole push makes.
 int wholeUnitExchanges();
