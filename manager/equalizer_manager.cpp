@@ -7,6 +7,7 @@
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/input_sources.h"
+#include "transfer/difference_push.h"
 
 namespace oberin {
 namespace {
@@ -53,7 +54,44 @@ void EqualizerManager::addRoutes() {
 }
 
 bool EqualizerManager::handle(const ControlEvent& e) {
-    return routes_.dispatch(e);
+    const bool taken = routes_.dispatch(e);
+    if (taken) {
+        history_.record(ctx_.live());
+    }
+    return taken;
+}
+
+void EqualizerManager::endGesture() {
+    history_.record(ctx_.live());
+    history_.endGesture();
+}
+
+bool EqualizerManager::undo() {
+    const auto known = std::make_unique<SceneProfile>(ctx_.live());
+    const auto step = history_.undo(ctx_.live());
+    if (!step) {
+        return false;
+    }
+    OLOG("undo: %s (%zu values)\n", step->label.c_str(), step->changes.size());
+    showHistoryMove(*known);
+    return true;
+}
+
+bool EqualizerManager::redo() {
+    const auto known = std::make_unique<SceneProfile>(ctx_.live());
+    const auto step = history_.redo(ctx_.live());
+    if (!step) {
+        return false;
+    }
+    OLOG("redo: %s (%zu values)\n", step->label.c_str(), step->changes.size());
+    showHistoryMove(*known);
+    return true;
+}
+
+void EqualizerManager::showHistoryMove(const SceneProfile& known) {
+    // What the unit holds is what the window held: every edit was sent as it was made.
+    queueDifference(ctx_.device, known, ctx_.live());
+    refreshAll();
 }
 
 void EqualizerManager::refreshControls() {
@@ -82,6 +120,7 @@ void EqualizerManager::startUp() {
     ctx_.currentChannel = 0;
     ctx_.live().currChannel = 0;
     refreshAll();
+    history_.restart(ctx_.live());
 }
 
 void EqualizerManager::selectChannel(int channel) {

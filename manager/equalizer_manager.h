@@ -13,6 +13,7 @@
 #include "manager/manager_routes.h"
 #include "manager/output_editor.h"
 #include "manager/routing_editor.h"
+#include "manager/tune_history.h"
 #include "manager/unit_sync.h"
 #include "model/equalizer_data.h"
 
@@ -61,6 +62,22 @@ public:
     // Sending was resumed after a readback: the unit gets what it was owed meanwhile.
     void sendingResumed() { sync_.sendingResumed(); }
 
+    // --- The tune's history ---
+    // Records what changed the live tune since the history last saw it, as one step called
+    // `label` (for changes made by other paths than the controls: a loaded file or scene, an
+    // applied calibration, a readback that found the unit different). False when nothing did.
+    bool recordStep(const std::string& label = {}) { return history_.record(ctx_.live(), label); }
+    // Takes the tune back one step (forward again), shows it everywhere and sends the unit only
+    // the writes that differ. False when there was no step.
+    bool undo();
+    bool redo();
+    // A drag, a held key or a slider from press to release is one step.
+    void beginGesture() { history_.beginGesture(); }
+    void endGesture();
+    TuneHistory& history() { return history_; }
+    // Starts the history afresh at the tune as it is (nothing to undo).
+    void restartHistory() { history_.restart(ctx_.live()); }
+
     EqualizerData& data() { return *data_; }
     const EqualizerData& data() const { return *data_; }
     int currentChannel() const { return ctx_.currentChannel; }
@@ -77,6 +94,8 @@ private:
     void refreshControls();
     // The controls' state when the window opens, before any unit is read.
     void startUp();
+    // After the history moved the live tune from `known`: every control, and the writes.
+    void showHistoryMove(const SceneProfile& known);
 
     std::unique_ptr<EqualizerData> data_;
     EditContext ctx_;
@@ -88,6 +107,7 @@ private:
     RoutingEditor routing_;
     UnitSync sync_;
     ManagerRoutes routes_;
+    TuneHistory history_;
 };
 
 }  // namespace oberin

@@ -323,5 +323,44 @@ TEST(EditingSoak, TheUnitHoldsWhatTheModelHoldsAfterLongRandomEditing) {
     EXPECT_TRUE(diff.empty()) << diff.size() << " fields differ, first: " << diff.front();
 }
 
+// Random edits of every kind mixed with undos and redos: the unit keeps what the model holds,
+// and undoing everything takes the unit back where it started.
+TEST(EditingSoak, UndoAndRedoKeepTheUnitWithTheModel) {
+    test::ManagerFixture f(
+        systemClock(), sim::SimTiming{std::chrono::microseconds(40), std::chrono::milliseconds(3)});
+    f.controls.setChecked("btnConnect", true, false);
+    const auto start = readBack(f);
+    f.manager->restartHistory();
+    Rng rng(20261214);
+    const std::vector<EditKind>& kinds = editKinds();
+    int undos = 0;
+    int redos = 0;
+    for (int e = 0; e < 400; ++e) {
+        const int what = between(rng, 0, 9);
+        if (what < 6) {
+            kinds[static_cast<std::size_t>(between(rng, 0, static_cast<int>(kinds.size()) - 1))]
+                .make(f, rng);
+        } else if (what < 8) {
+            undos += f.manager->undo();
+        } else {
+            redos += f.manager->redo();
+        }
+    }
+    f.sent();
+    EXPECT_GT(undos, 50);
+    EXPECT_GT(redos, 10);
+    const auto unit = readBack(f);
+    const std::vector<std::string> diff = differences(f.manager->data().live, unit->live);
+    EXPECT_TRUE(diff.empty()) << diff.size() << " fields differ, first: " << diff.front();
+
+    while (f.manager->undo()) {
+    }
+    f.sent();
+    const auto back = readBack(f);
+    const std::vector<std::string> fromStart = differences(start->live, back->live);
+    EXPECT_TRUE(fromStart.empty())
+        << fromStart.size() << " fields differ, first: " << fromStart.front();
+}
+
 }  // namespace
 }  // namespace oberin
