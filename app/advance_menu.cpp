@@ -91,6 +91,7 @@ void AdvanceMenu::calibrationApplied(std::function<void()> shown) {
         "Read calibrated unit", [&device] { readUnitStatus(device); },
         [this, shown = std::move(shown)] {
             setup_.manager->refreshAll();
+            setup_.manager->recordStep("${tune_step_calibration}");
             setup_.manager->sync().tellHeldValues();
             resumeSendingWhenConnected(*setup_.device, setup_.connected);
             setup_.manager->sendingResumed();

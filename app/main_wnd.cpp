@@ -113,6 +113,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     linkChooser_ = std::make_unique<LinkSelChooser>(this);
     manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
                                                   *linkChooser_);
+    history_ = std::make_unique<HistoryControls>(this, *manager_, *controls_);
     const auto connected = [this] {
         return connection_.state() == UnitConnection::State::Connected;
     };
@@ -233,6 +234,7 @@ void CMainWnd::buildRoutes() {
              [this](const Notification& n) { openMenu(kSceneMenu, n.sender); })
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
+    history_->addRoutes(routes_);
 
     sceneMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
@@ -259,6 +261,7 @@ void CMainWnd::onNotify(const Notification& n) {
         manager_->handle(
             ControlEvent{n.type.toStdString(), n.senderName().toStdString(), n.index()});
     }
+    history_->refresh();
     moveTypingFocus(n, *controls_);
 }
 
@@ -368,6 +371,7 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
             connection_.disconnectUnit();
             manager_->data().live.reset();
             manager_->refreshAll();
+            manager_->restartHistory();
             CMsgWnd::notice(this, QStringLiteral("${device_reboot}"));
             upgrades_->reconnectUntilBack();
             break;
@@ -405,6 +409,8 @@ void CMainWnd::onMessage(const WindowMessageEvent& m) {
         default:
             break;
     }
+    // Whatever the message ended (a load, a calibration, a readback) may have made a step.
+    history_->refresh();
 }
 
 void CMainWnd::onUnitConnected() {
@@ -413,6 +419,13 @@ void CMainWnd::onUnitConnected() {
     }
     // The readback changed the whole model: every curve anew, the current channel everywhere.
     manager_->refreshAll();
+    // A unit found different from what the user tuned is a step the user can undo (the window's
+    // tune goes back to the unit); before any tuning, the unit's tune is where history starts.
+    if (manager_->history().canUndo()) {
+        manager_->recordStep("${tune_step_unit_read}");
+    } else {
+        manager_->restartHistory();
+    }
     manager_->sync().tellHeldValues();
     upgrades_->unitConnected();
 }

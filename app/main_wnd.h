@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/history_controls.h"
 #include "app/job_thread.h"
 #include "app/unit_connection.h"
 #include "device/clock.h"
@@ -134,6 +135,7 @@ private:
     ui::NotifyPump pump_;
     ui::RouteTable routes_;
     ui::RouteTable menuRoutes_;
+    std::unique_ptr<HistoryControls> history_;
     UnitConnection connection_;
     std::unique_ptr<HidPlugMonitor> plugMonitor_;
     std::unique_ptr<ui::SkinMenu> menu_;

@@ -52,8 +52,12 @@ public:
     // A record the unit reported: to the model, and for the live scene to the controls it
     // touches.
     void onUnitRecord(const UnitRecord& record) { sync_.onUnitRecord(record); }
-    // Every control from the live profile (after a push or a scene change).
-    void refreshFromProfile() { sync_.refreshFromProfile(); }
+    // Every control from the live profile (after a push or a scene change); a tune that
+    // changed is a step of the history.
+    void refreshFromProfile() {
+        sync_.refreshFromProfile();
+        history_.record(ctx_.live(), "${tune_step_loaded}");
+    }
 
     // The unit is connected and ready: edits are sent from now on.
     void unitConnected();

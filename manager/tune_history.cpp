@@ -27,6 +27,19 @@ void merge(std::vector<TuneChange>& changes, const std::vector<TuneChange>& late
 }  // namespace
 
 std::string stepLabel(const std::vector<TuneChange>& changes) {
+    // What follows from an edit (the EQ no longer bypassed once a band moves, a filter's
+    // switches following its slope) does not name it.
+    const auto follows = [](const TuneChange& c) {
+        return c.place.item == TuneItem::EqBypass || c.place.item == TuneItem::ActiveFilters ||
+               c.place.item == TuneItem::FilterBypass;
+    };
+    const auto named = std::count_if(changes.begin(), changes.end(),
+                                     [&](const TuneChange& c) { return !follows(c); });
+    if (named == 1) {
+        return tunePlaceText(std::find_if(changes.begin(), changes.end(), [&](const TuneChange& c) {
+                                 return !follows(c);
+                             })->place);
+    }
     if (changes.size() == 1) {
         return tunePlaceText(changes.front().place);
     }

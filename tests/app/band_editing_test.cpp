@@ -174,6 +174,43 @@ TEST_F(BandEditingWindow, DraggingTheBandPointReachesTheUnitAndRedrawsTheCurve) 
     EXPECT_TRUE(hasRowNear(curveRows(graph, frequencyToX(plot, 200)), zeroY, 2));
 }
 
+// A drag is one step: Ctrl+Z takes the curve, the controls and the unit back, Ctrl+Y forward.
+TEST_F(BandEditingWindow, ControlZAfterADragRestoresTheCurveAndTheUnit) {
+    constexpr int kBand = 24;  // 5000 Hz
+    const PlotRect plot = graph->plotRect();
+    const PlotRect marker = graph->bandMarkerRect(kBand);
+    const QPoint from((marker.left + marker.right) / 2, (marker.top + marker.bottom) / 2);
+    const int targetY = levelToY(plot, graph->zeroLineY(), 6.0);
+    auto* undo = qobject_cast<QAbstractButton*>(window->control(QStringLiteral("btn_undo")));
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    sendMouse(graph, QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) {
+        sendMouse(graph, QEvent::MouseMove,
+                  QPoint(from.x(), from.y() + (targetY - from.y()) * step / 4));
+    }
+    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(from.x(), targetY));
+    const float gain = std::round(yToLevel(plot, graph->zeroLineY(), targetY) * 10.0f) / 10.0f;
+    expectAgreement(kBand, gain);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(undo->toolTip().contains(QStringLiteral("band 25")))
+        << undo->toolTip().toStdString();
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(kBand)) < 0.01f; }))
+        << "unit holds " << unitGain(kBand);
+    ASSERT_TRUE(waitFor([&] { return unit->state().settings.scenes[0].outputs[0].eqBypass == 1; }));
+    EXPECT_EQ(window->manager().data().live.bands[0][kBand].gain, 0.0f);
+    EXPECT_NEAR(curveAt(5000), 0.0, 0.05);
+    EXPECT_EQ(text(QStringLiteral("eq_gain_%1").arg(kBand)), QStringLiteral("0.0"));
+    EXPECT_FALSE(undo->isEnabled());  // the drag was one step
+
+    QTest::keyClick(window.get(), Qt::Key_Y, Qt::ControlModifier);
+    expectAgreement(kBand, gain);
+}
+
 // Answers the window's questions with yes, first noting what the unit held while the question
 // was still open.
 class QuestionWatcher {

@@ -41,6 +41,22 @@ TEST_F(TuneHistoryTest, EachRecordedChangeIsOneStepBackAndForth) {
     EXPECT_FALSE(history.redo(*tune));
 }
 
+TEST(StepLabelTest, AStepIsNamedByWhatTheUserChanged) {
+    const auto changed = [](std::initializer_list<TunePlace> places) {
+        std::vector<TuneChange> c;
+        std::uint16_t at = 0;
+        for (const TunePlace& p : places) {
+            c.push_back({at++, p, 0, 1});
+        }
+        return stepLabel(c);
+    };
+    // The band's gain, not the bypass that follows from it.
+    EXPECT_EQ(changed({{TuneItem::EqBypass, 0}, {TuneItem::BandGain, 0, 24}}),
+              "CH1 ${limit_band} 25 ${limit_band_gain}");
+    EXPECT_EQ(changed({{TuneItem::EqBypass, 2}}), "CH3 ${tune_eq_bypass}");
+    EXPECT_EQ(changed({{TuneItem::Delay, 0}, {TuneItem::Delay, 1}}), "${tune_values_changed}: 2");
+}
+
 TEST_F(TuneHistoryTest, AChangeNotYetRecordedIsUndoneFirst) {
     tune->mainVolume = -10;
     history.record(*tune);
