@@ -7,6 +7,7 @@
 #include "manager/control_text.h"
 #include "manager/edit_rules.h"
 #include "model/input_sources.h"
+#include "response/tune_loudness.h"
 #include "transfer/difference_push.h"
 
 namespace oberin {
@@ -86,6 +87,32 @@ bool EqualizerManager::redo() {
     OLOG("redo: %s (%zu values)\n", step->label.c_str(), step->changes.size());
     showHistoryMove(*known);
     return true;
+}
+
+std::optional<AbSwitch> EqualizerManager::playSnapshot(TuneSnapshots::Slot slot,
+                                                       bool matchLoudness) {
+    using Slot = TuneSnapshots::Slot;
+    const TuneSnapshots::Snapshot* chosen = snapshots_.in(slot);
+    if (chosen == nullptr) {
+        return std::nullopt;
+    }
+    auto target = std::make_unique<SceneProfile>(*chosen->tune);
+    AbSwitch played{slot, target->mainVolume, 0};
+    const TuneSnapshots::Snapshot* a = snapshots_.in(Slot::A);
+    if (matchLoudness && slot == Slot::B && a != nullptr) {
+        played.mainVolume = matchedMainVolume(*a->tune, *target);
+        played.offsetDb = played.mainVolume - target->mainVolume;
+        target->mainVolume = played.mainVolume;
+    }
+    history_.record(ctx_.live());
+    const auto known = std::make_unique<SceneProfile>(ctx_.live());
+    // Only the tune's values: the unit's identity and the panel's selection stay.
+    applyTuneChanges(ctx_.live(), tuneDifference(ctx_.live(), *target), TuneSide::After);
+    OLOG("play snapshot %s: %s, main volume %d (%+d dB)\n", slot == Slot::A ? "A" : "B",
+         chosen->name.c_str(), played.mainVolume, played.offsetDb);
+    showHistoryMove(*known);
+    history_.record(ctx_.live(), std::string(slot == Slot::A ? "A: " : "B: ") + chosen->name);
+    return played;
 }
 
 void EqualizerManager::showHistoryMove(const SceneProfile& known) {

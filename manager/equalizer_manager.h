@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "manager/band_editor.h"
 #include "manager/control_access.h"
@@ -14,6 +15,7 @@
 #include "manager/output_editor.h"
 #include "manager/routing_editor.h"
 #include "manager/tune_history.h"
+#include "manager/tune_snapshots.h"
 #include "manager/unit_sync.h"
 #include "model/equalizer_data.h"
 
@@ -79,6 +81,13 @@ public:
     void beginGesture() { history_.beginGesture(); }
     void endGesture();
     TuneHistory& history() { return history_; }
+
+    // --- Snapshots and A/B ---
+    TuneSnapshots& snapshots() { return snapshots_; }
+    // Plays the snapshot in `slot`: the live tune becomes it (one step of the history) and the
+    // unit gets only the writes that differ. With `matchLoudness`, B plays at the main volume
+    // that makes it as loud as A at A's (and A at its own). nullopt when the slot is empty.
+    std::optional<AbSwitch> playSnapshot(TuneSnapshots::Slot slot, bool matchLoudness);
     // Starts the history afresh at the tune as it is (nothing to undo).
     void restartHistory() { history_.restart(ctx_.live()); }
 
@@ -112,6 +121,7 @@ private:
     UnitSync sync_;
     ManagerRoutes routes_;
     TuneHistory history_;
+    TuneSnapshots snapshots_;
 };
 
 }  // namespace oberin
