@@ -114,6 +114,8 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     manager_ = std::make_unique<EqualizerManager>(link.device(), *controls_, *graphView_, *prompt_,
                                                   *linkChooser_);
     history_ = std::make_unique<HistoryControls>(this, *manager_, *controls_);
+    ab_ =
+        std::make_unique<AbControls>(this, *manager_, *controls_, [this] { history_->refresh(); });
     const auto connected = [this] {
         return connection_.state() == UnitConnection::State::Connected;
     };
@@ -235,6 +237,7 @@ void CMainWnd::buildRoutes() {
         .add({ui::notify::kClick}, NameMatch::Is, {QStringLiteral("btn_advance")},
              [this](const Notification& n) { openMenu(kAdvanceMenu, n.sender); });
     history_->addRoutes(routes_);
+    ab_->addRoutes(routes_);
 
     sceneMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);

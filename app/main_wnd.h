@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/ab_controls.h"
 #include "app/history_controls.h"
 #include "app/job_thread.h"
 #include "app/unit_connection.h"
@@ -88,6 +89,7 @@ public:
     ui::RouteTable& routes() { return routes_; }
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
     EqualizerManager& manager() { return *manager_; }
+    AbControls& abControls() { return *ab_; }
     AdvanceMenu& advanceMenu() { return *advanceMenu_; }
     OptionMenu& optionMenu() { return *optionMenu_; }
     UpgradeFlow& upgrades() { return *upgrades_; }
@@ -136,6 +138,7 @@ private:
     ui::RouteTable routes_;
     ui::RouteTable menuRoutes_;
     std::unique_ptr<HistoryControls> history_;
+    std::unique_ptr<AbControls> ab_;
     UnitConnection connection_;
     std::unique_ptr<HidPlugMonitor> plugMonitor_;
     std::unique_ptr<ui::SkinMenu> menu_;

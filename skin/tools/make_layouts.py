@@ -225,6 +225,12 @@ def top_bar():
         Spacer(True, 12, 0, fixed=True),
         button("btn_undo", "${undo}", cls="barButton", tip="${undo_tip}").fixed(None, 26),
         button("btn_redo", "${redo}", cls="barButton", tip="${redo_tip}").fixed(None, 26),
+        button("btn_tune_a", "A", checkable=True, cls="abButton", tip="${ab_empty_tip}")
+        .fixed(32, 26),
+        button("btn_tune_b", "B", checkable=True, cls="abButton", tip="${ab_empty_tip}")
+        .fixed(32, 26),
+        check("chk_match_loudness", "${ab_match}", cls="barCheck"),
+        label("", "ab_offset", cls="barLabel").fixed(48, None),
         Spacer(True, 12, 0, fixed=True),
         button("btn_scene", "${scene}", cls="barButton").fixed(None, 26),
         button("btn_advance", "${advanced}", cls="barButton").fixed(None, 26),

@@ -211,6 +211,40 @@ TEST_F(BandEditingWindow, ControlZAfterADragRestoresTheCurveAndTheUnit) {
     expectAgreement(kBand, gain);
 }
 
+// A and B in the top bar: the first click keeps the tune, F2 switches, and B plays matched in
+// loudness to A, its offset shown beside the buttons.
+TEST_F(BandEditingWindow, AAndBKeepTwoTunesAndF2SwitchesAtMatchedLoudness) {
+    const auto click = [&](const char* name) {
+        qobject_cast<QAbstractButton*>(window->control(QLatin1String(name)))->click();
+    };
+    click("btn_tune_a");
+    EXPECT_EQ(text(QStringLiteral("ab_offset")), QStringLiteral("Kept"));
+    for (int b = 0; b < kEqBands; ++b) {
+        auto* box =
+            qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_%1").arg(b)));
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("6"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    }
+    expectAgreement(30, 6.0f);
+    click("btn_tune_b");
+    const int ownVolume = window->manager().data().live.mainVolume;
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F2);  // A
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(30)) < 0.01f; }));
+    QTest::keyClick(window.get(), Qt::Key_F2);  // B, quieter by its loudness
+    expectAgreement(30, 6.0f);
+    const int played = window->manager().data().live.mainVolume;
+    EXPECT_LT(played, ownVolume);
+    EXPECT_EQ(text(QStringLiteral("ab_offset")), QStringLiteral("%1 dB").arg(played - ownVolume));
+    ASSERT_TRUE(waitFor([&] { return unit->state().settings.scenes[0].mainVolumeDb == played; }));
+    EXPECT_TRUE(
+        qobject_cast<QAbstractButton*>(window->control(QStringLiteral("btn_tune_b")))->isChecked());
+}
+
 // Answers the window's questions with yes, first noting what the unit held while the question
 // was still open.
 class QuestionWatcher {
