@@ -28,6 +28,7 @@
 #include "graph/ui_equalizer.h"
 #include "graph/ui_equalizer_view.h"
 #include "manager/equalizer_manager.h"
+#include "model/tune_values.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 #include "ui/skin.h"
@@ -424,13 +425,38 @@ void CMainWnd::onUnitConnected() {
     manager_->refreshAll();
     // A unit found different from what the user tuned is a step the user can undo (the window's
     // tune goes back to the unit); before any tuning, the unit's tune is where history starts.
-    if (manager_->history().canUndo()) {
-        manager_->recordStep("${tune_step_unit_read}");
-    } else {
+    if (!manager_->history().canUndo()) {
         manager_->restartHistory();
+    } else if (manager_->recordStep("${tune_step_unit_read}")) {
+        askKeepWindowOrTakeUnit();
     }
     manager_->sync().tellHeldValues();
     upgrades_->unitConnected();
+}
+
+void CMainWnd::askKeepWindowOrTakeUnit() {
+    // The unit came back holding another tune than the window (edits made while it was away,
+    // or a unit tuned elsewhere): the user chooses, and either choice stays undoable.
+    const TuneStep* read = manager_->history().lastStep();
+    if (read == nullptr) {
+        return;
+    }
+    constexpr std::size_t kShownLines = 12;
+    QString text = QStringLiteral("${unit_differs_tips}");
+    for (std::size_t i = 0; i < read->changes.size() && i < kShownLines; ++i) {
+        // Before is the window's value, after the unit's.
+        text += QStringLiteral("\n") + QString::fromStdString(tuneChangeText(read->changes[i]));
+    }
+    if (read->changes.size() > kShownLines) {
+        text += QStringLiteral("\n${limit_more} %1").arg(read->changes.size() - kShownLines);
+    }
+    const int keepWindow =
+        CMsgWnd::ask(this, QStringLiteral("${unit_differs_title}"), text,
+                     {QStringLiteral("${keep_window}"), QStringLiteral("${take_unit}")});
+    if (keepWindow == QDialog::Accepted) {
+        manager_->undo();
+    }
+    history_->refresh();
 }
 
 void CMainWnd::onUnitDisconnected(bool lost) {

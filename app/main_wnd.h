@@ -125,6 +125,8 @@ private:
     void closeLoading();
     void onUnitConnected();
     void onUnitDisconnected(bool lost);
+    // Asks whether the unit gets the window's tune back or the window keeps the unit's.
+    void askKeepWindowOrTakeUnit();
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;

@@ -58,6 +58,8 @@ public:
     std::optional<TuneStep> redo(SceneProfile& tune);
 
     std::size_t size() const { return done_.size(); }
+    // The last step undo() would take; nullptr when there is none.
+    const TuneStep* lastStep() const { return done_.empty() ? nullptr : &done_.back(); }
     std::size_t limit() const { return limit_; }
 
 private:

@@ -27,6 +27,7 @@
 #include "sim/sim_transport.h"
 #include "sim/sim_unit.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/question_answerer.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 
@@ -243,6 +244,44 @@ TEST_F(BandEditingWindow, AAndBKeepTwoTunesAndF2SwitchesAtMatchedLoudness) {
     ASSERT_TRUE(waitFor([&] { return unit->state().settings.scenes[0].mainVolumeDb == played; }));
     EXPECT_TRUE(
         qobject_cast<QAbstractButton*>(window->control(QStringLiteral("btn_tune_b")))->isChecked());
+}
+
+// Edits made while the unit was away are not lost when it comes back: the window asks which
+// tune to keep, naming what differs, and either answer can be undone.
+TEST_F(BandEditingWindow, AUnitThatComesBackDifferentIsAskedAbout) {
+    for (const test::Answer answer : {test::Answer::Confirm, test::Answer::Escape}) {
+        SCOPED_TRACE(answer == test::Answer::Confirm ? "keep window" : "take unit");
+        window->connection().disconnectUnit();
+        ASSERT_TRUE(waitFor(
+            [&] { return window->connection().state() == UnitConnection::State::Disconnected; }));
+        auto* box = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_7")));
+        box->lineEdit()->setFocus();
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("-4"));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        ASSERT_EQ(window->manager().data().live.bands[0][7].gain, -4.0f);
+        EXPECT_EQ(unitGain(7), 0.0f);  // the unit never heard of it
+
+        test::QuestionAnswerer answerer({answer});
+        window->connection().connectUnit(false);
+        ASSERT_TRUE(waitFor(
+            [&] { return window->connection().state() == UnitConnection::State::Connected; }));
+        ASSERT_TRUE(waitFor([&] { return !answerer.shown.empty(); }));
+        EXPECT_TRUE(
+            answerer.shown[0].text.contains(QStringLiteral("CH1 band 8 EQ gain: -4 \u2192 0")))
+            << answerer.shown[0].text.toStdString();
+        EXPECT_EQ(answerer.shown[0].confirmCaption, QStringLiteral("Keep window"));
+        if (answer == test::Answer::Confirm) {
+            ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(7) + 4.0f) < 0.01f; }));
+            EXPECT_EQ(window->manager().data().live.bands[0][7].gain, -4.0f);
+            // Back to the unit's tune with one undo, and the unit with it.
+            window->manager().undo();
+            ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(7)) < 0.01f; }));
+        } else {
+            EXPECT_EQ(window->manager().data().live.bands[0][7].gain, 0.0f);
+            EXPECT_EQ(unitGain(7), 0.0f);
+        }
+    }
 }
 
 // Answers the window's questions with yes, first noting what the unit held while the question
