@@ -70,9 +70,9 @@ TEST_F(DiffCommandTest, SceneFilesAndFilesThatCannotBeCompared) {
     EXPECT_EQ(diffFiles(file("a.spf"), write("b.wpf", *b), out.file(), err.file()), 1);
 
     testing_support::FileCapture quiet;
-    EXPECT_EQ(processExitCode(diffFiles(file("a.spf"), file("missing.spf"), quiet.file(),
-                                        err.file())),
-              2);
+    EXPECT_EQ(
+        processExitCode(diffFiles(file("a.spf"), file("missing.spf"), quiet.file(), err.file())),
+        2);
     EXPECT_NE(err.text().find(file("missing.spf")), std::string::npos) << err.text();
     EXPECT_EQ(quiet.text(), "");
 }
