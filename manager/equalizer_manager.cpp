@@ -55,9 +55,14 @@ void EqualizerManager::addRoutes() {
 }
 
 bool EqualizerManager::handle(const ControlEvent& e) {
+    // A button that changes many values at once (Reset EQ, a link) names its step by its caption
+    // as it was clicked.
+    const std::string caption = e.type == notify::kClick && ctx_.controls.exists(e.sender)
+                                    ? ctx_.controls.text(e.sender)
+                                    : std::string();
     const bool taken = routes_.dispatch(e);
     if (taken) {
-        history_.record(ctx_.live());
+        history_.record(ctx_.live(), {}, caption);
     }
     return taken;
 }

@@ -26,22 +26,31 @@ void merge(std::vector<TuneChange>& changes, const std::vector<TuneChange>& late
 
 }  // namespace
 
+namespace {
+
+// What follows from an edit (the EQ no longer bypassed once a band moves, a filter's switches
+// following its slope) does not name it.
+bool follows(const TuneChange& c) {
+    return c.place.item == TuneItem::EqBypass || c.place.item == TuneItem::ActiveFilters ||
+           c.place.item == TuneItem::FilterBypass;
+}
+
+}  // namespace
+
+bool namesOneValue(const std::vector<TuneChange>& changes) {
+    return changes.size() == 1 ||
+           std::count_if(changes.begin(), changes.end(),
+                         [](const TuneChange& c) { return !follows(c); }) == 1;
+}
+
 std::string stepLabel(const std::vector<TuneChange>& changes) {
-    // What follows from an edit (the EQ no longer bypassed once a band moves, a filter's
-    // switches following its slope) does not name it.
-    const auto follows = [](const TuneChange& c) {
-        return c.place.item == TuneItem::EqBypass || c.place.item == TuneItem::ActiveFilters ||
-               c.place.item == TuneItem::FilterBypass;
-    };
-    const auto named = std::count_if(changes.begin(), changes.end(),
-                                     [&](const TuneChange& c) { return !follows(c); });
-    if (named == 1) {
-        return tunePlaceText(std::find_if(changes.begin(), changes.end(), [&](const TuneChange& c) {
-                                 return !follows(c);
-                             })->place);
-    }
     if (changes.size() == 1) {
         return tunePlaceText(changes.front().place);
+    }
+    const auto named = std::find_if(changes.begin(), changes.end(),
+                                    [](const TuneChange& c) { return !follows(c); });
+    if (namesOneValue(changes)) {
+        return tunePlaceText(named->place);
     }
     return "${tune_values_changed}: " + std::to_string(changes.size());
 }
@@ -58,7 +67,8 @@ void TuneHistory::restart(const SceneProfile& tune) {
     gestureHasStep_ = false;
 }
 
-bool TuneHistory::record(const SceneProfile& tune, const std::string& label) {
+bool TuneHistory::record(const SceneProfile& tune, const std::string& label,
+                         const std::string& severalLabel) {
     std::vector<TuneChange> changes = tuneDifference(*seen_, tune);
     if (changes.empty()) {
         return false;
@@ -76,7 +86,9 @@ bool TuneHistory::record(const SceneProfile& tune, const std::string& label) {
         }
         return true;
     }
-    std::string name = label.empty() ? stepLabel(changes) : label;
+    std::string name = !label.empty()                                       ? label
+                       : (!severalLabel.empty() && !namesOneValue(changes)) ? severalLabel
+                                                                            : stepLabel(changes);
     done_.push_back({std::move(name), std::move(changes)});
     gestureHasStep_ = gesture_;
     if (done_.size() > limit_) {

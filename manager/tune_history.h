@@ -37,9 +37,10 @@ public:
     void restart(const SceneProfile& tune);
 
     // Records what changed since the history last saw the tune as a step called `label` (or,
-    // when empty, by the one value it changed or the number of values). False when nothing
-    // changed.
-    bool record(const SceneProfile& tune, const std::string& label = {});
+    // when empty, by the one value it changed, else `severalLabel`, else the number of
+    // values). False when nothing changed.
+    bool record(const SceneProfile& tune, const std::string& label = {},
+                const std::string& severalLabel = {});
 
     void beginGesture();
     void endGesture();
@@ -74,5 +75,7 @@ private:
 // The label a step gets from its changes alone: the place of its one value, or the number of
 // values it changed.
 std::string stepLabel(const std::vector<TuneChange>& changes);
+// True when the step changed one value the user meant (what follows from it aside).
+bool namesOneValue(const std::vector<TuneChange>& changes);
 
 }  // namespace oberin

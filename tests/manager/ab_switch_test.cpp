@@ -60,6 +60,20 @@ TEST(AbSwitchTest, ASwitchSendsWhatDiffersAndMatchesLoudness) {
     EXPECT_FALSE(m.playSnapshot(Slot::B, false)->offsetDb);
 }
 
+// A button that changes many values names its step; a click that changes one value is named
+// by it.
+TEST(HistoryLabelTest, ManyValuesByTheButtonOneByTheValue) {
+    ManagerFixture f;
+    f.type("eq_gain_3", "2", 3);
+    f.type("eq_gain_5", "-2", 5);
+    f.controls.setText("btn_reset_eq", "Reset EQ");
+    f.prompt.answers = {true};
+    f.notify(notify::kClick, "btn_reset_eq", -1);
+    EXPECT_EQ(f.manager->history().undoLabel(), "Reset EQ");
+    f.manager->undo();
+    EXPECT_EQ(f.manager->history().undoLabel(), "CH1 ${limit_band} 6 ${limit_band_gain}");
+}
+
 TEST(AbSwitchTest, AnEmptySlotPlaysNothing) {
     ManagerFixture f;
     EXPECT_FALSE(f.manager->playSnapshot(Slot::B, true));
