@@ -1,6 +1,9 @@
 #include "app/history_controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QShortcut>
 
 #include "manager/equalizer_manager.h"
@@ -31,16 +34,43 @@ HistoryControls::HistoryControls(QWidget* window, EqualizerManager& manager,
         shortcut->setKeys(keys);
         connect(shortcut, &QShortcut::activated, this, action);
     };
-    QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+    undoKeys_ = QKeySequence::keyBindings(QKeySequence::Undo);
+    redoKeys_ = QKeySequence::keyBindings(QKeySequence::Redo);
     for (const QKeySequence& extra :
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
-        if (!redoKeys.contains(extra)) {
-            redoKeys.append(extra);
+        if (!redoKeys_.contains(extra)) {
+            redoKeys_.append(extra);
         }
     }
-    bind(QKeySequence::keyBindings(QKeySequence::Undo), &HistoryControls::undo);
-    bind(redoKeys, &HistoryControls::redo);
+    bind(undoKeys_, &HistoryControls::undo);
+    bind(redoKeys_, &HistoryControls::redo);
+    qApp->installEventFilter(this);
     refresh();
+}
+
+HistoryControls::~HistoryControls() {
+    qApp->removeEventFilter(this);
+}
+
+bool HistoryControls::eventFilter(QObject* watched, QEvent* e) {
+    // A typing field takes Ctrl+Z for its own text. Once its text is committed (or before
+    // anything is typed) it has nothing of its own to undo, and the keys are the tune's: the
+    // field is kept from claiming them, so the window's shortcut gets them.
+    if (e->type() != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field == nullptr || field->window() != parent()) {
+        return false;
+    }
+    const QKeySequence pressed(static_cast<QKeyEvent*>(e)->keyCombination());
+    const bool undo = undoKeys_.contains(pressed) && !field->isUndoAvailable();
+    const bool redo = redoKeys_.contains(pressed) && !field->isRedoAvailable();
+    if (undo || redo) {
+        e->ignore();
+        return true;
+    }
+    return false;
 }
 
 void HistoryControls::addRoutes(ui::RouteTable& routes) {

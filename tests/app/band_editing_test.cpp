@@ -212,6 +212,32 @@ TEST_F(BandEditingWindow, ControlZAfterADragRestoresTheCurveAndTheUnit) {
     expectAgreement(kBand, gain);
 }
 
+// Typed into a box and committed with Return, a gain is undone with Ctrl+Z pressed in the
+// field the focus moved on to; a field holding uncommitted typing undoes its own text first.
+TEST_F(BandEditingWindow, ControlZInATypingFieldUndoesTheTuneOnceTheTypingIsCommitted) {
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    auto* box = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_9")));
+    box->lineEdit()->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box->lineEdit(), QStringLiteral("-5"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    expectAgreement(9, -5.0f);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit*>(focused), nullptr);
+    QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(9)) < 0.01f; }))
+        << "unit holds " << unitGain(9);
+    EXPECT_EQ(text(QStringLiteral("eq_gain_9")), QStringLiteral("0.0"));
+
+    auto* next = qobject_cast<ui::UIArrowEdit*>(window->control(QStringLiteral("eq_gain_12")));
+    next->lineEdit()->setFocus();
+    QTest::keyClicks(next->lineEdit(), QStringLiteral("7"));
+    QTest::keyClick(next->lineEdit(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(next->lineEdit()->text().contains(QLatin1Char('7')));  // its own text undone
+    EXPECT_TRUE(window->manager().history().canRedo());  // the tune was not moved again
+}
+
 // A and B in the top bar: the first click keeps the tune, F2 switches, and B plays matched in
 // loudness to A, its offset shown beside the buttons.
 TEST_F(BandEditingWindow, AAndBKeepTwoTunesAndF2SwitchesAtMatchedLoudness) {
