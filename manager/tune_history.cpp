@@ -130,7 +130,7 @@ std::optional<TuneStep> TuneHistory::undo(SceneProfile& tune) {
 }
 
 std::optional<TuneStep> TuneHistory::redo(SceneProfile& tune) {
-    if (tuneDifference(*seen_, tune).size() != 0 || undone_.empty()) {
+    if (!sameTune(*seen_, tune) || undone_.empty()) {
         // A change since the undo makes the undone steps history of another tune.
         record(tune);
         return std::nullopt;

@@ -13,17 +13,12 @@
 #include <vector>
 
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/percentile.h"
 
 namespace oberin::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double percentile(std::vector<double>& values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(values.size())))];
-}
 
 void BM_SliderMoveToFrame(benchmark::State& state) {
     ManagerFixture f(systemClock(), sim::SimTiming{{}, {}});

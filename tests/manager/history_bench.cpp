@@ -17,6 +17,7 @@
 
 #include "model/tune_values.h"
 #include "tests/manager/manager_fixture.h"
+#include "tests/support/percentile.h"
 #include "tests/support/whole_unit_profiles.h"
 #include "transfer/difference_push.h"
 
@@ -24,12 +25,6 @@ namespace oberin::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double percentile(std::vector<double>& values, double q) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1,
-                           static_cast<std::size_t>(q * static_cast<double>(values.size())))];
-}
 
 void BM_UndoToFrame(benchmark::State& state) {
     ManagerFixture f(systemClock(), sim::SimTiming{{}, {}});
