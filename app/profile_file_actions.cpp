@@ -19,6 +19,7 @@
 #include "manager/user_prompt.h"
 #include "model/speaker_protection.h"
 #include "model/unit_steps.h"
+#include "transfer/difference_push.h"
 #include "transfer/unit_push.h"
 #include "ui/window_message.h"
 
@@ -114,13 +115,26 @@ void ProfileFileActions::LoadSenceConfigFromFile() {
     if (!acceptUnprotectedOutputs(window_.data(), unprotectedOutputs(*scratch))) {
         return;
     }
+    // A connected unit holds what the window holds (every edit went out as it was made), so
+    // only the values that differ need writing.
+    std::shared_ptr<const SceneProfile> known;
+    if (hooks_.connected && hooks_.connected()) {
+        known = std::make_shared<const SceneProfile>(data_.live);
+    }
     data_.live = *scratch;
     postWindowMessage(window_.data(), msg::kOpenLoading);
     device_.DisableSend();
     auto snapshot = std::shared_ptr<const SceneProfile>(std::move(scratch));
     DspDevice& device = device_;
     jobs_.start(
-        "SetCurSceneThread", [&device, snapshot] { pushLiveProfile(device, *snapshot); },
+        "SetCurSceneThread",
+        [&device, snapshot, known] {
+            if (known) {
+                pushLiveDifference(device, *known, *snapshot);
+            } else {
+                pushLiveProfile(device, *snapshot);
+            }
+        },
         [this] {
             if (hooks_.refreshFromProfile) {
                 hooks_.refreshFromProfile();
@@ -169,6 +183,10 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
 }
 
 void ProfileFileActions::pushWhole(std::shared_ptr<const EqualizerData> snapshot) {
+    std::shared_ptr<const SceneProfile> known;
+    if (hooks_.connected && hooks_.connected()) {
+        known = std::make_shared<const SceneProfile>(data_.live);
+    }
     data_ = *snapshot;
     postWindowMessage(window_.data(), msg::kOpenLoading);
     device_.DisableSend();
@@ -178,8 +196,8 @@ void ProfileFileActions::pushWhole(std::shared_ptr<const EqualizerData> snapshot
     auto result = std::make_shared<DspResult>(DspResult::Ok);
     jobs_.start(
         "SetWholeProfileThread",
-        [&device, &clock, snapshot, self, result] {
-            *result = pushWholeUnit(device, clock, *snapshot);
+        [&device, &clock, snapshot, known, self, result] {
+            *result = pushWholeUnit(device, clock, *snapshot, {}, known.get());
             // The window shows the pushed profile while the unit stores it.
             QMetaObject::invokeMethod(
                 self.data(),

@@ -4,6 +4,7 @@
 
 #include "device/command_table.h"
 #include "device/command_target.h"
+#include "common/debug_log.h"
 #include "device/unit_commands.h"
 #include "model/input_sources.h"
 #include "transfer/unit_push.h"
@@ -74,6 +75,35 @@ int queueDifference(DspDevice& device, const SceneProfile& known, const ScenePro
                                  Delivery::Queued) == DspResult::Queued;
     }
     return queued;
+}
+
+RequestPlan differencePlan(const SceneProfile& known, const SceneProfile& target,
+                           int inputChannels) {
+    RequestPlan plan;
+    for (const DspCommand& write : differenceWrites(known, target, inputChannels)) {
+        plan([write](UnitCommands d) {
+            const CommandDef* row = findCommand(write.mcmd, write.subcmd, write.optype);
+            if (row == nullptr) {
+                return DspResult::Refused;
+            }
+            OLOG("%.*s (difference)\n", static_cast<int>(row->name.size()), row->name.data());
+            const auto answerOp = row->answer.decode != nullptr
+                                      ? std::optional<std::uint8_t>(row->answer.optype)
+                                      : std::nullopt;
+            return d.link().exchange(write, row->timeoutMs, answerOp);
+        });
+    }
+    return plan;
+}
+
+DspResult pushLiveDifference(DspDevice& device, const SceneProfile& known,
+                             const SceneProfile& target, const TransferProgress& progress) {
+    const RequestPlan plan = differencePlan(known, target, device.inputChannelCount());
+    OLOG("push of the live setting by its difference: %zu writes\n", plan.size());
+    ProgressCount count(progress, static_cast<int>(plan.size()));
+    Requests req(device, Requests::OnFailure::StopWhenUnanswered, &count);
+    req.run(plan);
+    return req.result();
 }
 
 }  // namespace oberin

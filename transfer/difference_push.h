@@ -5,6 +5,8 @@
 #include "device/dsp_command.h"
 #include "device/dsp_device.h"
 #include "model/scene_profile.h"
+#include "transfer/transfer_progress.h"
+#include "transfer/unit_requests.h"
 
 namespace oberin {
 
@@ -20,5 +22,16 @@ std::vector<DspCommand> differenceWrites(const SceneProfile& known, const SceneP
 // Queues the difference for the unit (a write still waiting for the same target is replaced
 // by its newer value). The number of writes queued; 0 while sending is disabled.
 int queueDifference(DspDevice& device, const SceneProfile& known, const SceneProfile& target);
+
+// The difference as synchronous exchanges, each waiting for the answer its command's row names,
+// for a push that checks every write as a whole push does.
+RequestPlan differencePlan(const SceneProfile& known, const SceneProfile& target,
+                           int inputChannels);
+
+// Takes the live setting of a unit that holds `known` to `target` with the difference alone.
+// Results as for pushLiveProfile: Ok when every write was answered, NotOpen when the link was
+// lost, NoAnswer when the unit stopped answering, else the first write it refused.
+DspResult pushLiveDifference(DspDevice& device, const SceneProfile& known,
+                             const SceneProfile& target, const TransferProgress& progress = {});
 
 }  // namespace oberin

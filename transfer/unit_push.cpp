@@ -15,6 +15,7 @@
 #include "model/audio_constants.h"
 #include "model/input_sources.h"
 #include "model/speaker_types.h"
+#include "transfer/difference_push.h"
 #include "transfer/unit_requests.h"
 
 namespace oberin {
@@ -197,7 +198,8 @@ RequestPlan livePlan(const SceneProfile& live) {
     return plan;
 }
 
-RequestPlan wholePlan(const EqualizerData& data) {
+RequestPlan wholePlan(const EqualizerData& data, const SceneProfile* knownLive = nullptr,
+                      int inputChannels = 0) {
     RequestPlan plan;
     for (int n = 1; n <= kStoredScenes; ++n) {
         const auto i = static_cast<std::size_t>(n - 1);
@@ -208,7 +210,13 @@ RequestPlan wholePlan(const EqualizerData& data) {
         // Kept as written: the stored scene itself, not the live setting.
         plan([=](UnitCommands d) { return d.SaveScene(scene, 1); });
     }
-    addLiveWrites(plan, data.live);
+    if (knownLive == nullptr) {
+        addLiveWrites(plan, data.live);
+        return plan;
+    }
+    for (const UnitRequest& write : differencePlan(*knownLive, data.live, inputChannels)) {
+        plan(write);
+    }
     return plan;
 }
 
@@ -228,9 +236,10 @@ DspResult pushLiveProfile(DspDevice& device, const SceneProfile& live,
 }
 
 DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& data,
-                        const TransferProgress& progress) {
+                        const TransferProgress& progress, const SceneProfile* knownLive) {
     OLOG("EqualizerManager::SetReadWholeProfileToMCU, tick %ld\n", clock.ticksMs());
-    const DspResult result = push(device, wholePlan(data), progress);
+    const DspResult result =
+        push(device, wholePlan(data, knownLive, device.inputChannelCount()), progress);
     if (result != DspResult::NotOpen) {
         clock.sleepFor(kWholePushWait);
     }

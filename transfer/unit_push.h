@@ -26,9 +26,12 @@ DspResult pushLiveProfile(DspDevice& device, const SceneProfile& live,
 
 // Pushes a whole unit: each stored scene with its name, kept by the unit as written, then the
 // live setting as pushLiveProfile does, then a short fixed wait through `clock`. Results as for
-// pushLiveProfile.
+// pushLiveProfile. With `knownLive`, the live setting the unit holds (the stored scenes' values
+// are never read back, so they are always written), the live setting gets only the writes that
+// differ from it.
 DspResult pushWholeUnit(DspDevice& device, Clock& clock, const EqualizerData& data,
-                        const TransferProgress& progress = {});
+                        const TransferProgress& progress = {},
+                        const SceneProfile* knownLive = nullptr);
 
 // The frames that carry `live` in the order of pushLiveProfile, laid out without a unit, with
 // one write per output where the push writes all six at once, so that two tunes' writes

@@ -124,9 +124,9 @@ TEST(DifferenceWritesTest, TheUnitEndsWhereAWholePushOfTheTargetLeavesIt) {
         ASSERT_EQ(pushLiveProfile(stepped.device, known->live), DspResult::Ok);
         const auto writes =
             differenceWrites(known->live, target->live, stepped.device.inputChannelCount());
-        for (const DspCommand& w : writes) {
-            ASSERT_EQ(stepped.device.exchange(w, 500), DspResult::Ok);
-        }
+        const std::uint64_t framesBefore = stepped.unit->frameCount();
+        ASSERT_EQ(pushLiveDifference(stepped.device, known->live, target->live), DspResult::Ok);
+        EXPECT_EQ(stepped.unit->frameCount() - framesBefore, writes.size());
         sim::SimSession whole;
         ASSERT_EQ(pushLiveProfile(whole.device, target->live), DspResult::Ok);
 
@@ -135,6 +135,50 @@ TEST(DifferenceWritesTest, TheUnitEndsWhereAWholePushOfTheTargetLeavesIt) {
         const auto differences = tuneDifference(want->live, got->live);
         EXPECT_TRUE(differences.empty()) << tuneChangeText(differences.front());
     }
+}
+
+// A whole push onto a unit whose live setting is known writes every stored scene and only the
+// live values that differ, and leaves the unit as a full whole push does.
+TEST(DifferenceWritesTest, AWholePushOverAKnownLiveSettingWritesOnlyItsDifference) {
+    const auto known = test::Generator(7).wholeUnit();
+    auto target = std::make_unique<EqualizerData>(*known);
+    target->live.bands[1][4].gain = -4.5f;
+    target->live.channels[2].delay = 1.5f;
+    target->storedScenes[3].channels[0].gain = -3.0f;
+    const auto framesOf = [](sim::SimSession& s, const EqualizerData& data,
+                             const SceneProfile* knownLive) {
+        const std::uint64_t before = s.unit->frameCount();
+        EXPECT_EQ(pushWholeUnit(s.device, s.clock, data, {}, knownLive), DspResult::Ok);
+        return s.unit->frameCount() - before;
+    };
+
+    sim::SimSession full;
+    framesOf(full, *known, nullptr);
+    framesOf(full, *target, nullptr);
+
+    sim::SimSession stepped;
+    framesOf(stepped, *known, nullptr);
+    const std::uint64_t twoChanged = framesOf(stepped, *target, &known->live);
+    const std::uint64_t noneChanged = framesOf(stepped, *target, &target->live);
+    EXPECT_EQ(twoChanged - noneChanged, 2u);
+    EXPECT_EQ(stepped.unit->state().settings.scenes, full.unit->state().settings.scenes);
+}
+
+// A unit that stops answering ends the difference push there, as it ends a whole push.
+TEST(DifferenceWritesTest, AUnitThatStopsAnsweringEndsTheDifferencePush) {
+    const auto known = test::Generator(3).wholeUnit();
+    SceneProfile target = known->live;
+    for (int b = 0; b < 10; ++b) {
+        target.bands[0][static_cast<std::size_t>(b)].gain = -2.0f;
+    }
+    sim::SimSession session;
+    ASSERT_EQ(pushLiveProfile(session.device, known->live), DspResult::Ok);
+    session.unit->injectFaultAt(3, sim::AnswerFault::Unplugged);
+    int done = 0;
+    EXPECT_EQ(pushLiveDifference(session.device, known->live, target,
+                                 [&done](int d, int) { done = d; }),
+              DspResult::NotOpen);
+    EXPECT_EQ(done, 3);
 }
 
 }  // namespace
