@@ -15,6 +15,7 @@
 #include "app/option_menu.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
+#include "app/tune_compare.h"
 #include "app/upgrade_flow.h"
 #include "app/whole_unit_reading.h"
 #include "common/debug_log.h"
@@ -130,6 +131,9 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     sceneMenu_ = std::make_unique<SceneMenu>(SceneMenu::Setup{
         this, manager_.get(), &link.device(), &jobs_, prompt_.get(), &waitClock(options),
         options.events, connected, options.fileChooser, reading_.get(), backups_.get()});
+    tuneCompare_ = std::make_unique<TuneCompare>(
+        TuneCompare::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
+                           options.fileChooser, connected, [this] { history_->refresh(); }});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -172,6 +176,7 @@ CMainWnd::~CMainWnd() {
     optionMenu_.reset();
     upgrades_.reset();
     sceneMenu_.reset();
+    tuneCompare_.reset();
     advanceMenu_.reset();
     manager_.reset();
 }
@@ -241,6 +246,7 @@ void CMainWnd::buildRoutes() {
     ab_->addRoutes(routes_);
 
     sceneMenu_->addRoutes(menuRoutes_);
+    tuneCompare_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
     optionMenu_->addRoutes(menuRoutes_);
     menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,
@@ -428,35 +434,10 @@ void CMainWnd::onUnitConnected() {
     if (!manager_->history().canUndo()) {
         manager_->restartHistory();
     } else if (manager_->recordStep("${tune_step_unit_read}")) {
-        askKeepWindowOrTakeUnit();
+        tuneCompare_->askAboutUnitRead();
     }
     manager_->sync().tellHeldValues();
     upgrades_->unitConnected();
-}
-
-void CMainWnd::askKeepWindowOrTakeUnit() {
-    // The unit came back holding another tune than the window (edits made while it was away,
-    // or a unit tuned elsewhere): the user chooses, and either choice stays undoable.
-    const TuneStep* read = manager_->history().lastStep();
-    if (read == nullptr) {
-        return;
-    }
-    constexpr std::size_t kShownLines = 12;
-    QString text = QStringLiteral("${unit_differs_tips}");
-    for (std::size_t i = 0; i < read->changes.size() && i < kShownLines; ++i) {
-        // Before is the window's value, after the unit's.
-        text += QStringLiteral("\n") + QString::fromStdString(tuneChangeText(read->changes[i]));
-    }
-    if (read->changes.size() > kShownLines) {
-        text += QStringLiteral("\n${limit_more} %1").arg(read->changes.size() - kShownLines);
-    }
-    const int keepWindow =
-        CMsgWnd::ask(this, QStringLiteral("${unit_differs_title}"), text,
-                     {QStringLiteral("${keep_window}"), QStringLiteral("${take_unit}")});
-    if (keepWindow == QDialog::Accepted) {
-        manager_->undo();
-    }
-    history_->refresh();
 }
 
 void CMainWnd::onUnitDisconnected(bool lost) {

@@ -31,6 +31,7 @@ class OptionMenu;
 class SingleInstance;
 class ProfileFileChooser;
 class SceneMenu;
+class TuneCompare;
 class UIEqualizerView;
 class UpgradeFlow;
 class WholeUnitReading;
@@ -125,8 +126,6 @@ private:
     void closeLoading();
     void onUnitConnected();
     void onUnitDisconnected(bool lost);
-    // Asks whether the unit gets the window's tune back or the window keeps the unit's.
-    void askKeepWindowOrTakeUnit();
 
     MainWndOptions options_;
     QWidget* content_ = nullptr;
@@ -154,6 +153,7 @@ private:
     std::unique_ptr<AutomaticBackup> backups_;
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
+    std::unique_ptr<TuneCompare> tuneCompare_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     std::unique_ptr<UpgradeFlow> upgrades_;
     std::unique_ptr<OptionMenu> optionMenu_;

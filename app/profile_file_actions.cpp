@@ -42,15 +42,6 @@ const char* wholeLoadMessageKey(DspResult pushed) {
     return "${whole_load_refused}";
 }
 
-// The identity of the connected unit is no file's business: a loaded profile keeps it.
-void keepIdentity(const SceneProfile& from, SceneProfile& to) {
-    to.modelCode = from.modelCode;
-    to.masterVersion = from.masterVersion;
-    to.slaveVersion = from.slaveVersion;
-    to.flashVersion = from.flashVersion;
-    to.aux = from.aux;
-}
-
 }  // namespace
 
 ProfileFileActions::ProfileFileActions(QWidget* window, EqualizerData& data, DspDevice& device,
@@ -111,7 +102,7 @@ void ProfileFileActions::LoadSenceConfigFromFile() {
     }
     tellHeldValues(held);
     placeOnUnitSteps(*scratch);
-    keepIdentity(data_.live, *scratch);
+    keepUnitIdentity(data_.live, *scratch);
     if (!acceptUnprotectedOutputs(window_.data(), unprotectedOutputs(*scratch))) {
         return;
     }
@@ -169,7 +160,7 @@ void ProfileFileActions::LoadWholeConfigFromFile() {
     }
     tellHeldValues(held);
     placeOnUnitSteps(*scratch);
-    keepIdentity(data_.live, scratch->live);
+    keepUnitIdentity(data_.live, scratch->live);
     if (!acceptUnprotectedOutputs(window_.data(), unprotectedOutputs(scratch->live))) {
         return;
     }

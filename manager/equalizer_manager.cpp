@@ -109,15 +109,24 @@ std::optional<AbSwitch> EqualizerManager::playSnapshot(TuneSnapshots::Slot slot,
         played.offsetDb = played.mainVolume - target->mainVolume;
         target->mainVolume = played.mainVolume;
     }
-    history_.record(ctx_.live());
-    const auto known = std::make_unique<SceneProfile>(ctx_.live());
-    // Only the tune's values: the unit's identity and the panel's selection stay.
-    applyTuneChanges(ctx_.live(), tuneDifference(ctx_.live(), *target), TuneSide::After);
     OLOG("play snapshot %s: %s, main volume %d (%+d dB)\n", slot == Slot::A ? "A" : "B",
          chosen->name.c_str(), played.mainVolume, played.offsetDb);
-    showHistoryMove(*known);
-    history_.record(ctx_.live(), std::string(slot == Slot::A ? "A: " : "B: ") + chosen->name);
+    takeTune(*target, std::string(slot == Slot::A ? "A: " : "B: ") + chosen->name);
     return played;
+}
+
+bool EqualizerManager::takeTune(const SceneProfile& target, const std::string& label) {
+    history_.record(ctx_.live());
+    const auto changes = tuneDifference(ctx_.live(), target);
+    if (changes.empty()) {
+        return false;
+    }
+    const auto known = std::make_unique<SceneProfile>(ctx_.live());
+    // Only the tune's values: the unit's identity and the panel's selection stay.
+    applyTuneChanges(ctx_.live(), changes, TuneSide::After);
+    showHistoryMove(*known);
+    history_.record(ctx_.live(), label);
+    return true;
 }
 
 void EqualizerManager::showHistoryMove(const SceneProfile& known) {

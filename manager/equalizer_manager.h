@@ -77,6 +77,10 @@ public:
     // the writes that differ. False when there was no step.
     bool undo();
     bool redo();
+    // Takes the live tune to the values of `target` as one step called `label`, shows it
+    // everywhere and sends the unit only the writes that differ. False when the tune already
+    // was `target`'s.
+    bool takeTune(const SceneProfile& target, const std::string& label);
     // A drag, a held key or a slider from press to release is one step.
     void beginGesture() { history_.beginGesture(); }
     void endGesture();

@@ -16,6 +16,14 @@ RoutingTable defaultRouting() {
     return table;
 }
 
+void keepUnitIdentity(const SceneProfile& from, SceneProfile& to) {
+    to.modelCode = from.modelCode;
+    to.masterVersion = from.masterVersion;
+    to.slaveVersion = from.slaveVersion;
+    to.flashVersion = from.flashVersion;
+    to.aux = from.aux;
+}
+
 void fillDefaultBands(std::span<EqBand> bands) {
     for (size_t i = 0; i < bands.size() && i < kIsoFrequencies.size(); ++i) {
         bands[i] = EqBand{0.0f, kDefaultQ, kIsoFrequencies[i], 1};

@@ -105,6 +105,10 @@ struct SceneProfile {
 // The routing masks of a fresh profile.
 RoutingTable defaultRouting();
 
+// A profile read from a file keeps the identity of the unit `from` came from (model, versions,
+// the auxiliary input): identity is no file's business.
+void keepUnitIdentity(const SceneProfile& from, SceneProfile& to);
+
 // Bands at the ISO frequencies, gain 0, default Q, enabled.
 void fillDefaultBands(std::span<EqBand> bands);
 

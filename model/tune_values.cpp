@@ -78,11 +78,12 @@ bool sameTune(const SceneProfile& a, const SceneProfile& b) {
     return valuesOf(a) == valuesOf(b);
 }
 
-std::string tunePlaceText(const TunePlace& place) {
+std::string tuneChannelText(const TunePlace& place) {
+    return place.channel >= 0 ? "CH" + std::to_string(place.channel + 1) : std::string();
+}
+
+std::string tuneSettingText(const TunePlace& place) {
     std::string text;
-    if (place.channel >= 0) {
-        text = "CH" + std::to_string(place.channel + 1) + " ";
-    }
     if (isBandItem(place.item)) {
         text += "${limit_band} " + std::to_string(place.index + 1) + " ";
     } else if (isFilterItem(place.item)) {
@@ -94,6 +95,11 @@ std::string tunePlaceText(const TunePlace& place) {
         }
     }
     return text + std::string(kItemLabels[static_cast<std::size_t>(place.item)]);
+}
+
+std::string tunePlaceText(const TunePlace& place) {
+    const std::string channel = tuneChannelText(place);
+    return channel.empty() ? tuneSettingText(place) : channel + " " + tuneSettingText(place);
 }
 
 std::string tuneChangeText(const TuneChange& change) {

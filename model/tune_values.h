@@ -137,6 +137,12 @@ void applyTuneChanges(SceneProfile& p, std::span<const TuneChange> changes, Tune
 // True when the two profiles hold the same tune.
 bool sameTune(const SceneProfile& a, const SceneProfile& b);
 
+// The output a value belongs to ("CH2"); empty for a scene-wide value.
+std::string tuneChannelText(const TunePlace& place);
+// What the value is within its output, with language keys ("${limit_band} 7
+// ${limit_band_gain}").
+std::string tuneSettingText(const TunePlace& place);
+
 // The place in the window's words, with language keys: "CH2 ${limit_band} 7
 // ${limit_band_gain}"; a scene-wide value has no channel.
 std::string tunePlaceText(const TunePlace& place);

@@ -146,6 +146,13 @@ ReadbackResult readUnitStatus(DspDevice& device) {
     return readUnitStatus(req);
 }
 
+ReadbackResult readLiveSetting(DspDevice& device) {
+    OLOG("read live setting\n");
+    Requests req(device, Requests::OnFailure::StopAtFailure);
+    req.run(liveScenePlan());
+    return endOf(req);
+}
+
 ReadbackResult readStoredScene(DspDevice& device, Clock& clock, int scene) {
     Requests req(device);
     return readStoredScene(req, clock, scene);

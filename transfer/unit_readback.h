@@ -28,6 +28,11 @@ ReadbackResult shakeHands(DspDevice& device);
 // closed link (Lost, at once): a window must not show a unit it has read only in part.
 ReadbackResult readUnitStatus(DspDevice& device);
 
+// Reads the live setting of a unit already connected, without a new handshake, to compare it
+// with the window: a request left unanswered or refused ends it (Unanswered), a closed link at
+// once (Lost).
+ReadbackResult readLiveSetting(DspDevice& device);
+
 // Reads stored scene `scene` (1-10) into its records: makes it readable under its own number,
 // lets the unit load it (a fixed wait through `clock`), then reads every item of that scene,
 // the input mix trims of the sources that have them, and the names.

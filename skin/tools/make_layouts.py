@@ -526,6 +526,24 @@ def name_layout():
     dialog("msg_name", "NameMsgWnd", body, 360, 180, title="${scene_name_title}")
 
 
+def compare_layout():
+    # Window and unit (or file) side by side, one row per value that differs; the rows and the
+    # column captions are filled by the window.
+    table = Widget("QTableWidget", "compare_table")
+    table.dynamic("class", "compareTable")
+    table.set("focusPolicy", Enum("Qt::StrongFocus"))
+    table.set("minimumSize", Size(0, 12 * 24 + 30))
+    body = panel(None, vbox(
+        label("", "compare_summary", cls="messageText", wordWrap=True),
+        table,
+        button_row(button("confirm_btn", "${keep_window}", cls="primaryButton",
+                          focus=True).fixed(None, 30),
+                   button("third_btn", "${take_unit}", cls="dialogButton",
+                          focus=True).fixed(None, 30)),
+        margins=(16, 12, 16, 14), spacing=10, stretch="0,1,0"), cls="dialogBody")
+    dialog("compare", "CompareWnd", body, 640, 460, title="${compare_title}")
+
+
 def update_fw_layout():
     edit = Widget("QLineEdit", "file_path_edt")
     edit.set("placeholderText", "${update_choose_file}")
@@ -669,6 +687,10 @@ def main():
         None,
         ("scene_item_load_whole", "${menu_load_whole}"),
         ("scene_item_save_whole", "${menu_save_whole}"),
+        None,
+        ("scene_item_compare_unit", "${menu_compare_unit}"),
+        ("scene_item_compare_file", "${menu_compare_file}"),
+        ("scene_item_snapshots", "${menu_snapshots}"),
     ], 230)
     menu("advance_menu.ui", "AdvanceMenu", [
         ("advance_item_autocal", "${auto_calibration}"),
@@ -683,6 +705,7 @@ def main():
     about_layout()
     scene_layout()
     name_layout()
+    compare_layout()
     noise_threshold_layout()
     auto_cal_layout()
     update_fw_layout()

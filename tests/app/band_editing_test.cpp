@@ -294,8 +294,8 @@ TEST_F(BandEditingWindow, AUnitThatComesBackDifferentIsAskedAbout) {
             [&] { return window->connection().state() == UnitConnection::State::Connected; }));
         ASSERT_TRUE(waitFor([&] { return !answerer.shown.empty(); }));
         EXPECT_TRUE(
-            answerer.shown[0].text.contains(QStringLiteral("CH1 band 8 EQ gain: -4 \u2192 0")))
-            << answerer.shown[0].text.toStdString();
+            answerer.shown[0].rows.contains(QStringLiteral("CH1 | band 8 EQ gain | -4 | 0")))
+            << answerer.shown[0].rows.join(QStringLiteral("\n")).toStdString();
         EXPECT_EQ(answerer.shown[0].confirmCaption, QStringLiteral("Keep window"));
         if (answer == test::Answer::Confirm) {
             ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(7) + 4.0f) < 0.01f; }));
