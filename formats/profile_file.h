@@ -38,6 +38,12 @@ std::string_view profileMessageKey(ProfileResult result);
 // such value is named in `warnings` (when given; emptied first, filled on Ok) and in the log. A
 // value that is no number, or of the wrong type, makes the file a LoadError.
 
+// A profile file's bytes, read whole within kMaxProfileFileSize: Ok, or why not.
+ProfileResult readProfileText(const std::filesystem::path& path, std::string& text);
+// Replaces the file atomically with `text`: SaveOk, or CreateError (also for an empty text,
+// which stands for one that could not be built).
+ProfileResult writeProfileText(const std::string& text, const std::filesystem::path& path);
+
 // Scene profile (.spf): the live scene alone.
 // Reading: on success `profile` holds the file's values (fields the file does not carry keep
 // theirs). A failure before the model check leaves `profile` untouched; any later failure

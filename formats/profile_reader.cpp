@@ -391,6 +391,11 @@ ProfileResult parseWholeText(std::string_view text, EqualizerData& data,
     return ProfileResult::Ok;
 }
 
+ProfileResult readProfileText(const std::filesystem::path& path, std::string& text) {
+    const FileRead read = readBoundedFile(path, kMaxProfileFileSize, text);
+    return read == FileRead::Read ? ProfileResult::Ok : readFailure(read);
+}
+
 ProfileResult readSceneFile(const std::filesystem::path& path, SceneProfile& profile,
                             std::vector<ValueWarning>* warnings) {
     return readProfileFile(path, profile, warnings, parseSceneText);

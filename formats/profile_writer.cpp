@@ -175,6 +175,10 @@ std::string wholeFileText(const SceneProfile& live,
     return print(b, root);
 }
 
+ProfileResult writeProfileText(const std::string& text, const std::filesystem::path& path) {
+    return save(text, path);
+}
+
 ProfileResult writeSceneFile(const SceneProfile& profile, const std::filesystem::path& path) {
     return save(sceneFileText(profile), path);
 }

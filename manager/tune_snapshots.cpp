@@ -16,6 +16,25 @@ std::size_t TuneSnapshots::take(const std::string& name, const SceneProfile& tun
     return snapshots_.size() - 1;
 }
 
+void TuneSnapshots::remove(std::size_t index) {
+    if (index >= snapshots_.size()) {
+        return;
+    }
+    snapshots_.erase(snapshots_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (auto& slot : slots_) {
+        if (slot && *slot == index) {
+            slot.reset();
+        } else if (slot && *slot > index) {
+            --*slot;
+        }
+    }
+}
+
+void TuneSnapshots::replaceAll(std::vector<Snapshot> snapshots) {
+    snapshots_ = std::move(snapshots);
+    slots_ = {};
+}
+
 bool TuneSnapshots::assign(Slot slot, std::size_t index) {
     if (index >= snapshots_.size()) {
         return false;

@@ -26,8 +26,17 @@ public:
     std::size_t take(const std::string& name, const SceneProfile& tune);
     const std::vector<Snapshot>& all() const { return snapshots_; }
 
+    // Forgets snapshot `index`; A or B holding it is emptied, the others keep theirs.
+    void remove(std::size_t index);
+    // Replaces every snapshot (a snapshot file opened); A and B are emptied.
+    void replaceAll(std::vector<Snapshot> snapshots);
+
     // Puts snapshot `index` in A or B; false for an index that holds none.
     bool assign(Slot slot, std::size_t index);
+    // The index of the snapshot in A or B, if one was put there.
+    std::optional<std::size_t> indexIn(Slot slot) const {
+        return slots_[static_cast<std::size_t>(slot)];
+    }
     // The snapshot in A or B, if one was put there.
     const Snapshot* in(Slot slot) const;
 
