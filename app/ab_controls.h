@@ -25,11 +25,12 @@ public:
     void clicked(TuneSnapshots::Slot slot, bool keep);
     // Plays the slot that is not playing (A when none is).
     void switchOver();
+    // Shows which snapshots A and B hold (after the snapshot window changed them).
+    void refresh();
 
 private:
     void keep(TuneSnapshots::Slot slot);
     void play(TuneSnapshots::Slot slot);
-    void refresh();
 
     EqualizerManager& manager_;
     ui::WidgetControls& controls_;

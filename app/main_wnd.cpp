@@ -15,6 +15,7 @@
 #include "app/option_menu.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
+#include "app/snapshot_menu.h"
 #include "app/tune_compare.h"
 #include "app/upgrade_flow.h"
 #include "app/whole_unit_reading.h"
@@ -134,6 +135,12 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     tuneCompare_ = std::make_unique<TuneCompare>(
         TuneCompare::Setup{this, manager_.get(), &link.device(), &jobs_, prompt_.get(),
                            options.fileChooser, connected, [this] { history_->refresh(); }});
+    snapshotMenu_ = std::make_unique<SnapshotMenu>(
+        SnapshotMenu::Setup{this, manager_.get(), &link.device(), &jobs_, &waitClock(options),
+                            prompt_.get(), options.fileChooser, connected, [this] {
+                                ab_->refresh();
+                                history_->refresh();
+                            }});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -177,6 +184,7 @@ CMainWnd::~CMainWnd() {
     upgrades_.reset();
     sceneMenu_.reset();
     tuneCompare_.reset();
+    snapshotMenu_.reset();
     advanceMenu_.reset();
     manager_.reset();
 }
@@ -247,6 +255,7 @@ void CMainWnd::buildRoutes() {
 
     sceneMenu_->addRoutes(menuRoutes_);
     tuneCompare_->addRoutes(menuRoutes_);
+    snapshotMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
     optionMenu_->addRoutes(menuRoutes_);
     menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,

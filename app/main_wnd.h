@@ -32,6 +32,7 @@ class SingleInstance;
 class ProfileFileChooser;
 class SceneMenu;
 class TuneCompare;
+class SnapshotMenu;
 class UIEqualizerView;
 class UpgradeFlow;
 class WholeUnitReading;
@@ -154,6 +155,7 @@ private:
     // Uses the job thread; goes first.
     std::unique_ptr<SceneMenu> sceneMenu_;
     std::unique_ptr<TuneCompare> tuneCompare_;
+    std::unique_ptr<SnapshotMenu> snapshotMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     std::unique_ptr<UpgradeFlow> upgrades_;
     std::unique_ptr<OptionMenu> optionMenu_;

@@ -8,21 +8,26 @@ namespace oberin {
 namespace {
 
 constexpr ui::FileFilter kAllFiles{"${file_filter_all}", "*"};
-// Each kind's own files first, all files second.
-constexpr std::array<ui::FileFilter, 2> kSceneFilters{
-    {{"${file_filter_scene}", "*.spf"}, kAllFiles}};
-constexpr std::array<ui::FileFilter, 2> kWholeFilters{
-    {{"${file_filter_whole}", "*.wpf"}, kAllFiles}};
+
+// Each kind's own files first, all files second, and the suffix a saved name gets.
+struct KindFiles {
+    std::array<ui::FileFilter, 2> filters;
+    const char* suffix;
+};
+constexpr std::array<KindFiles, 3> kKindFiles{{
+    {{{{"${file_filter_scene}", "*.spf"}, kAllFiles}}, "spf"},
+    {{{{"${file_filter_whole}", "*.wpf"}, kAllFiles}}, "wpf"},
+    {{{{"${file_filter_snapshots}", "*.snapshots"}, kAllFiles}}, "snapshots"},
+}};
 
 }  // namespace
 
 std::unique_ptr<QFileDialog> makeProfileFileDialog(QWidget* owner, ProfileKind kind,
                                                    QFileDialog::AcceptMode mode) {
-    auto dialog = ui::makeSkinFileDialog(
-        owner, kind == ProfileKind::Scene ? kSceneFilters : kWholeFilters, mode);
+    const KindFiles& files = kKindFiles[static_cast<std::size_t>(kind)];
+    auto dialog = ui::makeSkinFileDialog(owner, files.filters, mode);
     if (mode == QFileDialog::AcceptSave) {
-        dialog->setDefaultSuffix(kind == ProfileKind::Scene ? QStringLiteral("spf")
-                                                            : QStringLiteral("wpf"));
+        dialog->setDefaultSuffix(QLatin1String(files.suffix));
     }
     return dialog;
 }

@@ -6,8 +6,9 @@
 
 namespace oberin {
 
-// The two kinds of profile file: one scene (.spf) or the whole unit (.wpf).
-enum class ProfileKind { Scene, Whole };
+// The kinds of file the tuner keeps a tune in: one scene (.spf), the whole unit (.wpf), or the
+// user's snapshots (.snapshots).
+enum class ProfileKind { Scene, Whole, Snapshots };
 
 // Where the user picks a profile file. The window asks with the file dialogs; tests answer
 // without one. An empty path means the user cancelled.

@@ -544,6 +544,36 @@ def compare_layout():
     dialog("compare", "CompareWnd", body, 640, 460, title="${compare_title}")
 
 
+def snapshots_layout():
+    # The snapshots of the session, A and B among them; the rows are filled by the window.
+    snapshots = Widget("QListWidget", "snapshot_list")
+    snapshots.dynamic("class", "sceneList")
+    snapshots.set("focusPolicy", Enum("Qt::StrongFocus"))
+    snapshots.set("minimumSize", Size(0, 8 * 26 + 4))
+    name = Widget("QLineEdit", "snapshot_name")
+    name.set("placeholderText", "${snapshot_name_hint}")
+    name.set("maxLength", 40)
+    scenes = combo("scene_combo", ["${limit_stored_scene} %d" % n for n in range(1, 11)])
+    scenes.set("focusPolicy", Enum("Qt::StrongFocus"))
+
+    def act(name, text, cls="dialogButton"):
+        return button(name, text, cls=cls, focus=True).fixed(None, 28)
+
+    row = lambda *parts: Widget("QWidget", None, layout=hbox(*parts, spacing=8))
+    body = panel(None, vbox(
+        label("${snapshots_tips}", "snapshots_tips", cls="messageText", wordWrap=True),
+        snapshots,
+        row(act("snapshot_to_a", "${snapshot_to_a}"), act("snapshot_to_b", "${snapshot_to_b}"),
+            act("snapshot_play", "${snapshot_play}"), act("snapshot_delete", "${snapshot_delete}"),
+            Spacer()),
+        row(name.fixed(None, 28), act("snapshot_take", "${snapshot_take}", "primaryButton")),
+        row(scenes.fixed(None, 28), act("snapshot_from_scene", "${snapshot_from_scene}")),
+        row(act("snapshot_open", "${snapshot_open}"), act("snapshot_save", "${snapshot_save}"),
+            Spacer(), act("cancel_btn", "${exit}")),
+        margins=(16, 12, 16, 14), spacing=10, stretch="0,1,0,0,0,0"), cls="dialogBody")
+    dialog("snapshots", "SnapshotWnd", body, 520, 520, title="${snapshots_title}")
+
+
 def update_fw_layout():
     edit = Widget("QLineEdit", "file_path_edt")
     edit.set("placeholderText", "${update_choose_file}")
@@ -706,6 +736,7 @@ def main():
     scene_layout()
     name_layout()
     compare_layout()
+    snapshots_layout()
     noise_threshold_layout()
     auto_cal_layout()
     update_fw_layout()
