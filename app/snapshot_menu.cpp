@@ -116,12 +116,7 @@ void SnapshotMenu::keepStoredScene(int scene, std::function<void()> done) {
             resumeSendingWhenConnected(*setup_.device, setup_.connected);
             manager.sendingResumed();
             const auto at = static_cast<std::size_t>(scene - 1);
-            QString name =
-                ui::formatKeyed(QStringLiteral("${snapshot_scene_name}"), {QString::number(scene)});
-            if (!sceneNameEmpty(manager.data().sceneNames[at])) {
-                name += QStringLiteral(" \u00B7 ") +
-                        QString::fromStdU16String(sceneNameText(manager.data().sceneNames[at]));
-            }
+            const QString name = storedSceneTitle(scene, manager.data().sceneNames[at]);
             const auto tune = std::make_unique<SceneProfile>(
                 storedSceneTune(manager.data().storedScenes[at], manager.data().live));
             snapshots().take(name.toStdString(), *tune);

@@ -41,6 +41,9 @@ CCompareWnd::CCompareWnd(QWidget* owner)
         table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
         table_->setWordWrap(false);
+        table_->setAlternatingRowColors(true);
+        table_->setShowGrid(false);
+        table_->horizontalHeader()->setMinimumSectionSize(72);
     }
 }
 

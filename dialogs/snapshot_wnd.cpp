@@ -13,6 +13,15 @@ using Slot = TuneSnapshots::Slot;
 using ui::NameMatch;
 using ui::Notification;
 
+QString storedSceneTitle(int scene, const SceneName& name) {
+    QString text =
+        ui::formatKeyed(QStringLiteral("${snapshot_scene_name}"), {QString::number(scene)});
+    if (!sceneNameEmpty(name)) {
+        text += QStringLiteral(" \u00B7 ") + QString::fromStdU16String(sceneNameText(name));
+    }
+    return text;
+}
+
 CSnapshotWnd::CSnapshotWnd(QWidget* owner, SnapshotActions& actions)
     : SkinDialog(QStringLiteral("XML_SNAPSHOTS"), QStringLiteral("snapshotwnd"), owner),
       actions_(actions),
@@ -65,13 +74,7 @@ CSnapshotWnd::CSnapshotWnd(QWidget* owner, SnapshotActions& actions)
     if (auto* scenes = qobject_cast<QComboBox*>(control(QStringLiteral("scene_combo")))) {
         const auto& names = actions_.sceneNames();
         for (int n = 1; n <= scenes->count() && n <= kStoredScenes; ++n) {
-            const SceneName& name = names[static_cast<std::size_t>(n - 1)];
-            scenes->setItemText(n - 1,
-                                sceneNameEmpty(name)
-                                    ? QString::number(n)
-                                    : QStringLiteral("%1 \u00B7 %2")
-                                          .arg(n)
-                                          .arg(QString::fromStdU16String(sceneNameText(name))));
+            scenes->setItemText(n - 1, storedSceneTitle(n, names[static_cast<std::size_t>(n - 1)]));
         }
     }
     fill();

@@ -10,6 +10,9 @@ class QListWidget;
 
 namespace oberin {
 
+// A scene stored on the unit as the user sees it among snapshots: "Unit scene 2 · club".
+QString storedSceneTitle(int scene, const SceneName& name);
+
 // The snapshots of the session: keep the current tune under a name, or a scene stored on the
 // unit; put one in A or B; play one; delete one; open and save snapshot files. The list marks
 // the snapshots in A and B.

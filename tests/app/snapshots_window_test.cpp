@@ -88,7 +88,7 @@ TEST_F(SnapshotsWindow, SnapshotsAreKeptPutInABPlayedSavedAndOpened) {
         click(w, "snapshot_take");
 
         auto* scenes = qobject_cast<QComboBox*>(w.control(QStringLiteral("scene_combo")));
-        EXPECT_EQ(scenes->itemText(1), QStringLiteral("2 \u00B7 club"));
+        EXPECT_EQ(scenes->itemText(1), QStringLiteral("Unit scene 2 \u00B7 club"));
         scenes->setCurrentIndex(1);
         click(w, "snapshot_from_scene");
         ASSERT_TRUE(waitFor([&] { return w.rowCount() == 3 && !window->busy(); }));

@@ -101,6 +101,18 @@ public:
         return get(name, &Control::userData);
     }
 
+    // What every control shows (text, check, value, selection, enabled, visible), by name, so
+    // that a test can compare the whole window before and after.
+    std::map<std::string, std::string> shown() const {
+        std::map<std::string, std::string> out;
+        for (const auto& [name, c] : controls_) {
+            out[name] = c.text + "|" + std::to_string(c.checked) + "|" + std::to_string(c.value) +
+                        "|" + std::to_string(c.selected) + "|" + std::to_string(c.enabled) + "|" +
+                        std::to_string(c.visible);
+        }
+        return out;
+    }
+
 private:
     template <typename T>
     T get(std::string_view name, T Control::*field) const {
