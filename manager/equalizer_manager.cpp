@@ -83,6 +83,13 @@ bool EqualizerManager::undo() {
     return true;
 }
 
+void EqualizerManager::onUnitRecord(const UnitRecord& record) {
+    sync_.onUnitRecord(record);
+    if (ctx_.device.sendEnabled() && !history_.inGesture()) {
+        history_.record(ctx_.live(), "${tune_step_unit_report}");
+    }
+}
+
 bool EqualizerManager::redo() {
     const auto known = std::make_unique<SceneProfile>(ctx_.live());
     const auto step = history_.redo(ctx_.live());

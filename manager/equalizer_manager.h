@@ -52,8 +52,10 @@ public:
     void refreshAll();
 
     // A record the unit reported: to the model, and for the live scene to the controls it
-    // touches.
-    void onUnitRecord(const UnitRecord& record) { sync_.onUnitRecord(record); }
+    // touches. A value the unit changed on its own while connected (its volume knob, its
+    // remote) is a step of its own, so that undoing the user's next step never sends it back;
+    // the records of a readback (sending paused) are recorded by whoever ran it, as one step.
+    void onUnitRecord(const UnitRecord& record);
     // Every control from the live profile (after a push or a scene change); a tune that
     // changed is a step of the history.
     void refreshFromProfile() {

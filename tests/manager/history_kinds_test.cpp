@@ -84,5 +84,31 @@ TEST(HistoryOfEachKind, UndoAndRedoPutModelControlsAndUnitBackAsTheyWere) {
     EXPECT_GT(undone, 40);
 }
 
+// The unit turning its own volume while connected is a step of its own: undoing the user's
+// band edit afterwards leaves the unit's volume alone, and undoing the unit's step sends the
+// old volume back.
+TEST(HistoryOfEachKind, AValueTheUnitChangedOnItsOwnIsAStepOfItsOwn) {
+    test::ManagerFixture f;
+    f.controls.setChecked("btnConnect", true, false);
+    f.manager->restartHistory();
+    const int volume = f.manager->data().live.mainVolume;
+    f.manager->onUnitRecord(MainVolumeReport{-20});
+    f.type("eq_gain_4", "-3", 4);
+    EXPECT_EQ(f.manager->history().undoLabel(), "CH1 ${limit_band} 5 ${limit_band_gain}");
+
+    ASSERT_TRUE(f.manager->undo());
+    EXPECT_EQ(f.manager->data().live.mainVolume, -20);
+    EXPECT_EQ(f.manager->history().undoLabel(), "${tune_step_unit_report}");
+    ASSERT_TRUE(f.manager->undo());
+    EXPECT_EQ(f.manager->data().live.mainVolume, volume);
+    f.sent();
+    EXPECT_EQ(test::readBack(f)->live.mainVolume, volume);
+
+    // While sending is paused (a readback), records are the reader's to record.
+    f.device.DisableSend();
+    f.manager->onUnitRecord(MainVolumeReport{-30});
+    EXPECT_FALSE(f.manager->history().canUndo());
+}
+
 }  // namespace
 }  // namespace oberin
