@@ -12,6 +12,8 @@
 
 #include "response/channel_response.h"
 #include "response/channel_sections.h"
+#include "response/cookbook_sections.h"
+#include "response/pass_sections.h"
 #include "response/peaking_design.h"
 #include "response/response.h"
 #include "tests/support/whole_unit_profiles.h"
@@ -90,6 +92,38 @@ TEST(PeakingQTest, TheUnitsButterworthSectionIsTheCookbooks) {
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(sections[0].b[k], b[k], 1e-12);
             EXPECT_NEAR(sections[0].a[k], a[k], 1e-12);
+        }
+    }
+}
+
+// Every second-order crossover section of every family and order is the cookbook's pass
+// section at the corner and Q read back from it; a first-order section's corner is read back.
+TEST(PassSectionsTest, CrossoverSectionsReadBackAsCookbookPassSections) {
+    for (const PassBand band : {PassBand::HighPass, PassBand::LowPass}) {
+        const bool high = band == PassBand::HighPass;
+        for (const int type : {kTypeButterworth, kTypeLinkwitzRiley, kTypeBessel}) {
+            for (int order = 1; order <= kMaxCrossoverOrder; ++order) {
+                SCOPED_TRACE(testing::Message() << high << " type " << type << " order " << order);
+                std::array<Biquad, kCrossoverSections> sections;
+                const size_t n = CrossoverBiquads(band, 500.0, order, type, sections);
+                for (size_t k = 0; k < n; ++k) {
+                    const auto pass = passSectionOf(sections[k], high);
+                    ASSERT_TRUE(pass.has_value());
+                    if (pass->firstOrder) {
+                        // |H| of a first-order section is -3.01 dB at its corner.
+                        EXPECT_NEAR(magnitudeDb(sections[k].b, sections[k].a, pass->cornerHz),
+                                    -3.0103, 1e-3);
+                        continue;
+                    }
+                    const Biquad cookbook =
+                        cookbookSection(high ? CookbookKind::HighPass : CookbookKind::LowPass, kFs,
+                                        pass->cornerHz, 0.0, pass->q);
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        EXPECT_NEAR(cookbook.b[c], sections[k].b[c], 1e-9);
+                        EXPECT_NEAR(cookbook.a[c], sections[k].a[c], 1e-9);
+                    }
+                }
+            }
         }
     }
 }
