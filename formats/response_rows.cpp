@@ -1,7 +1,6 @@
 #include "formats/response_rows.h"
 
 #include <optional>
-#include <vector>
 
 #include "formats/number_text.h"
 #include "formats/text_lines.h"
@@ -15,35 +14,36 @@ struct Column {
     Quantity quantity;
 };
 constexpr std::array<Column, 3> kColumns{{
-    {"frequency", Quantity::MeasuredFrequency},
-    {"level", Quantity::Level},
-    {"phase", Quantity::Phase},
+    {"the frequency", Quantity::MeasuredFrequency},
+    {"the level", Quantity::Level},
+    {"the phase", Quantity::Phase},
 }};
 
 }  // namespace
 
 std::string parseResponseRow(std::string_view line, std::size_t maxColumns, ResponseRow& row) {
-    const std::optional<std::vector<std::string_view>> fields = splitRow(line);
-    if (!fields) {
+    std::array<std::string_view, 3> fields;
+    const std::optional<std::size_t> count = splitRow(line, fields);
+    if (!count) {
         return "a comma with no value beside it";
     }
-    if (fields->size() < 2 || fields->size() > maxColumns) {
+    if (*count < 2 || *count > maxColumns) {
         return "expected " + std::string(maxColumns == 2 ? "2" : "2 or 3") + " numbers, found " +
-               std::to_string(fields->size()) + " fields";
+               std::to_string(*count) + " fields";
     }
-    for (std::size_t k = 0; k < fields->size(); ++k) {
-        const std::optional<double> value = parseNumber((*fields)[k]);
-        const std::string name(kColumns[k].name);
+    for (std::size_t k = 0; k < *count; ++k) {
+        const std::optional<double> value = parseNumber(fields[k]);
         if (!value) {
-            return "the " + name + " is not a number: '" + std::string((*fields)[k]) + "'";
+            return std::string(kColumns[k].name) + " is not a number: '" + std::string(fields[k]) +
+                   "'";
         }
-        if (std::string problem = rangeProblem(name, kColumns[k].quantity, *value);
+        if (std::string problem = rangeProblem(kColumns[k].name, kColumns[k].quantity, *value);
             !problem.empty()) {
             return problem;
         }
         row.values[k] = *value;
     }
-    row.columns = fields->size();
+    row.columns = *count;
     return {};
 }
 

@@ -129,15 +129,15 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::optional<std::vector<std::string_view>> splitRow(std::string_view line) {
-    std::vector<std::string_view> fields;
+std::optional<std::size_t> splitRow(std::string_view line, std::span<std::string_view> fields) {
+    std::size_t count = 0;
     std::size_t i = 0;
     bool commaPending = false;
     while (i < line.size()) {
         if (isSeparator(line[i])) {
             ++i;
         } else if (line[i] == ',') {
-            if (commaPending || fields.empty()) {
+            if (commaPending || count == 0) {
                 return std::nullopt;
             }
             commaPending = true;
@@ -147,14 +147,17 @@ std::optional<std::vector<std::string_view>> splitRow(std::string_view line) {
             while (i < line.size() && !isSeparator(line[i]) && line[i] != ',') {
                 ++i;
             }
-            fields.push_back(line.substr(start, i - start));
+            if (count < fields.size()) {
+                fields[count] = line.substr(start, i - start);
+            }
+            ++count;
             commaPending = false;
         }
     }
     if (commaPending) {
         return std::nullopt;
     }
-    return fields;
+    return count;
 }
 
 std::string readProblem(const std::filesystem::path& path, std::size_t limit, std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,10 @@ std::vector<std::string_view> splitWords(std::string_view text);
 // Whether `a` and `b` are the same letters, ignoring ASCII case.
 bool equalsNoCase(std::string_view a, std::string_view b);
 
-// The fields of a row separated by spaces, tabs or a single comma (with spaces around it);
-// nothing when two commas have no field between them.
-std::optional<std::vector<std::string_view>> splitRow(std::string_view line);
+// The fields of a row separated by spaces, tabs or a single comma (with spaces around it): how
+// many there are, the first `fields.size()` of them stored in `fields`; nothing when a comma
+// has no field on one side. Rows of long measurements are split without allocating.
+std::optional<std::size_t> splitRow(std::string_view line, std::span<std::string_view> fields);
 
 // Why the file could not be read whole (empty when it was).
 std::string readProblem(const std::filesystem::path& path, std::size_t limit, std::string& text);
