@@ -183,8 +183,10 @@ std::string parsePreamp(std::string_view body, EqFilterGroup& group, bool& pream
     return {};
 }
 
-bool isUnused(const EqFilterGroup& group, bool preampSeen) {
-    return group.channels.empty() && group.filters.empty() && !preampSeen;
+// A group that holds nothing a writer would put in the file, so a Channel line may take it
+// over: keeping it would give a group the written text cannot bring back.
+bool isUnused(const EqFilterGroup& group) {
+    return group.channels.empty() && group.filters.empty() && group.preampDb == 0;
 }
 
 }  // namespace
@@ -226,7 +228,7 @@ Parsed<EqFilterText> parseEqFilterText(std::string_view text) {
                     problem = "the Channel line names no channel";
                     break;
                 }
-                if (!isUnused(out.groups.back(), preampSeen)) {
+                if (!isUnused(out.groups.back())) {
                     out.groups.emplace_back();
                 }
                 out.groups.back().channels.assign(words.begin(), words.end());

@@ -1,5 +1,6 @@
 #include "formats/text_lines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -68,6 +69,13 @@ std::string textProblem(std::string_view text) {
         } else if (!isSeparator(static_cast<char>(c)) && c != '\r') {
             blank = false;
         }
+    }
+    // A byte-order mark belongs before the first line only; one further in is pasted junk, and
+    // would become the file's own mark once a writer moved its line to the top.
+    if (const std::size_t mark = text.find(kByteOrderMark); mark != std::string_view::npos) {
+        const auto before = text.substr(0, mark);
+        return lineError(static_cast<int>(std::count(before.begin(), before.end(), '\n')) + 1,
+                         "a byte-order mark inside the text");
     }
     return blank ? std::string("the file is empty") : std::string();
 }

@@ -38,8 +38,9 @@ private:
 // "line N: what".
 std::string lineError(int line, std::string_view what);
 
-// Why `text` is not a text file these readers take: empty or blank, or a control byte (which
-// line holds it). Empty when it is text. A leading UTF-8 byte-order mark is allowed.
+// Why `text` is not a text file these readers take: empty or blank, or a control byte or a
+// byte-order mark after the start (naming the line that holds it). Empty when it is text. A
+// leading UTF-8 byte-order mark is allowed.
 std::string textProblem(std::string_view text);
 
 // `text` without a leading UTF-8 byte-order mark.

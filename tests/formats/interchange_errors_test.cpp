@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: not a text file (byte 0x01)"},
         BadCase{"EqNul", eqError, std::string("Preamp: -1 dB\n\0\n", 16),
                 "line 2: not a text file (byte 0x00)"},
+        BadCase{"EqByteOrderMarkInside", eqError, "\xEF\xBB\xBFnote\n\xEF\xBB\xBFnote\n" + kPeak,
+                "line 2: a byte-order mark inside the text"},
         BadCase{"EqNoFilters", eqError, "just a note\n", "the file has no Filter lines"},
         BadCase{"EqTruncated", eqError, kPeak + "Filter 2: ON PK Fc", "line 2: Fc has no value"},
         BadCase{"EqUnknownKind", eqError, kPeak + "Filter 2: ON XYZ Fc 100 Hz",

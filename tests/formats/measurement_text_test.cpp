@@ -32,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     Documented, MeasurementForms,
     ::testing::Values(
         FormCase{"CommaSeparated",
-                 "* Measurement data measured by the program\n* Source: mic\n"
+                 "\xEF\xBB\xBF* Measurement data measured by the program\n* Source: mic\n"
                  "* Freq(Hz), SPL(dB), Phase(degrees)\n"
                  "20.000000, 85.5, -12.5\n20.5, 86.25, 170\n21, -3, -179\n",
                  kWithPhase},
