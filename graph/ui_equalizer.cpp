@@ -1,4 +1,5 @@
 #include "graph/ui_equalizer.h"
+#include "response/channel_response.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,6 +42,7 @@ constexpr int kLevelLabelIndent = 3;
 // Curve pens in pixels at s = 100: every curve 2 wide, the background curves 3 wide when the
 // current channel has no colour of its own and only its red tells it apart.
 constexpr double kCurvePenWidth = 2.0;
+constexpr int kLegendTextPx = 11;
 constexpr double kWideCurvePenWidth = 3.0;
 
 // Labels of the axes, drawn faintly inside the plot.
@@ -267,8 +269,25 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
     }
     p.setClipRect(plot);
     drawCurves(p);
+    overlays_.drawCurves(p, plotRect_, zeroLineY_, StandardFrequencyGrid(), scale_);
     p.setClipping(false);
     drawMarkers(p);
+    overlays_.drawLegend(p, plotRect_, legendFont(), scale_);
+}
+
+void UIEqualizer::SetOverlays(std::span<const GraphOverlay> overlays) {
+    overlays_.set(overlays);
+    update();
+}
+
+QFont UIEqualizer::legendFont() const {
+    QFont f = font();
+    f.setPixelSize(std::max(1, scaled(kLegendTextPx, scale_)));
+    return f;
+}
+
+std::vector<PlotRect> UIEqualizer::legendRows() const {
+    return overlays_.legendRows(plotRect_, legendFont(), scale_);
 }
 
 void UIEqualizer::drawGrid(QPainter& p) const {
@@ -381,6 +400,11 @@ PlotPoint UIEqualizer::plotPoint(const QMouseEvent* e) const {
 void UIEqualizer::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton) {
         const PlotPoint p = plotPoint(e);
+        // A click in the legend shows or hides its curve and drags nothing.
+        if (overlays_.clickLegend(p, plotRect_, legendFont(), scale_)) {
+            update();
+            return;
+        }
         if (mDragAllDirection && bandSelected() &&
             (qHandleLeft_.contains(p) || qHandleRight_.contains(p))) {
             setCursor(Qt::SizeHorCursor);

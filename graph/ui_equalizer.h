@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "device/dimensions.h"
+#include "graph/graph_overlays.h"
 #include "graph/label_text_style.h"
 #include "manager/control_event.h"
 #include "model/scene_profile.h"
@@ -62,6 +63,11 @@ public:
     void SetCurves(std::span<const double> freq, std::span<const double> db, int n,
                    int currentChannel, std::span<const int32_t> visible, int extra);
     void SetDragAllDirection(bool on) { mDragAllDirection = on; }
+    // Curves over the channels' (measurement, prediction, target) with their legend.
+    void SetOverlays(std::span<const GraphOverlay> overlays);
+    GraphOverlays& overlays() { return overlays_; }
+    // The legend's rows (empty without overlays), for clicks and checks of the drawing.
+    std::vector<PlotRect> legendRows() const;
     // A skin attribute; the dynamic properties of the layout arrive here too.
     void SetAttribute(const QString& name, const QString& value);
     // The scale in percent the fixed sizes are multiplied by. Qt scales logical pixels itself,
@@ -123,6 +129,7 @@ private:
     void drawGrid(class QPainter& p) const;
     void drawCurves(class QPainter& p) const;
     void drawMarkers(class QPainter& p) const;
+    QFont legendFont() const;
 
     // Text attributes shared with the framework's labels.
     LabelTextStyle text_;
@@ -165,6 +172,7 @@ private:
     bool allFlat_ = true;
     int curvesExtra_ = 0;
     int scale_ = kUnitScale;
+    GraphOverlays overlays_;
 };
 
 }  // namespace oberin

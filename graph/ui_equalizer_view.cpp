@@ -21,6 +21,12 @@ void UIEqualizerView::setCurves(std::span<const double> freq, std::span<const do
     }
 }
 
+void UIEqualizerView::setOverlays(std::span<const GraphOverlay> overlays) {
+    if (graph_) {
+        graph_->SetOverlays(overlays);
+    }
+}
+
 void UIEqualizerView::setDragAllDirection(bool on) {
     if (graph_) {
         graph_->SetDragAllDirection(on);

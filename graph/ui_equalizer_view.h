@@ -17,6 +17,7 @@ public:
     void setCrossovers(int hpFreq, int lpFreq) override;
     void setCurves(std::span<const double> freq, std::span<const double> db, int n,
                    int currentChannel, std::span<const int32_t> visible, int extra) override;
+    void setOverlays(std::span<const GraphOverlay> overlays) override;
     void setDragAllDirection(bool on) override;
 
     int selectedBand() const override;

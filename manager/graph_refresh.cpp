@@ -67,6 +67,9 @@ void GraphRefresh::feedView(int selectBand) {
         std::copy(live.curveDb[c].begin(), live.curveDb[c].end(), db_.begin() + offset);
     }
     ctx_.view.setCurves(freq_, db_, kOutputChannels, current, live.showChEqualizer, 0);
+    const std::vector<GraphOverlay> overlays =
+        overlays_.overlaysFor(current, live.curveDb[static_cast<std::size_t>(current)]);
+    ctx_.view.setOverlays(overlays);
 }
 
 }  // namespace oberin

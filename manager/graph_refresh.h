@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "manager/channel_overlays.h"
 #include "manager/edit_context.h"
 #include "model/audio_constants.h"
 #include "model/scene_profile.h"
@@ -25,11 +26,16 @@ public:
     // channel's EQ is not bypassed.
     static EqBand shownBand(const ChannelSettings& channel, const EqBand& band);
 
+    // The measurements and targets shown over the channels' curves; the graph shows the
+    // current channel's at the next update.
+    ChannelOverlays& overlays() { return overlays_; }
+
 private:
     void compute(int channel);
     void feedView(int selectBand);
 
     EditContext& ctx_;
+    ChannelOverlays overlays_;
     std::array<EqBand, kEqBands> shown_{};
     // Every channel's curve, channel after channel, as the graph takes them.
     std::array<double, kOutputChannels * kResponsePoints> freq_{};

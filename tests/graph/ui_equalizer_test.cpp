@@ -295,6 +295,49 @@ TEST_F(EqualizerFixture, CurvesAndColours) {
     EXPECT_EQ(graph.curveColors(), (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u}));
 }
 
+// Overlays are drawn over the plot with a legend in its top right corner; a click on a legend
+// row hides its curve (and drags nothing), a second click shows it again.
+TEST_F(EqualizerFixture, OverlaysHaveALegendWhoseRowsHideAndShowThem) {
+    constexpr std::uint32_t kGreen = 0xFF00FF00;
+    // A column holds the green curve where a pixel is clearly green (antialiased edges too).
+    const auto columnHasGreen = [this](int x) {
+        const QImage image = graph.grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.green() > 120 && c.red() < c.green() / 2 && c.blue() < c.green() / 2) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::vector<GraphOverlay> overlays{
+        {"Measured", kGreen, false, std::vector<double>(kResponsePoints, 6.0)},
+        {"Target", 0xFFF5B041, true, std::vector<double>(kResponsePoints, -3.0)}};
+    graph.SetOverlays(overlays);
+    graph.grab();  // lays the graph out
+    const std::vector<PlotRect> rows = graph.legendRows();
+    ASSERT_EQ(rows.size(), 2u);
+    const PlotRect plot = graph.plotRect();
+    EXPECT_GT(rows[0].left, (plot.left + plot.right) / 2);  // right half
+    EXPECT_LT(rows[0].top, (plot.top + plot.bottom) / 2);   // upper half
+    EXPECT_EQ(rows[1].top, rows[0].bottom);
+    const int x = plot.left + plot.width() / 4;  // left of the legend
+    EXPECT_TRUE(columnHasGreen(x));
+
+    press(centre(rows[0]));
+    release(centre(rows[0]));
+    EXPECT_EQ(graph.dragState(), UIEqualizer::DragState::NONE);
+    EXPECT_TRUE(raised.empty());
+    EXPECT_TRUE(graph.overlays().hidden(overlays[0]));
+    EXPECT_FALSE(columnHasGreen(x));
+    press(centre(rows[0]));
+    release(centre(rows[0]));
+    EXPECT_TRUE(columnHasGreen(x));
+
+    graph.SetOverlays({});
+    EXPECT_TRUE(graph.legendRows().empty());
+}
+
 TEST(UIEqualizerFactory, SkinTagCurveBuildsTheGraph) {
     ui::SkinLoader::registerControl(QStringLiteral("Curve"),
                                     [](QWidget* parent) { return new UIEqualizer(parent); });

@@ -41,6 +41,9 @@ public:
                    std::span<const int32_t> visible, int extra) override {
         graph_.setCurves(freq, db, n, current, visible, extra);
     }
+    void setOverlays(std::span<const GraphOverlay> overlays) override {
+        graph_.setOverlays(overlays);
+    }
     void setDragAllDirection(bool on) override { dragAll = on; }
     int selectedBand() const override { return graph_.selectedBand(); }
     EqBand band(int index) const override { return graph_.band(index); }

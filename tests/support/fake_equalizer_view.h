@@ -28,6 +28,7 @@ public:
     int setBandsCalls = 0;
     int setCrossoversCalls = 0;
     int setCurvesCalls = 0;
+    std::vector<GraphOverlay> overlays;
 
     // --- A drag: the graph's values change as the user left them ---
     void dragBand(int index, const EqBand& band) {
@@ -44,6 +45,9 @@ public:
         bandCount = count;
         selected = selectIndex;
         ++setBandsCalls;
+    }
+    void setOverlays(std::span<const GraphOverlay> in) override {
+        overlays.assign(in.begin(), in.end());
     }
     void setCrossovers(int hpFreq, int lpFreq) override {
         hp = hpFreq;
