@@ -9,6 +9,7 @@ namespace oberin {
 struct Biquad {
     std::array<double, 3> b{};
     std::array<double, 3> a{1.0, 0.0, 0.0};
+    bool operator==(const Biquad&) const = default;
 };
 
 struct ComplexValue {
