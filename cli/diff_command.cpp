@@ -21,32 +21,6 @@ constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
-struct ReadProfile {
-    std::unique_ptr<EqualizerData> data = std::make_unique<EqualizerData>();
-    bool whole = false;
-};
-
-// The file read as its kind says; nullopt, with a sentence on stderr, when it cannot be.
-std::optional<ReadProfile> readProfile(const std::string& file, std::FILE* err) {
-    const ProfileKind kind = kindOf(file);
-    if (kind == ProfileKind::None) {
-        return std::nullopt;
-    }
-    ReadProfile read;
-    read.whole = kind == ProfileKind::Whole;
-    std::vector<ValueWarning> held;
-    const ProfileResult result = read.whole ? readWholeFile(file, *read.data, &held)
-                                            : readSceneFile(file, read.data->live, &held);
-    if (result != ProfileResult::Ok) {
-        std::fprintf(err, "diff: %s: %s\n", file.c_str(),
-                     keyMessage(profileMessageKey(result)).c_str());
-        return std::nullopt;
-    }
-    // Compared as they load: with the values held within the unit's limits.
-    printWarnings(err, "diff: " + file, held, read.whole);
-    return read;
-}
-
 int listDifference(const std::vector<std::string>& lines, std::FILE* out) {
     for (const std::string& line : lines) {
         std::fprintf(out, "%s\n", englishOf(line).c_str());
@@ -62,7 +36,7 @@ int compare(const EqualizerData& from, const EqualizerData& to, bool whole, std:
 }  // namespace
 
 int diffWithUnit(DeviceSession& session, const std::string& file, std::FILE* out, std::FILE* err) {
-    const auto wanted = readProfile(file, err);
+    const auto wanted = readProfile(file, "diff", err);
     if (!wanted) {
         return kExitRefusedFile;
     }
@@ -96,8 +70,8 @@ int diffWithUnit(DeviceSession& session, const std::string& file, std::FILE* out
 }
 
 int diffFiles(const std::string& a, const std::string& b, std::FILE* out, std::FILE* err) {
-    const auto first = readProfile(a, err);
-    const auto second = first ? readProfile(b, err) : std::nullopt;
+    const auto first = readProfile(a, "diff", err);
+    const auto second = first ? readProfile(b, "diff", err) : std::nullopt;
     if (!second) {
         return kExitRefusedFile;
     }

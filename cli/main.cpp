@@ -8,6 +8,7 @@
 #include "cli/cli_command.h"
 #include "cli/device_chain.h"
 #include "cli/diff_command.h"
+#include "cli/interchange_commands.h"
 #include "cli/profile_commands.h"
 #include "common/build_info.h"
 #include "common/debug_log.h"
@@ -40,6 +41,12 @@ constexpr std::array kCommands = {
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
     CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},
     CliCommand{"diff", "A B | FILE  (two files, or the unit against FILE; .spf or .wpf)", runDiff},
+    CliCommand{"export",
+               "--format filters|biquad|yaml [--named] FILE.spf|FILE.wpf [--channel N] [-o OUT]",
+               runExport},
+    CliCommand{"import",
+               "FILTERS INTO.spf|INTO.wpf --channel N [--limit DB] [--format filters|biquad|yaml]",
+               runImport},
 };
 
 // On standard output when asked for (--help), on standard error after a usage error.

@@ -1,0 +1,243 @@
+#include "cli/interchange_commands.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cli/language_texts.h"
+#include "cli/profile_files.h"
+#include "formats/biquad_text.h"
+#include "formats/eq_filter_text.h"
+#include "formats/pipeline_config.h"
+#include "formats/profile_file.h"
+#include "formats/tune_export.h"
+#include "formats/tune_import.h"
+#include "model/atomic_file.h"
+
+namespace oberin::cli {
+namespace {
+
+// The names the tool takes for each form, "apo" being what users of PC equalizers call it.
+struct FormatName {
+    std::string_view name;
+    ExportFormat format;
+};
+constexpr std::array<FormatName, 4> kFormatNames{{{"filters", ExportFormat::FilterText},
+                                                  {"apo", ExportFormat::FilterText},
+                                                  {"biquad", ExportFormat::BiquadText},
+                                                  {"yaml", ExportFormat::PipelineYaml}}};
+
+std::optional<ExportFormat> formatNamed(std::string_view name) {
+    for (const FormatName& f : kFormatNames) {
+        if (f.name == name) {
+            return f.format;
+        }
+    }
+    return std::nullopt;
+}
+
+// The options the two commands share, and the files they name.
+struct Arguments {
+    std::optional<ExportFormat> format;
+    std::optional<int> channel;  // 0-5
+    std::optional<double> limitDb;
+    std::string output;
+    bool named = false;
+    std::vector<std::string> files;
+};
+
+template <typename T>
+bool parseNumber(const std::string& text, T& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::optional<Arguments> parse(std::span<const std::string> args) {
+    Arguments a;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--named") {
+            a.named = true;
+        } else if (arg == "--format" && hasValue) {
+            a.format = formatNamed(args[++i]);
+            if (!a.format) {
+                std::fprintf(stderr, "--format takes filters (or apo), biquad or yaml\n");
+                return std::nullopt;
+            }
+        } else if (arg == "--channel" && hasValue) {
+            int n = 0;
+            if (!parseNumber(args[++i], n) || n < 1 || n > kOutputChannels) {
+                std::fprintf(stderr, "--channel takes an output from 1 to %d\n", kOutputChannels);
+                return std::nullopt;
+            }
+            a.channel = n - 1;
+        } else if (arg == "--limit" && hasValue) {
+            double db = 0;
+            if (!parseNumber(args[++i], db) || !(db > 0) || db > 60) {
+                std::fprintf(stderr, "--limit takes a deviation in dB above 0\n");
+                return std::nullopt;
+            }
+            a.limitDb = db;
+        } else if (arg == "-o" && hasValue) {
+            a.output = args[++i];
+        } else if (!arg.empty() && arg[0] == '-') {
+            return std::nullopt;
+        } else {
+            a.files.push_back(arg);
+        }
+    }
+    return a;
+}
+
+// The form of a filter file: as asked, else by its name (.yaml, .yml) or its first words.
+ExportFormat formOf(const std::string& file, std::optional<ExportFormat> asked) {
+    if (asked) {
+        return *asked;
+    }
+    std::string ext = std::filesystem::path(file).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".yaml" || ext == ".yml") {
+        return ExportFormat::PipelineYaml;
+    }
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::array<char, 512> head{};
+        const std::size_t n = std::fread(head.data(), 1, head.size() - 1, f);
+        std::fclose(f);
+        std::string text(head.data(), n);
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (text.find("biquad") != std::string::npos && text.find("b0") != std::string::npos) {
+            return ExportFormat::BiquadText;
+        }
+    }
+    return ExportFormat::FilterText;
+}
+
+// The items of the filter file for `channel`, or nullopt after saying why it cannot be read.
+std::optional<std::vector<ImportItem>> readItems(const std::string& file, ExportFormat form,
+                                                 int channel) {
+    const std::filesystem::path path(file);
+    std::string error;
+    std::optional<std::vector<ImportItem>> items;
+    switch (form) {
+        case ExportFormat::FilterText:
+            if (auto read = readEqFilterFile(path)) {
+                items = importItems(*read.value, channel);
+            } else {
+                error = read.error;
+            }
+            break;
+        case ExportFormat::BiquadText:
+            if (auto read = readBiquadFile(path)) {
+                items = importItems(*read.value);
+            } else {
+                error = read.error;
+            }
+            break;
+        case ExportFormat::PipelineYaml:
+            if (auto read = readPipelineYamlFile(path)) {
+                items = importItems(*read.value, channel);
+            } else {
+                error = read.error;
+            }
+            break;
+    }
+    if (!items) {
+        std::fprintf(stderr, "import: %s: %s\n", file.c_str(), error.c_str());
+    }
+    return items;
+}
+
+}  // namespace
+
+int runExport(const GlobalOptions&, std::span<const std::string> args) {
+    const auto a = parse(args);
+    if (!a || !a->format || a->files.size() != 1 || a->limitDb) {
+        return kExitUsage;
+    }
+    const auto profile = readProfile(a->files[0], "export", stderr);
+    if (!profile) {
+        return kExitRefusedFile;
+    }
+    ExportRequest request{*a->format, {}, a->named};
+    for (int c = 0; c < kOutputChannels; ++c) {
+        if (!a->channel || *a->channel == c) {
+            request.channels.push_back(c);
+        }
+    }
+    const ExportedText out = exportTune(profile->data->live, request);
+    if (!out.error.empty()) {
+        std::fprintf(stderr, "export: %s: %s\n", a->files[0].c_str(), out.error.c_str());
+        return kExitFailed;
+    }
+    if (*a->format == ExportFormat::FilterText) {
+        std::fprintf(stderr, "export: largest deviation from the unit's curve %.3f dB\n",
+                     out.worstDeviationDb);
+    }
+    if (a->output.empty()) {
+        std::fputs(out.text.c_str(), stdout);
+        return kExitOk;
+    }
+    if (!writeFileAtomically(a->output, out.text)) {
+        std::fprintf(stderr, "export: %s: %s\n", a->output.c_str(),
+                     keyMessage(profileMessageKey(ProfileResult::CreateError)).c_str());
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int runImport(const GlobalOptions&, std::span<const std::string> args) {
+    const auto a = parse(args);
+    if (!a || a->files.size() != 2 || !a->channel || a->named || !a->output.empty()) {
+        return kExitUsage;
+    }
+    constexpr double kDefaultLimitDb = 0.5;
+    const std::string& filters = a->files[0];
+    const std::string& into = a->files[1];
+    auto profile = readProfile(into, "import", stderr);
+    if (!profile) {
+        return kExitRefusedFile;
+    }
+    const auto items = readItems(filters, formOf(filters, a->format), *a->channel);
+    if (!items) {
+        return kExitRefusedFile;
+    }
+    const double limit = a->limitDb.value_or(kDefaultLimitDb);
+    const ImportPlan plan = planImport(profile->data->live, *a->channel, *items, limit);
+    for (const ImportRow& row : plan.rows) {
+        if (row.refused) {
+            std::printf("%s: refused: %s\n", row.what.c_str(), englishOf(row.reason).c_str());
+        } else {
+            std::printf("%s -> %s (%.3f dB)\n", row.what.c_str(), englishOf(row.became).c_str(),
+                        row.worstDb);
+        }
+    }
+    std::printf("largest deviation from the file's filters: %.3f dB\n", plan.worstDb);
+    if (plan.rows.empty()) {
+        std::fprintf(stderr, "import: %s holds no filter for channel %d\n", filters.c_str(),
+                     *a->channel + 1);
+        return kExitFailed;
+    }
+    if (plan.accepted > 0) {
+        profile->data->live = *plan.result;
+        const EqualizerData& d = *profile->data;
+        const ProfileResult written =
+            profile->whole ? writeWholeFile(d.live, d.storedScenes, d.sceneNames, into)
+                           : writeSceneFile(d.live, into);
+        if (written != ProfileResult::SaveOk) {
+            std::fprintf(stderr, "import: %s: %s\n", into.c_str(),
+                         keyMessage(profileMessageKey(written)).c_str());
+            return kExitFailed;
+        }
+    }
+    return plan.accepted == static_cast<int>(plan.rows.size()) ? kExitOk : kExitFailed;
+}
+
+}  // namespace oberin::cli
