@@ -43,4 +43,28 @@ double unitQFromCookbookQ(double fs, double f0, double gainDb, double cookbookQ)
     return std::sqrt(lo * hi);
 }
 
+std::optional<PeakingParameters> peakingOf(double fs, const Biquad& s) {
+    // Normalised to a0 = 1, a peaking section is (1 + αk, -2c, 1 - αk) / (1 + α/k, -2c, 1 - α/k)
+    // over the same factor: its b1 equals its a1, and b0 + b2 equals a0 + a2.
+    constexpr double kTolerance = 1e-9;
+    const double bSum = s.b[0] + s.b[2];
+    const double aSum = 1.0 + s.a[2];
+    const double aDiff = 1.0 - s.a[2];
+    if (std::fabs(s.b[1] - s.a[1]) > kTolerance || std::fabs(bSum - aSum) > kTolerance ||
+        !(aDiff > 0.0) || !(aSum > 0.0)) {
+        return std::nullopt;
+    }
+    const double linear = (s.b[0] - s.b[2]) / aDiff;
+    // a1 = -2c / (1 + α/k) and 1 + a2 = 2 / (1 + α/k): so c = -a1 / (1 + a2).
+    const double c = -s.a[1] / aSum;
+    if (!(linear > 0.0) || c <= -1.0 || c >= 1.0) {
+        return std::nullopt;
+    }
+    const double w0 = std::acos(c);
+    const double alphaOverK = aDiff / aSum;
+    const double k = std::sqrt(linear);
+    return PeakingParameters{w0 * fs / (2.0 * std::numbers::pi), 20.0 * std::log10(linear),
+                             std::sin(w0) / (2.0 * alphaOverK * k)};
+}
+
 }  // namespace oberin

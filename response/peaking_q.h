@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "response/biquad.h"
+
 namespace oberin {
 
 // The unit's peaking band and the common "cookbook" peaking section are the same family of
@@ -19,5 +23,15 @@ double cookbookQFromUnitQ(double fs, double f0, double gainDb, double unitQ);
 // take (a bandwidth wider than the space below f0 allows) give the nearest Q the unit has, and
 // the curve then differs: callers compare the curves and report the residual.
 double unitQFromCookbookQ(double fs, double f0, double gainDb, double cookbookQ);
+
+// A section of the peaking family (the unit's bands and the cookbook's peaking filters alike)
+// read back from its coefficients: centre, gain and the cookbook Q. nullopt for a section of
+// another shape (b1 differs from a1, or b0 + b2 from 1 + a2, beyond rounding).
+struct PeakingParameters {
+    double f0 = 1000;
+    double gainDb = 0;
+    double cookbookQ = 1;
+};
+std::optional<PeakingParameters> peakingOf(double fs, const Biquad& section);
 
 }  // namespace oberin

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "response/channel_response.h"
@@ -74,6 +75,28 @@ TEST(PeakingQTest, TheConvertedQMakesTheCookbookCurveTheUnitsBand) {
     }
     EXPECT_NEAR(cookbookQFromUnitQ(kFs, 1000, 6, 1.4), 0.989, 0.0005);
     EXPECT_NEAR(cookbookQFromUnitQ(kFs, 63, 12, 2), 1.002, 0.0005);
+}
+
+// A peaking section of either design is read back to its centre, gain and cookbook Q, and so to
+// the unit's band; sections of other shapes are not taken for one.
+TEST(PeakingQTest, APeakingSectionIsReadBackToItsBand) {
+    for (const auto& [f0, g, q] : {std::tuple{1000.0, 6.0, 1.4}, std::tuple{63.0, -12.0, 2.0},
+                                   std::tuple{16000.0, 3.5, 0.7}, std::tuple{300.0, 0.0, 5.8}}) {
+        SCOPED_TRACE(testing::Message() << f0 << " Hz " << g << " dB Q " << q);
+        const auto unit = peakingOf(kFs, DesignPeakingBiquad(kFs, f0, g, q));
+        ASSERT_TRUE(unit.has_value());
+        EXPECT_NEAR(unit->f0, f0, 1e-6 * f0);
+        EXPECT_NEAR(unit->gainDb, g, 1e-9);
+        EXPECT_NEAR(unitQFromCookbookQ(kFs, unit->f0, unit->gainDb, unit->cookbookQ), q, 1e-6);
+        const auto [b, a] = cookbookPeaking(f0, g, q);
+        const Biquad normalised{{b[0] / a[0], b[1] / a[0], b[2] / a[0]},
+                                {1.0, a[1] / a[0], a[2] / a[0]}};
+        const auto cookbook = peakingOf(kFs, normalised);
+        ASSERT_TRUE(cookbook.has_value());
+        EXPECT_NEAR(cookbook->cookbookQ, q, 1e-9);
+    }
+    EXPECT_FALSE(peakingOf(kFs, cookbookSection(CookbookKind::LowShelf, kFs, 100, 6, 0.7)));
+    EXPECT_FALSE(peakingOf(kFs, cookbookSection(CookbookKind::HighPass, kFs, 100, 0, 0.7)));
 }
 
 // The cookbook's second-order Butterworth high-pass (Q = 1/sqrt 2), written out here, is the
