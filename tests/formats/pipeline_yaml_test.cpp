@@ -17,7 +17,7 @@ PipelineFilter peaking(std::string name, double freq, double gain, double q) {
     return f;
 }
 
-PipelineFilter free(std::string name, Biquad section) {
+PipelineFilter freeBiquad(std::string name, Biquad section) {
     PipelineFilter f;
     f.name = std::move(name);
     f.type = PipelineFilterType::FreeBiquad;
@@ -47,7 +47,7 @@ const Biquad kSection{{0.9, -1.7, 0.8}, {1.0, -1.6, 0.7}};
 
 // The same configuration in the block style, the flow style and mixed, each with keys the
 // tuner skips.
-const PipelineConfig kExpected{{peaking("peak_1", 1000, -3.5, 1.41), free("raw", kSection),
+const PipelineConfig kExpected{{peaking("peak_1", 1000, -3.5, 1.41), freeBiquad("raw", kSection),
                                 combo("xo", PipelineFilterType::LinkwitzRileyHighpass, 80, 4),
                                 delay("align", 1.25, DelayUnit::Milliseconds)},
                                {{{0}, {"peak_1", "raw"}}, {{0, 1}, {"xo", "align"}}}};
@@ -155,8 +155,8 @@ TEST(PipelineYaml, EveryFilterTypeReadsBackExactly) {
     gain.inverted = true;
     const PipelineConfig config{
         {peaking("p", 1234.5678901234, -3.3333333333, 4.2),
-         free("f", {{1.0 / 3.0, 2e-9, -0.25}, {1.0, -1.9999999, 0.99999}}), lowShelf, highShelf,
-         highpass, lowpass, combo("bh", PipelineFilterType::ButterworthHighpass, 40, 3),
+         freeBiquad("f", {{1.0 / 3.0, 2e-9, -0.25}, {1.0, -1.9999999, 0.99999}}), lowShelf,
+         highShelf, highpass, lowpass, combo("bh", PipelineFilterType::ButterworthHighpass, 40, 3),
          combo("bl", PipelineFilterType::ButterworthLowpass, 120, 5),
          combo("lrl", PipelineFilterType::LinkwitzRileyLowpass, 2500, 8),
          delay("d", 480, DelayUnit::Samples), gain},
