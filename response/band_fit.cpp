@@ -14,7 +14,8 @@
 namespace oberin {
 namespace {
 
-constexpr std::size_t kFitPoints = 120;
+// Dense enough (about 160 a decade) that a narrow notch or peak cannot hide between points.
+constexpr std::size_t kFitPoints = 480;
 
 struct FitGrid {
     std::array<double, kFitPoints> freq{};
