@@ -12,6 +12,7 @@
 #include "app/file_locations.h"
 #include "app/focus_order.h"
 #include "app/hid_plug_monitor.h"
+#include "app/interchange_menu.h"
 #include "app/option_menu.h"
 #include "app/scene_menu.h"
 #include "app/single_instance.h"
@@ -141,6 +142,8 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                                 ab_->refresh();
                                 history_->refresh();
                             }});
+    interchangeMenu_ = std::make_unique<InterchangeMenu>(InterchangeMenu::Setup{
+        this, manager_.get(), prompt_.get(), options.fileChooser, [this] { history_->refresh(); }});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -185,6 +188,7 @@ CMainWnd::~CMainWnd() {
     sceneMenu_.reset();
     tuneCompare_.reset();
     snapshotMenu_.reset();
+    interchangeMenu_.reset();
     advanceMenu_.reset();
     manager_.reset();
 }
@@ -256,6 +260,7 @@ void CMainWnd::buildRoutes() {
     sceneMenu_->addRoutes(menuRoutes_);
     tuneCompare_->addRoutes(menuRoutes_);
     snapshotMenu_->addRoutes(menuRoutes_);
+    interchangeMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
     optionMenu_->addRoutes(menuRoutes_);
     menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,

@@ -33,6 +33,7 @@ class ProfileFileChooser;
 class SceneMenu;
 class TuneCompare;
 class SnapshotMenu;
+class InterchangeMenu;
 class UIEqualizerView;
 class UpgradeFlow;
 class WholeUnitReading;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<SceneMenu> sceneMenu_;
     std::unique_ptr<TuneCompare> tuneCompare_;
     std::unique_ptr<SnapshotMenu> snapshotMenu_;
+    std::unique_ptr<InterchangeMenu> interchangeMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     std::unique_ptr<UpgradeFlow> upgrades_;
     std::unique_ptr<OptionMenu> optionMenu_;

@@ -14,10 +14,15 @@ struct KindFiles {
     std::array<ui::FileFilter, 2> filters;
     const char* suffix;
 };
-constexpr std::array<KindFiles, 3> kKindFiles{{
+constexpr std::array<KindFiles, 8> kKindFiles{{
     {{{{"${file_filter_scene}", "*.spf"}, kAllFiles}}, "spf"},
     {{{{"${file_filter_whole}", "*.wpf"}, kAllFiles}}, "wpf"},
     {{{{"${file_filter_snapshots}", "*.snapshots"}, kAllFiles}}, "snapshots"},
+    {{{{"${file_filter_measurement}", "*.txt *.frd *.csv"}, kAllFiles}}, "txt"},
+    {{{{"${file_filter_target}", "*.txt *.csv"}, kAllFiles}}, "txt"},
+    {{{{"${file_filter_filters}", "*.txt"}, kAllFiles}}, "txt"},
+    {{{{"${file_filter_biquads}", "*.txt"}, kAllFiles}}, "txt"},
+    {{{{"${file_filter_yaml}", "*.yml *.yaml"}, kAllFiles}}, "yml"},
 }};
 
 }  // namespace

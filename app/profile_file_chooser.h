@@ -6,9 +6,10 @@
 
 namespace oberin {
 
-// The kinds of file the tuner keeps a tune in: one scene (.spf), the whole unit (.wpf), or the
-// user's snapshots (.snapshots).
-enum class ProfileKind { Scene, Whole, Snapshots };
+// The kinds of file the window opens and saves: one scene (.spf), the whole unit (.wpf), the
+// user's snapshots (.snapshots), and the files of other tools: a measurement, a target curve,
+// filters (text, coefficients, YAML).
+enum class ProfileKind { Scene, Whole, Snapshots, Measurement, Target, FilterText, Biquads, Yaml };
 
 // Where the user picks a profile file. The window asks with the file dialogs; tests answer
 // without one. An empty path means the user cancelled.

@@ -11,9 +11,6 @@
 
 #include "cli/language_texts.h"
 #include "cli/profile_files.h"
-#include "formats/biquad_text.h"
-#include "formats/eq_filter_text.h"
-#include "formats/pipeline_config.h"
 #include "formats/profile_file.h"
 #include "formats/tune_export.h"
 #include "formats/tune_import.h"
@@ -95,66 +92,6 @@ std::optional<Arguments> parse(std::span<const std::string> args) {
     return a;
 }
 
-// The form of a filter file: as asked, else by its name (.yaml, .yml) or its first words.
-ExportFormat formOf(const std::string& file, std::optional<ExportFormat> asked) {
-    if (asked) {
-        return *asked;
-    }
-    std::string ext = std::filesystem::path(file).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (ext == ".yaml" || ext == ".yml") {
-        return ExportFormat::PipelineYaml;
-    }
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        std::array<char, 512> head{};
-        const std::size_t n = std::fread(head.data(), 1, head.size() - 1, f);
-        std::fclose(f);
-        std::string text(head.data(), n);
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (text.find("biquad") != std::string::npos && text.find("b0") != std::string::npos) {
-            return ExportFormat::BiquadText;
-        }
-    }
-    return ExportFormat::FilterText;
-}
-
-// The items of the filter file for `channel`, or nullopt after saying why it cannot be read.
-std::optional<std::vector<ImportItem>> readItems(const std::string& file, ExportFormat form,
-                                                 int channel) {
-    const std::filesystem::path path(file);
-    std::string error;
-    std::optional<std::vector<ImportItem>> items;
-    switch (form) {
-        case ExportFormat::FilterText:
-            if (auto read = readEqFilterFile(path)) {
-                items = importItems(*read.value, channel);
-            } else {
-                error = read.error;
-            }
-            break;
-        case ExportFormat::BiquadText:
-            if (auto read = readBiquadFile(path)) {
-                items = importItems(*read.value);
-            } else {
-                error = read.error;
-            }
-            break;
-        case ExportFormat::PipelineYaml:
-            if (auto read = readPipelineYamlFile(path)) {
-                items = importItems(*read.value, channel);
-            } else {
-                error = read.error;
-            }
-            break;
-    }
-    if (!items) {
-        std::fprintf(stderr, "import: %s: %s\n", file.c_str(), error.c_str());
-    }
-    return items;
-}
-
 }  // namespace
 
 int runExport(const GlobalOptions&, std::span<const std::string> args) {
@@ -205,8 +142,11 @@ int runImport(const GlobalOptions&, std::span<const std::string> args) {
     if (!profile) {
         return kExitRefusedFile;
     }
-    const auto items = readItems(filters, formOf(filters, a->format), *a->channel);
+    std::string error;
+    const auto items =
+        readImportItems(filters, a->format.value_or(filterFileForm(filters)), *a->channel, error);
     if (!items) {
+        std::fprintf(stderr, "import: %s: %s\n", filters.c_str(), error.c_str());
         return kExitRefusedFile;
     }
     const double limit = a->limitDb.value_or(kDefaultLimitDb);

@@ -27,7 +27,7 @@ enum class PipelineFilterType {
     Gain,                   // gain, inverted
 };
 
-enum class DelayUnit { Milliseconds, Samples };
+enum class PipelineDelayUnit { Milliseconds, Samples };
 
 // One named filter. Only the fields its type lists above mean anything; the others stay at
 // their defaults. Shelves carry exactly one of q and slope (dB per octave).
@@ -41,7 +41,7 @@ struct PipelineFilter {
     std::optional<double> slope;
     int order = 0;
     double delay = 0;
-    DelayUnit delayUnit = DelayUnit::Milliseconds;
+    PipelineDelayUnit delayUnit = PipelineDelayUnit::Milliseconds;
     bool inverted = false;
     bool operator==(const PipelineFilter&) const = default;
 };

@@ -146,7 +146,8 @@ std::string readPipelineParam(PipelineParam param, const std::string& text,
             if (text != "ms" && text != "samples") {
                 return "unit must be ms or samples, not '" + text + "'";
             }
-            filter.delayUnit = text == "ms" ? DelayUnit::Milliseconds : DelayUnit::Samples;
+            filter.delayUnit =
+                text == "ms" ? PipelineDelayUnit::Milliseconds : PipelineDelayUnit::Samples;
             return {};
         case P::Inverted:
             if (text != "true" && text != "false") {
@@ -183,7 +184,8 @@ std::optional<std::string> pipelineParamText(PipelineParam param, const Pipeline
         case P::Delay:
             return shortestText(filter.delay);
         case P::Unit:
-            return std::string(filter.delayUnit == DelayUnit::Milliseconds ? "ms" : "samples");
+            return std::string(filter.delayUnit == PipelineDelayUnit::Milliseconds ? "ms"
+                                                                                   : "samples");
         case P::Inverted:
             return std::string(filter.inverted ? "true" : "false");
     }
@@ -202,8 +204,9 @@ std::string pipelineFilterProblem(const PipelineFilter& filter) {
     }
     if (filter.type == T::Delay) {
         return rangeProblem("delay",
-                            filter.delayUnit == DelayUnit::Milliseconds ? Quantity::DelayMs
-                                                                        : Quantity::DelaySamples,
+                            filter.delayUnit == PipelineDelayUnit::Milliseconds
+                                ? Quantity::DelayMs
+                                : Quantity::DelaySamples,
                             filter.delay);
     }
     return {};

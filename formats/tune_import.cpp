@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
+#include "formats/biquad_text.h"
 #include "formats/eq_filter_sections.h"
 #include "model/value_limits.h"
 #include "response/band_fit.h"
@@ -197,6 +200,53 @@ std::string tooFar(double worst, double limit) {
 
 }  // namespace
 
+ExportFormat filterFileForm(const std::filesystem::path& path) {
+    std::string ext = path.extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ext == ".yaml" || ext == ".yml") {
+        return ExportFormat::PipelineYaml;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string head(512, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    std::transform(head.begin(), head.end(), head.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return head.find("biquad") != std::string::npos && head.find("b0") != std::string::npos
+               ? ExportFormat::BiquadText
+               : ExportFormat::FilterText;
+}
+
+std::optional<std::vector<ImportItem>> readImportItems(const std::filesystem::path& path,
+                                                       ExportFormat form, int channel,
+                                                       std::string& error) {
+    switch (form) {
+        case ExportFormat::FilterText:
+            if (auto read = readEqFilterFile(path)) {
+                return importItems(*read.value, channel);
+            } else {
+                error = read.error;
+            }
+            break;
+        case ExportFormat::BiquadText:
+            if (auto read = readBiquadFile(path)) {
+                return importItems(*read.value);
+            } else {
+                error = read.error;
+            }
+            break;
+        case ExportFormat::PipelineYaml:
+            if (auto read = readPipelineYamlFile(path)) {
+                return importItems(*read.value, channel);
+            } else {
+                error = read.error;
+            }
+            break;
+    }
+    return std::nullopt;
+}
+
 std::vector<ImportItem> importItems(const EqFilterText& text, int channel) {
     const std::string name = std::to_string(channel + 1);
     const EqFilterGroup* chosen = nullptr;
@@ -305,8 +355,8 @@ std::vector<ImportItem> importItems(const PipelineConfig& config, int channel) {
                 }
                 case T::Delay:
                     item.role = Role::Delay;
-                    item.delayMs =
-                        f->delayUnit == DelayUnit::Samples ? f->delay * kSampleMs : f->delay;
+                    item.delayMs = f->delayUnit == PipelineDelayUnit::Samples ? f->delay * kSampleMs
+                                                                              : f->delay;
                     break;
                 case T::Gain:
                     item.role = Role::Level;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -8,6 +9,7 @@
 
 #include "formats/eq_filter_text.h"
 #include "formats/pipeline_config.h"
+#include "formats/tune_export.h"
 #include "model/scene_profile.h"
 #include "response/biquad.h"
 
@@ -33,6 +35,16 @@ struct ImportItem {
 std::vector<ImportItem> importItems(const EqFilterText& text, int channel);
 std::vector<ImportItem> importItems(std::span<const Biquad> sections);
 std::vector<ImportItem> importItems(const PipelineConfig& config, int channel);
+
+// The form of a filter file: a .yaml or .yml name is a pipeline configuration, a file whose
+// first 512 bytes name a "biquad" and a "b0" coefficient text, anything else filter text.
+ExportFormat filterFileForm(const std::filesystem::path& path);
+
+// The items of a filter file for `channel`, read in its form; the reader's message (naming the
+// line at fault) in `error` when it cannot be read.
+std::optional<std::vector<ImportItem>> readImportItems(const std::filesystem::path& path,
+                                                       ExportFormat form, int channel,
+                                                       std::string& error);
 
 // What one item became.
 struct ImportRow {

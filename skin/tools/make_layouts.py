@@ -728,7 +728,16 @@ def main():
         ("advance_item_poweroff_delay", "${poweroff_delay}", False),
         ("advance_item_ktv", "${ktv}", False),
         ("advance_item_noise_threshold", "${noise_threshold}"),
-    ])
+        None,
+        ("advance_item_load_measurement", "${menu_load_measurement}"),
+        ("advance_item_load_target", "${menu_load_target}"),
+        ("advance_item_clear_overlays", "${menu_clear_overlays}"),
+        None,
+        ("advance_item_export_filters", "${menu_export_filters}"),
+        ("advance_item_export_biquads", "${menu_export_biquads}"),
+        ("advance_item_export_yaml", "${menu_export_yaml}"),
+        ("advance_item_import_filters", "${menu_import_filters}"),
+    ], 250)
     msg_layout()
     loading_layout()
     link_layout()

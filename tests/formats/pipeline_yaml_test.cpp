@@ -34,7 +34,7 @@ PipelineFilter combo(std::string name, PipelineFilterType type, double freq, int
     return f;
 }
 
-PipelineFilter delay(std::string name, double amount, DelayUnit unit) {
+PipelineFilter delay(std::string name, double amount, PipelineDelayUnit unit) {
     PipelineFilter f;
     f.name = std::move(name);
     f.type = PipelineFilterType::Delay;
@@ -49,7 +49,7 @@ const Biquad kSection{{0.9, -1.7, 0.8}, {1.0, -1.6, 0.7}};
 // tuner skips.
 const PipelineConfig kExpected{{peaking("peak_1", 1000, -3.5, 1.41), freeBiquad("raw", kSection),
                                 combo("xo", PipelineFilterType::LinkwitzRileyHighpass, 80, 4),
-                                delay("align", 1.25, DelayUnit::Milliseconds)},
+                                delay("align", 1.25, PipelineDelayUnit::Milliseconds)},
                                {{{0}, {"peak_1", "raw"}}, {{0, 1}, {"xo", "align"}}}};
 
 struct FormCase {
@@ -159,7 +159,7 @@ TEST(PipelineYaml, EveryFilterTypeReadsBackExactly) {
          highShelf, highpass, lowpass, combo("bh", PipelineFilterType::ButterworthHighpass, 40, 3),
          combo("bl", PipelineFilterType::ButterworthLowpass, 120, 5),
          combo("lrl", PipelineFilterType::LinkwitzRileyLowpass, 2500, 8),
-         delay("d", 480, DelayUnit::Samples), gain},
+         delay("d", 480, PipelineDelayUnit::Samples), gain},
         {{{2}, {"p", "f", "low shelf"}},
          {{0, 3}, {"hs", "hp", "lp", "bh", "bl", "lrl", "d", "trim"}},
          {{1}, {}}}};

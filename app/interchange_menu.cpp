@@ -1,0 +1,153 @@
+#include "app/interchange_menu.h"
+
+#include <QFileInfo>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/debug_log.h"
+#include "dialogs/msg_wnd.h"
+#include "formats/measurement_text.h"
+#include "formats/target_curve.h"
+#include "formats/tune_import.h"
+#include "manager/equalizer_manager.h"
+#include "manager/user_prompt.h"
+#include "model/atomic_file.h"
+#include "response/channel_response.h"
+
+namespace oberin {
+namespace {
+
+// Imported filters further from the file's curve than this are refused.
+constexpr double kImportLimitDb = 0.5;
+
+std::filesystem::path toPath(const QString& s) {
+    return std::filesystem::path(s.toStdU16String());
+}
+
+std::string fileName(const QString& path) {
+    return QFileInfo(path).fileName().toStdString();
+}
+
+}  // namespace
+
+void InterchangeMenu::addRoutes(ui::RouteTable& menuRoutes) {
+    const QStringList click{ui::notify::kClick};
+    const auto on = [&](const char* item, std::function<void()> action) {
+        menuRoutes.add(click, ui::NameMatch::Is, {QLatin1String(item)},
+                       [action = std::move(action)](const ui::Notification&) { action(); });
+    };
+    on("advance_item_load_measurement", [this] { loadMeasurement(); });
+    on("advance_item_load_target", [this] { loadTarget(); });
+    on("advance_item_clear_overlays", [this] { clearOverlays(); });
+    on("advance_item_export_filters", [this] { exportFilters(ExportFormat::FilterText); });
+    on("advance_item_export_biquads", [this] { exportFilters(ExportFormat::BiquadText); });
+    on("advance_item_export_yaml", [this] { exportFilters(ExportFormat::PipelineYaml); });
+    on("advance_item_import_filters", [this] { importFilters(); });
+}
+
+void InterchangeMenu::loadMeasurement() {
+    const QString path = chooser().openPath(setup_.window, ProfileKind::Measurement);
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto read = readMeasurementFile(toPath(path));
+    if (!read) {
+        setup_.prompt->tell("${tips}", fileName(path) + ": " + read.error);
+        return;
+    }
+    EqualizerManager& m = *setup_.manager;
+    OLOG("measurement %s for channel %d\n", qPrintable(path), m.currentChannel());
+    m.graph().overlays().setMeasurement(
+        m.currentChannel(), measurementDbAt(*read.value, StandardFrequencyGrid()), fileName(path));
+    m.refreshAll();
+}
+
+void InterchangeMenu::loadTarget() {
+    const QString path = chooser().openPath(setup_.window, ProfileKind::Target);
+    if (path.isEmpty()) {
+        return;
+    }
+    const auto read = readTargetCurveFile(toPath(path));
+    if (!read) {
+        setup_.prompt->tell("${tips}", fileName(path) + ": " + read.error);
+        return;
+    }
+    EqualizerManager& m = *setup_.manager;
+    m.graph().overlays().setTarget(
+        m.currentChannel(), targetDbAt(*read.value, StandardFrequencyGrid()), fileName(path));
+    m.refreshAll();
+}
+
+void InterchangeMenu::clearOverlays() {
+    EqualizerManager& m = *setup_.manager;
+    m.graph().overlays().clear(m.currentChannel());
+    m.refreshAll();
+}
+
+void InterchangeMenu::exportFilters(ExportFormat format) {
+    const ProfileKind kind = format == ExportFormat::FilterText   ? ProfileKind::FilterText
+                             : format == ExportFormat::BiquadText ? ProfileKind::Biquads
+                                                                  : ProfileKind::Yaml;
+    const QString path = chooser().savePath(setup_.window, kind);
+    if (path.isEmpty()) {
+        return;
+    }
+    EqualizerManager& m = *setup_.manager;
+    const ExportedText out = exportTune(m.data().live, {format, {m.currentChannel()}, true});
+    if (!out.error.empty() || !writeFileAtomically(toPath(path), out.text)) {
+        setup_.prompt->tell("${tips}", out.error.empty() ? "${profile_create_error}" : out.error);
+        return;
+    }
+    std::string said = "${export_done} " + fileName(path);
+    if (format == ExportFormat::FilterText) {
+        char deviation[64];
+        std::snprintf(deviation, sizeof deviation, "%.3f dB", out.worstDeviationDb);
+        said += "\n${export_deviation} " + std::string(deviation);
+    }
+    setup_.prompt->tell("${tips}", said);
+}
+
+void InterchangeMenu::importFilters() {
+    const QString path = chooser().openPath(setup_.window, ProfileKind::FilterText);
+    if (path.isEmpty()) {
+        return;
+    }
+    EqualizerManager& m = *setup_.manager;
+    const int channel = m.currentChannel();
+    std::string error;
+    const auto items = readImportItems(toPath(path), filterFileForm(toPath(path)), channel, error);
+    if (!items) {
+        setup_.prompt->tell("${tips}", fileName(path) + ": " + error);
+        return;
+    }
+    const ImportPlan plan = planImport(m.data().live, channel, *items, kImportLimitDb);
+    if (plan.rows.empty()) {
+        setup_.prompt->tell("${tips}", "${import_nothing}");
+        return;
+    }
+    // What each filter became, then whether to take them: one step, sent as its difference.
+    QString text = QStringLiteral("${import_tips}");
+    for (const ImportRow& row : plan.rows) {
+        char worst[32];
+        std::snprintf(worst, sizeof worst, " (%.2f dB)", row.worstDb);
+        text += QStringLiteral("\n") + QString::fromStdString(row.what) + QStringLiteral(": ") +
+                QString::fromStdString(row.refused ? "${import_refused} " + row.reason
+                                                   : row.became + worst);
+    }
+    if (plan.accepted == 0) {
+        CMsgWnd::ask(setup_.window, QStringLiteral("${import_title}"), text,
+                     {QStringLiteral("${confirm}")});
+        return;
+    }
+    const int take = CMsgWnd::ask(setup_.window, QStringLiteral("${import_title}"), text,
+                                  {QStringLiteral("${import_apply}"), QStringLiteral("${cancel}")});
+    if (take == 1) {
+        m.takeTune(*plan.result, "${tune_step_import}");
+        if (setup_.historyChanged) {
+            setup_.historyChanged();
+        }
+    }
+}
+
+}  // namespace oberin

@@ -1,0 +1,114 @@
+// Other tools' files in the real window: a measurement and a target shown over the current
+// output's curve with a legend, the output's filters exported and imported back as one step of
+// the history that reaches the unit.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTextStream>
+#include <cmath>
+#include <string>
+
+#include "device/value_encoding.h"
+#include "graph/ui_equalizer.h"
+#include "manager/equalizer_manager.h"
+#include "tests/app/simulated_window.h"
+#include "tests/support/question_answerer.h"
+#include "tests/support/queued_file_chooser.h"
+#include "ui/window_message.h"
+
+namespace oberin {
+namespace {
+
+using test::waitFor;
+
+class InterchangeWindow : public ::testing::Test,
+                          protected test::QueuedChooserHolder,
+                          protected test::SimulatedWindow {
+protected:
+    InterchangeWindow()
+        : test::SimulatedWindow({.unitOnSystemClock = true, .fileChooser = &chooser}) {}
+
+    void menu(const char* item) {
+        postWindowMessage(window.get(), msg::kMenuCommand, 0, QString::fromLatin1(item));
+    }
+    QString writeFile(const char* name, const QString& text) {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        QTextStream(&f) << text;
+        return path;
+    }
+    // Runs a menu item that asks for one file, answering with `path`.
+    void withFile(const char* item, const QString& path) {
+        chooser.paths = {path};
+        const int asked = chooser.asked;
+        menu(item);
+        ASSERT_TRUE(waitFor([&] { return chooser.asked > asked; }));
+        QTest::qWait(20);
+    }
+    UIEqualizer* graph() {
+        return qobject_cast<UIEqualizer*>(window->control(QStringLiteral("equalizer")));
+    }
+    float unitGain(int b) {
+        return decodeEqBand(unit->state().settings.scenes[0].outputs[0].bands[b]).gain;
+    }
+};
+
+TEST_F(InterchangeWindow, AMeasurementAndATargetShowOverTheCurveWithALegend) {
+    QString rows = QStringLiteral("* a measurement export\n* Freq(Hz), SPL(dB), Phase(degrees)\n");
+    for (int hz = 20; hz <= 20000; hz = hz * 5 / 4 + 1) {
+        rows += QStringLiteral("%1, %2, 0\n").arg(hz).arg(hz < 200 ? 92.0 : 86.0);
+    }
+    test::QuestionAnswerer answerer;
+    withFile("advance_item_load_measurement", writeFile("front left.txt", rows));
+    ASSERT_TRUE(answerer.shown.empty()) << answerer.shown[0].text.toStdString();
+    ASSERT_EQ(graph()->overlays().all().size(), 2u);  // measured and predicted
+    withFile("advance_item_load_target", writeFile("house.txt", "20 3\n200 0\n20000 -2\n"));
+    graph()->grab();
+    EXPECT_EQ(graph()->legendRows().size(), 3u);
+
+    // A file that is no measurement says which line is wrong and changes nothing.
+    withFile("advance_item_load_measurement", writeFile("bad.txt", "20, 80\n10, 81\n"));
+    ASSERT_TRUE(waitFor([&] { return !answerer.shown.empty(); }));
+    EXPECT_TRUE(answerer.shown[0].text.contains(QStringLiteral("line 2")))
+        << answerer.shown[0].text.toStdString();
+    EXPECT_EQ(graph()->overlays().all().size(), 3u);
+
+    menu("advance_item_clear_overlays");
+    ASSERT_TRUE(waitFor([&] { return graph()->overlays().all().empty(); }));
+}
+
+TEST_F(InterchangeWindow, FiltersExportedAndImportedBackAreOneStepThatReachesTheUnit) {
+    ASSERT_TRUE(connect());
+    live().bands[0][9].gain = -5.0f;
+    live().channels[0].bypass = 0;
+    window->manager().refreshAll();
+    const QString exported = dir.filePath(QStringLiteral("ch1.txt"));
+    {
+        test::QuestionAnswerer answerer;
+        withFile("advance_item_export_filters", exported);
+        ASSERT_TRUE(waitFor([&] { return !answerer.shown.empty(); }));
+        EXPECT_TRUE(answerer.shown[0].text.contains(QStringLiteral("0.000 dB")))
+            << answerer.shown[0].text.toStdString();
+    }
+    QFile f(exported);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("ON PK Fc 160.0 Hz Gain -5.00 dB"));
+
+    live().bands[0][9].gain = 0.0f;
+    window->manager().refreshAll();
+    window->manager().restartHistory();
+    test::QuestionAnswerer answerer;  // Apply
+    withFile("advance_item_import_filters", exported);
+    ASSERT_TRUE(waitFor([&] { return !answerer.shown.empty(); }));
+    EXPECT_TRUE(answerer.shown[0].text.contains(QStringLiteral("band 10: 160 Hz -5.0 dB")))
+        << answerer.shown[0].text.toStdString();
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(9) + 5.0f) < 0.05f; }));
+    EXPECT_EQ(live().bands[0][9].gain, -5.0f);
+    EXPECT_EQ(window->manager().history().undoLabel(), "${tune_step_import}");
+    ASSERT_TRUE(window->manager().undo());
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(9)) < 0.05f; }));
+}
+
+}  // namespace
+}  // namespace oberin
