@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 #include "model/scene_name.h"
 #include "ui/keyed_text.h"
@@ -66,7 +67,12 @@ CSnapshotWnd::CSnapshotWnd(QWidget* owner, SnapshotActions& actions)
                      }
                  });
     if (auto* name = qobject_cast<QLineEdit*>(control(QStringLiteral("snapshot_name")))) {
-        connect(name, &QLineEdit::returnPressed, this, [this] { keepCurrent(); });
+        // What a user does first is name and keep the tune: typing goes there at once, and
+        // Return is the keep button (the dialog's default, so it fires once).
+        name->setFocus(Qt::OtherFocusReason);
+    }
+    if (auto* keep = qobject_cast<QPushButton*>(control(QStringLiteral("snapshot_take")))) {
+        keep->setDefault(true);
     }
     if (list_ != nullptr) {
         list_->setSelectionMode(QAbstractItemView::SingleSelection);
