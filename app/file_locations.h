@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 
 namespace oberin {
 
@@ -18,6 +19,11 @@ struct FileLocations {
 
 // Needs the application name set (QCoreApplication::setApplicationName), not the application.
 FileLocations chooseFileLocations(const QString& workingDir);
+
+// A path the user chose in a dialog as the standard library takes it, whatever its characters.
+inline std::filesystem::path toPath(const QString& s) {
+    return std::filesystem::path(s.toStdU16String());
+}
 
 // The user's folders for this application (created by whoever first writes into them).
 QString userConfigDir();

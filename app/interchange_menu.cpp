@@ -1,4 +1,5 @@
 #include "app/interchange_menu.h"
+#include "app/file_locations.h"
 
 #include <QFileInfo>
 #include <filesystem>
@@ -20,10 +21,6 @@ namespace {
 
 // Imported filters further from the file's curve than this are refused.
 constexpr double kImportLimitDb = 0.5;
-
-std::filesystem::path toPath(const QString& s) {
-    return std::filesystem::path(s.toStdU16String());
-}
 
 std::string fileName(const QString& path) {
     return QFileInfo(path).fileName().toStdString();

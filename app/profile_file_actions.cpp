@@ -1,4 +1,5 @@
 #include "app/profile_file_actions.h"
+#include "app/file_locations.h"
 
 #include <QMetaObject>
 #include <chrono>
@@ -25,10 +26,6 @@
 
 namespace oberin {
 namespace {
-
-std::filesystem::path toPath(const QString& s) {
-    return std::filesystem::path(s.toStdU16String());
-}
 
 // How a whole-unit load ended: the unit took the file, refused some settings (and kept the
 // others), or went away or fell silent part-way and holds part of it.

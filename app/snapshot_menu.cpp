@@ -1,4 +1,5 @@
 #include "app/snapshot_menu.h"
+#include "app/file_locations.h"
 
 #include <filesystem>
 #include <memory>
@@ -21,10 +22,6 @@ namespace oberin {
 namespace {
 
 using Slot = TuneSnapshots::Slot;
-
-std::filesystem::path toPath(const QString& s) {
-    return std::filesystem::path(s.toStdU16String());
-}
 
 // A stored scene as a tune to play live: its outputs, bands, crossovers, links and routing,
 // with the live setting's volumes, source and threshold, which a stored scene does not carry.

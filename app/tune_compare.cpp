@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/file_locations.h"
 #include "app/job_thread.h"
 #include "app/resume_sending.h"
 #include "common/debug_log.h"
@@ -30,7 +31,7 @@ constexpr const char* kUnitReadStep = "${tune_step_unit_read}";
 // unit's steps and with the connected unit's identity, as a load would make it.
 ProfileResult readTune(const QString& path, const EqualizerData& window, SceneProfile& tune,
                        std::vector<ValueWarning>& held) {
-    const std::filesystem::path file(path.toStdU16String());
+    const std::filesystem::path file = toPath(path);
     ProfileResult read = ProfileResult::Ok;
     if (QFileInfo(path).suffix().compare(QStringLiteral("wpf"), Qt::CaseInsensitive) == 0) {
         auto whole = std::make_unique<EqualizerData>(window);
