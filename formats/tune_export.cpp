@@ -93,9 +93,11 @@ ExportedText exportFilterText(const SceneProfile& tune, const std::vector<int>& 
                                        sectionsCurveDb(biquadsOf(channelSections(tune, c)))));
         file.groups.push_back(std::move(group));
     }
-    file.header = {std::string(kTitle) + " " +
-                       (channels.size() == 1 ? channelName(channels.front()) : "CH1-CH6"),
-                   deviationLine(out.worstDeviationDb)};
+    std::string names;
+    for (const int c : channels) {
+        names += (names.empty() ? "" : ", ") + channelName(c);
+    }
+    file.header = {std::string(kTitle) + " " + names, deviationLine(out.worstDeviationDb)};
     out.text = eqFilterText(file);
     return out;
 }
