@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -89,6 +90,9 @@ struct LogState {
     LogFile file;
     // Whole lines written since the last flush.
     std::string pending;
+    // Each thread's line so far, held until its end comes, so a line written in parts never
+    // takes in another thread's line.
+    std::map<std::thread::id, std::string> unfinished;
     bool echo = true;
     int counter = 0;
     // The flusher: started when the log is first switched on, ended with the process.
@@ -107,6 +111,8 @@ struct LogState {
         if (flusher.joinable()) {
             flusher.join();
         }
+        std::lock_guard lock(mutex);
+        flushAll();
     }
 
     // Under the lock.
@@ -120,6 +126,15 @@ struct LogState {
         pending.clear();
         counter = 0;
         unflushed = false;
+    }
+
+    // Under the lock: the file is about to close, so lines still unfinished go out as they are.
+    void flushAll() {
+        for (auto& [thread, text] : unfinished) {
+            pending += text;
+        }
+        unfinished.clear();
+        flush();
     }
 
     void runFlusher() {
@@ -148,10 +163,23 @@ void emit(const std::string& text) {
     if (!s.file) {
         return;
     }
-    if (s.echo) {
-        std::fwrite(text.data(), 1, text.size(), stdout);
+    auto line = s.unfinished.find(std::this_thread::get_id());
+    std::string whole = line == s.unfinished.end() ? text : line->second + text;
+    const std::size_t end = whole.rfind('\n');
+    if (end == std::string::npos) {
+        s.unfinished[std::this_thread::get_id()] = std::move(whole);
+        return;
     }
-    s.pending += text;
+    if (end + 1 < whole.size()) {
+        s.unfinished[std::this_thread::get_id()] = whole.substr(end + 1);
+        whole.resize(end + 1);
+    } else if (line != s.unfinished.end()) {
+        s.unfinished.erase(line);
+    }
+    if (s.echo) {
+        std::fwrite(whole.data(), 1, whole.size(), stdout);
+    }
+    s.pending += whole;
     if (++s.counter >= kMessagesPerFlush) {
         s.flush();
     } else if (!s.unflushed) {
@@ -166,7 +194,7 @@ void emit(const std::string& text) {
 bool enable(const std::filesystem::path& file, bool echoToStdout) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.flush();
+    s.flushAll();
     // Closed first: this process's own hold on the same file must not keep it from starting afresh.
     s.file = LogFile();
     s.file = LogFile(file);
@@ -209,7 +237,7 @@ bool enableFromSwitchFile(const std::filesystem::path& switchDir,
 void disable() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    s.flush();
+    s.flushAll();
     s.file = LogFile();
 }
 

@@ -168,6 +168,24 @@ TEST_F(DebugLogTest, LinesFromManyThreadsStayWhole) {
     EXPECT_EQ(count, 2000);
 }
 
+// A line written in parts (a value, then its end) stays one line while another thread logs
+// between the parts; a part never ended still reaches the file when the log closes.
+TEST_F(DebugLogTest, ALineWrittenInPartsTakesInNoOtherThreadsLine) {
+    ASSERT_TRUE(debug_log::enable(dir_ / "save.log", false));
+    OLOG("Serial Number String: (83) SIM-0001");
+    std::thread([] { OLOG("McuCmdThread start\n"); }).join();
+    OLOG("\n");
+    OLOG("noise[0]=(1.0),");
+    std::thread([] { OLOG("other\nhalf"); }).join();
+    OLOG("noise[1]=(2.0),\nlast part");
+    EXPECT_EQ(readLog(),
+              "McuCmdThread start\n"
+              "Serial Number String: (83) SIM-0001\n"
+              "other\n"
+              "noise[0]=(1.0),noise[1]=(2.0),\n"
+              "halflast part");
+}
+
 // Runs the log writer as a second process, appending `count` lines tagged `tag` to `file`; returns
 // its process id.
 pid_t startWriter(const fs::path& file, const std::string& tag, int count) {
