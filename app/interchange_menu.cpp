@@ -43,20 +43,77 @@ void InterchangeMenu::addRoutes(ui::RouteTable& menuRoutes) {
     on("advance_item_import_filters", [this] { importFilters(); });
 }
 
+std::string InterchangeMenu::showMeasurement(int channel, const QString& path) {
+    const auto read = readMeasurementFile(toPath(path));
+    if (!read) {
+        return fileName(path) + ": " + read.error;
+    }
+    OLOG("measurement %s for channel %d\n", qPrintable(path), channel);
+    const auto grid = StandardFrequencyGrid();
+    setup_.manager->graph().overlays().setMeasurement(
+        channel,
+        {measurementDbAt(*read.value, grid), read.value->phaseDeg.empty()
+                                                 ? std::vector<double>{}
+                                                 : measurementPhaseAt(*read.value, grid)},
+        fileName(path));
+    files_.measurement[static_cast<std::size_t>(channel)] = path;
+    return {};
+}
+
+std::string InterchangeMenu::showTarget(int channel, const QString& path) {
+    const auto read = readTargetCurveFile(toPath(path));
+    if (!read) {
+        return fileName(path) + ": " + read.error;
+    }
+    setup_.manager->graph().overlays().setTarget(
+        channel, targetDbAt(*read.value, StandardFrequencyGrid()), fileName(path));
+    files_.target[static_cast<std::size_t>(channel)] = path;
+    return {};
+}
+
+void InterchangeMenu::rememberFiles() {
+    if (!setup_.configDir.isEmpty() && !writeOverlayFiles(setup_.configDir, files_)) {
+        OLOG("the files shown over the outputs could not be remembered\n");
+    }
+}
+
+void InterchangeMenu::restoreFiles() {
+    if (setup_.configDir.isEmpty()) {
+        return;
+    }
+    const OverlayFiles saved = readOverlayFiles(setup_.configDir);
+    files_ = {};
+    for (int c = 0; c < kOutputChannels; ++c) {
+        const auto i = static_cast<std::size_t>(c);
+        for (const auto& [path, show] :
+             {std::pair{saved.measurement[i], &InterchangeMenu::showMeasurement},
+              std::pair{saved.target[i], &InterchangeMenu::showTarget}}) {
+            if (path.isEmpty()) {
+                continue;
+            }
+            const std::string error = (this->*show)(c, path);
+            if (!error.empty()) {
+                OLOG("not shown again: %s\n", error.c_str());
+            }
+        }
+    }
+    if (files_ != saved) {
+        rememberFiles();
+    }
+    setup_.manager->refreshAll();
+}
+
 void InterchangeMenu::loadMeasurement() {
     const QString path = chooser().openPath(setup_.window, ProfileKind::Measurement);
     if (path.isEmpty()) {
         return;
     }
-    const auto read = readMeasurementFile(toPath(path));
-    if (!read) {
-        setup_.prompt->tell("${tips}", fileName(path) + ": " + read.error);
+    EqualizerManager& m = *setup_.manager;
+    if (const std::string error = showMeasurement(m.currentChannel(), path); !error.empty()) {
+        setup_.prompt->tell("${tips}", error);
         return;
     }
-    EqualizerManager& m = *setup_.manager;
-    OLOG("measurement %s for channel %d\n", qPrintable(path), m.currentChannel());
-    m.graph().overlays().setMeasurement(
-        m.currentChannel(), measurementDbAt(*read.value, StandardFrequencyGrid()), fileName(path));
+    rememberFiles();
     m.refreshAll();
 }
 
@@ -65,20 +122,21 @@ void InterchangeMenu::loadTarget() {
     if (path.isEmpty()) {
         return;
     }
-    const auto read = readTargetCurveFile(toPath(path));
-    if (!read) {
-        setup_.prompt->tell("${tips}", fileName(path) + ": " + read.error);
+    EqualizerManager& m = *setup_.manager;
+    if (const std::string error = showTarget(m.currentChannel(), path); !error.empty()) {
+        setup_.prompt->tell("${tips}", error);
         return;
     }
-    EqualizerManager& m = *setup_.manager;
-    m.graph().overlays().setTarget(
-        m.currentChannel(), targetDbAt(*read.value, StandardFrequencyGrid()), fileName(path));
+    rememberFiles();
     m.refreshAll();
 }
 
 void InterchangeMenu::clearOverlays() {
     EqualizerManager& m = *setup_.manager;
     m.graph().overlays().clear(m.currentChannel());
+    files_.measurement[static_cast<std::size_t>(m.currentChannel())].clear();
+    files_.target[static_cast<std::size_t>(m.currentChannel())].clear();
+    rememberFiles();
     m.refreshAll();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/overlay_files.h"
 #include "app/profile_file_chooser.h"
 #include "formats/tune_export.h"
 #include "ui/route_table.h"
@@ -26,11 +27,17 @@ public:
         ProfileFileChooser* chooser = nullptr;
         // The history changed (its buttons show the steps).
         std::function<void()> historyChanged;
+        // Where "config.ini" keeps the files shown over each output.
+        QString configDir;
     };
 
     explicit InterchangeMenu(const Setup& setup) : setup_(setup) {}
 
     void addRoutes(ui::RouteTable& menuRoutes);
+
+    // Shows again the files the last session showed; a file gone or no longer readable is
+    // forgotten.
+    void restoreFiles();
 
     void loadMeasurement();
     void loadTarget();
@@ -40,9 +47,14 @@ public:
 
 private:
     ProfileFileChooser& chooser() { return setup_.chooser ? *setup_.chooser : dialogs_; }
+    // Reads and shows a file over `channel`; the error when it cannot.
+    std::string showMeasurement(int channel, const QString& path);
+    std::string showTarget(int channel, const QString& path);
+    void rememberFiles();
 
     Setup setup_;
     DialogFileChooser dialogs_;
+    OverlayFiles files_;
 };
 
 }  // namespace oberin

@@ -143,7 +143,8 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                                 history_->refresh();
                             }});
     interchangeMenu_ = std::make_unique<InterchangeMenu>(InterchangeMenu::Setup{
-        this, manager_.get(), prompt_.get(), options.fileChooser, [this] { history_->refresh(); }});
+        this, manager_.get(), prompt_.get(), options.fileChooser, [this] { history_->refresh(); },
+        options.configDir});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -172,6 +173,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     setFixedSize(declaredSize_);
 
     optionMenu_->selectSavedLanguage();
+    interchangeMenu_->restoreFiles();
     ui::retranslate(this);
     showConnectionState(UnitConnection::State::Disconnected);
     // The window opens with the focus on itself, not on the first typing field (the main

@@ -33,9 +33,11 @@ double meanLevel(std::span<const double> db) {
 
 }  // namespace
 
-void ChannelOverlays::setMeasurement(int channel, std::vector<double> dbOnGrid, std::string name) {
+void ChannelOverlays::setMeasurement(int channel, OnGrid measured, std::string name) {
     if (valid(channel)) {
-        channels_[static_cast<std::size_t>(channel)].measuredDb = std::move(dbOnGrid);
+        channels_[static_cast<std::size_t>(channel)].measuredDb = std::move(measured.db);
+        channels_[static_cast<std::size_t>(channel)].measuredPhaseDeg =
+            std::move(measured.phaseDeg);
         channels_[static_cast<std::size_t>(channel)].measurementName = std::move(name);
     }
 }

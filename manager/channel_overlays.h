@@ -14,15 +14,20 @@ namespace oberin {
 // position, the response the output's filters then predict, and a target curve; each on the
 // standard grid.
 struct ChannelAcoustics {
-    std::vector<double> measuredDb;  // empty: no measurement
-    std::string measurementName;     // the file it came from, for the user
-    std::vector<double> targetDb;    // empty: no target
+    std::vector<double> measuredDb;        // empty: no measurement
+    std::vector<double> measuredPhaseDeg;  // empty: the measurement has no phase
+    std::string measurementName;           // the file it came from, for the user
+    std::vector<double> targetDb;          // empty: no target
     std::string targetName;
 };
 
 class ChannelOverlays {
 public:
-    void setMeasurement(int channel, std::vector<double> dbOnGrid, std::string name);
+    struct OnGrid {
+        std::vector<double> db;
+        std::vector<double> phaseDeg;  // empty: none
+    };
+    void setMeasurement(int channel, OnGrid measured, std::string name);
     void setTarget(int channel, std::vector<double> dbOnGrid, std::string name);
     void clear(int channel);
     const ChannelAcoustics& of(int channel) const;

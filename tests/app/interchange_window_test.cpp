@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/overlay_files.h"
 #include "device/value_encoding.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
@@ -74,8 +75,23 @@ TEST_F(InterchangeWindow, AMeasurementAndATargetShowOverTheCurveWithALegend) {
         << answerer.shown[0].text.toStdString();
     EXPECT_EQ(graph()->overlays().all().size(), 3u);
 
+    // The files come back with the tune at the next start; cleared, they stay away.
+    reopen();
+    EXPECT_EQ(graph()->overlays().all().size(), 3u);
     menu("advance_item_clear_overlays");
     ASSERT_TRUE(waitFor([&] { return graph()->overlays().all().empty(); }));
+    reopen();
+    EXPECT_TRUE(graph()->overlays().all().empty());
+}
+
+TEST_F(InterchangeWindow, AFileGoneSinceTheLastSessionIsForgotten) {
+    const QString target = writeFile("house.txt", "20 3\n20000 -2\n");
+    withFile("advance_item_load_target", target);
+    ASSERT_EQ(graph()->overlays().all().size(), 1u);
+    ASSERT_TRUE(QFile::remove(target));
+    reopen();
+    EXPECT_TRUE(graph()->overlays().all().empty());
+    EXPECT_TRUE(readOverlayFiles(dir.path()).target[0].isEmpty());
 }
 
 TEST_F(InterchangeWindow, FiltersExportedAndImportedBackAreOneStepThatReachesTheUnit) {

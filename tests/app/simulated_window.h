@@ -35,8 +35,9 @@ struct SimulatedWindowSetup {
 // unless the setup says otherwise, with the unit's reports routed through `sink` as in the
 // application.
 struct SimulatedWindow {
-    explicit SimulatedWindow(const SimulatedWindowSetup& setup = {})
-        : unit(std::make_shared<sim::SimUnit>(
+    explicit SimulatedWindow(const SimulatedWindowSetup& given = {})
+        : setup(given),
+          unit(std::make_shared<sim::SimUnit>(
               setup.unitOnSystemClock ? systemClock() : static_cast<Clock&>(unitClock),
               setup.timing)),
           link(std::make_unique<sim::SimTransport>(unit), setup.simulated ? unit.get() : nullptr,
@@ -44,10 +45,20 @@ struct SimulatedWindow {
         unit->setIdentity(setup.identity);
         ui::LanguageManager::instance().select(QStringLiteral("en"));
         link.device().setEventSink(&sink);
+        open();
+    }
+    // The window as the application makes it at start, over the same folders.
+    void open() {
         window = std::make_unique<CMainWnd>(
             MainWndOptions{dir.path(), setup.simulated, &clock, &sink.events(), setup.fileChooser,
                            backupDir()},
             link);
+    }
+    // The program closed and started again.
+    void reopen() {
+        window->close();
+        window.reset();
+        open();
     }
     ~SimulatedWindow() {
         window->close();
@@ -68,6 +79,7 @@ struct SimulatedWindow {
     // Where the window writes its automatic backups (nothing there until the first).
     QString backupDir() const { return dir.filePath(QStringLiteral("backups")); }
 
+    SimulatedWindowSetup setup;
     QTemporaryDir dir;
     FakeClock clock;
     FakeClock unitClock;

@@ -21,7 +21,7 @@ TEST(ChannelOverlaysTest, TheMeasurementSitsAtTheTargetsLevelAndThePredictionAdd
         measured[i] = grid[i] > 1000 ? 91.0 : 85.0;
     }
     ChannelOverlays& overlays = f.manager->graph().overlays();
-    overlays.setMeasurement(0, measured, "front left.txt");
+    overlays.setMeasurement(0, {measured, {}}, "front left.txt");
     overlays.setTarget(0, std::vector<double>(grid.size(), -2.0), "house.txt");
     f.manager->data().live.bands[0][20].gain = -6.0f;  // band 21 at 1250 Hz
     f.manager->refreshAll();
