@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/advance_menu.h"
+#include "app/analysis_menu.h"
 #include "app/automatic_backup.h"
 #include "app/file_locations.h"
 #include "app/focus_order.h"
@@ -142,9 +143,10 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
                                 ab_->refresh();
                                 history_->refresh();
                             }});
-    interchangeMenu_ = std::make_unique<InterchangeMenu>(InterchangeMenu::Setup{
-        this, manager_.get(), prompt_.get(), options.fileChooser, [this] { history_->refresh(); },
-        options.configDir});
+    interchangeMenu_ = std::make_unique<InterchangeMenu>(
+        InterchangeMenu::Setup{this, manager_.get(), prompt_.get(), options.fileChooser,
+                               [this] { history_->refresh(); }, options.configDir});
+    analysisMenu_ = std::make_unique<AnalysisMenu>(this, *manager_);
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -191,6 +193,7 @@ CMainWnd::~CMainWnd() {
     tuneCompare_.reset();
     snapshotMenu_.reset();
     interchangeMenu_.reset();
+    analysisMenu_.reset();
     advanceMenu_.reset();
     manager_.reset();
 }
@@ -263,6 +266,7 @@ void CMainWnd::buildRoutes() {
     tuneCompare_->addRoutes(menuRoutes_);
     snapshotMenu_->addRoutes(menuRoutes_);
     interchangeMenu_->addRoutes(menuRoutes_);
+    analysisMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
     optionMenu_->addRoutes(menuRoutes_);
     menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,

@@ -34,6 +34,7 @@ class SceneMenu;
 class TuneCompare;
 class SnapshotMenu;
 class InterchangeMenu;
+class AnalysisMenu;
 class UIEqualizerView;
 class UpgradeFlow;
 class WholeUnitReading;
@@ -92,6 +93,8 @@ public:
     ui::RouteTable& routes() { return routes_; }
     ui::RouteTable& menuRoutes() { return menuRoutes_; }
     EqualizerManager& manager() { return *manager_; }
+    // Advanced > Phase and sum…, and its window while open.
+    AnalysisMenu& analysisMenu() { return *analysisMenu_; }
     AbControls& abControls() { return *ab_; }
     AdvanceMenu& advanceMenu() { return *advanceMenu_; }
     OptionMenu& optionMenu() { return *optionMenu_; }
@@ -158,6 +161,7 @@ private:
     std::unique_ptr<TuneCompare> tuneCompare_;
     std::unique_ptr<SnapshotMenu> snapshotMenu_;
     std::unique_ptr<InterchangeMenu> interchangeMenu_;
+    std::unique_ptr<AnalysisMenu> analysisMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     std::unique_ptr<UpgradeFlow> upgrades_;
     std::unique_ptr<OptionMenu> optionMenu_;

@@ -574,6 +574,27 @@ def snapshots_layout():
     dialog("snapshots", "SnapshotWnd", body, 520, 520, title="${snapshots_title}")
 
 
+def analysis_layout():
+    # Outputs alone or summed, in level, phase or group delay; the graph is put into
+    # "analysis_plot" by the window.
+    view = combo("analysis_view", ["${analysis_magnitude}", "${analysis_phase}",
+                                   "${analysis_group_delay}"])
+    view.set("focusPolicy", Enum("Qt::StrongFocus"))
+    outputs = [check(f"analysis_ch{i + 1}", f"CH{i + 1}") for i in range(6)]
+    for box in outputs:
+        box.set("focusPolicy", Enum("Qt::StrongFocus"))
+    plot = Widget("QFrame", "analysis_plot", layout=vbox(margins=(0, 0, 0, 0), spacing=0))
+    plot.set("minimumSize", Size(640, 360))
+    body = panel(None, vbox(
+        Widget("QWidget", None, layout=hbox(
+            label("${analysis_show}", cls="groupLabel"), view.fixed(150, 26),
+            Spacer(), label("${analysis_outputs}", cls="groupLabel"), *outputs, spacing=8)),
+        plot,
+        label("", "analysis_note", cls="messageText", wordWrap=True),
+        margins=(16, 12, 16, 14), spacing=10, stretch="0,1,0"), cls="dialogBody")
+    dialog("analysis", "AnalysisWnd", body, 760, 520, title="${analysis_title}")
+
+
 def update_fw_layout():
     edit = Widget("QLineEdit", "file_path_edt")
     edit.set("placeholderText", "${update_choose_file}")
@@ -732,6 +753,7 @@ def main():
         ("advance_item_load_measurement", "${menu_load_measurement}"),
         ("advance_item_load_target", "${menu_load_target}"),
         ("advance_item_clear_overlays", "${menu_clear_overlays}"),
+        ("advance_item_analysis", "${menu_analysis}"),
         None,
         ("advance_item_export_filters", "${menu_export_filters}"),
         ("advance_item_export_biquads", "${menu_export_biquads}"),
@@ -750,6 +772,7 @@ def main():
     auto_cal_layout()
     update_fw_layout()
     force_update_layout()
+    analysis_layout()
 
 
 if __name__ == "__main__":

@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QTextStream>
 #include <cmath>
 #include <string>
 
+#include "app/analysis_menu.h"
 #include "app/overlay_files.h"
 #include "device/value_encoding.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
+#include "response/channel_response.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/question_answerer.h"
 #include "tests/support/queued_file_chooser.h"
@@ -124,6 +127,67 @@ TEST_F(InterchangeWindow, FiltersExportedAndImportedBackAreOneStepThatReachesThe
     EXPECT_EQ(window->manager().history().undoLabel(), "${tune_step_import}");
     ASSERT_TRUE(window->manager().undo());
     ASSERT_TRUE(waitFor([&] { return std::fabs(unitGain(9)) < 0.05f; }));
+}
+
+// A measurement of a speaker whose sound arrives 1 ms late, with its phase.
+QString delayedMeasurement() {
+    QString rows = QStringLiteral("* Freq(Hz), SPL(dB), Phase(degrees)\n");
+    for (double hz = 10; hz <= 24000; hz *= 1.02) {
+        rows += QStringLiteral("%1, 84, %2\n").arg(hz).arg(std::remainder(-0.36 * hz, 360.0));
+    }
+    return rows;
+}
+
+TEST_F(InterchangeWindow, ThePhaseAndSumWindowFollowsTheTuneAndTheMeasurements) {
+    menu("advance_item_analysis");
+    ASSERT_TRUE(waitFor([&] { return window->analysisMenu().analysisWindow() != nullptr; }));
+    CAnalysisWnd& analysis = *window->analysisMenu().analysisWindow();
+    ResponsePlot& plot = *analysis.plot();
+    ASSERT_TRUE(waitFor([&] { return analysis.isVisible() && plot.curves().size() == 1u; }));
+    EXPECT_EQ(plot.curves()[0].label, QStringLiteral("CH1"));
+
+    // With a measurement that has phase, the output alone is measured and predicted.
+    withFile("advance_item_load_measurement", writeFile("front left.frd", delayedMeasurement()));
+    analysis.setView(CAnalysisWnd::GroupDelay);
+    ASSERT_TRUE(waitFor([&] { return plot.curves().size() == 2u; }));
+    EXPECT_EQ(plot.curves()[1].label, QStringLiteral("CH1 Predicted"));
+    EXPECT_EQ(plot.axis().unit, QStringLiteral("ms"));
+    const auto grid = StandardFrequencyGrid();
+    const std::size_t at1k =
+        static_cast<std::size_t>(std::lower_bound(grid.begin(), grid.end(), 1000.0) - grid.begin());
+    EXPECT_NEAR(plot.curves()[1].values[at1k], 1.0, 0.01);
+
+    // A delay typed in the main window reaches the graph without a word to it.
+    live().channels[0].delay = 2.0f;
+    window->manager().refreshAll();
+    ASSERT_TRUE(waitFor([&] { return std::fabs(plot.curves()[1].values[at1k] - 3.0) < 0.01; }));
+
+    // A second output without a measurement: the sum is electrical, and the note says why.
+    analysis.choose({0, 1});
+    ASSERT_TRUE(waitFor([&] { return plot.curves().size() == 3u; }));
+    EXPECT_EQ(plot.curves()[2].label, QStringLiteral("Sum"));
+    const auto note = qobject_cast<QLabel*>(analysis.control(QStringLiteral("analysis_note")));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("CH2"))) << note->text().toStdString();
+
+    // Every text of the graph lies inside it, and none covers another.
+    analysis.setView(CAnalysisWnd::Phase);
+    ASSERT_TRUE(waitFor([&] { return plot.axis().unit == QStringLiteral("°"); }));
+    const auto boxes = plot.textBoxes();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(plot.rect().contains(boxes[i].second)) << boxes[i].first.toStdString();
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                << boxes[i].first.toStdString() << " / " << boxes[j].first.toStdString();
+        }
+    }
+    // The readout under the mouse names the frequency and each curve's value.
+    const QRect area = plot.plotArea();
+    const auto readout = plot.readoutAt(area.center().x());
+    ASSERT_TRUE(readout.has_value());
+    EXPECT_EQ(readout->size(), 4);
+    EXPECT_TRUE(readout->at(0).endsWith(QStringLiteral("Hz")));
+    EXPECT_FALSE(plot.readoutAt(area.left() - 5).has_value());
 }
 
 }  // namespace
