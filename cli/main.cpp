@@ -39,7 +39,7 @@ constexpr std::array kCommands = {
     CliCommand{"list", "", runList},
     CliCommand{"new", "FILE.spf|FILE.wpf", runNewProfile},
     CliCommand{"check", "FILE.spf|FILE.wpf", runCheckProfile},
-    CliCommand{"curves", "FILE.spf [--repeat N]", runCurves},
+    CliCommand{"curves", "FILE.spf [--repeat N] [--complex] [--sum 0,2]", runCurves},
     CliCommand{"diff", "A B | FILE  (two files, or the unit against FILE; .spf or .wpf)", runDiff},
     CliCommand{"export",
                "--format filters|biquad|yaml [--named] FILE.spf|FILE.wpf [--channel N] [-o OUT]",

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/curve_rows.h"
 #include "cli/language_texts.h"
 #include "cli/profile_files.h"
 #include "cli/value_warnings.h"
@@ -77,38 +78,26 @@ int runCheckProfile(const GlobalOptions&, std::span<const std::string> args) {
 }
 
 int runCurves(const GlobalOptions&, std::span<const std::string> args) {
-    long repeat = 1;
-    if (args.size() == 3 && args[1] == "--repeat") {
-        const std::string& text = args[2];
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), repeat);
-        if (ec != std::errc() || end != text.data() + text.size() || repeat < 1) {
-            std::fprintf(stderr, "--repeat needs a positive whole number\n");
-            return kExitUsage;
-        }
-    } else if (args.size() != 1) {
+    const std::optional<CurveOptions> options = parseCurveOptions(args);
+    if (!options) {
         return kExitUsage;
     }
-    if (kindOf(args[0]) != ProfileKind::Scene) {
+    if (!options->error.empty()) {
+        std::fprintf(stderr, "%s\n", options->error.c_str());
         return kExitUsage;
     }
     const auto profile = std::make_unique<SceneProfile>();
-    if (const int rc =
-            finish("curves", args[0], readSceneFile(args[0], *profile), ProfileResult::Ok);
+    if (const int rc = finish("curves", options->file, readSceneFile(options->file, *profile),
+                              ProfileResult::Ok);
         rc != 0) {
         return rc;
     }
-    for (long r = 0; r < repeat; ++r) {
+    for (long r = 0; r < options->repeat; ++r) {
         for (int c = 0; c < kOutputChannels; ++c) {
             ComputeChannelResponse(*profile, c, profile->channels[c].bypass == 1);
         }
     }
-    std::printf("channel,index,freq_hz,db\n");
-    for (int c = 0; c < kOutputChannels; ++c) {
-        for (int p = 0; p < kResponsePoints; ++p) {
-            std::printf("%d,%d,%.6f,%.6f\n", c, p, profile->curveFreq[c][p],
-                        profile->curveDb[c][p]);
-        }
-    }
+    printCurves(stdout, *profile, *options);
     return 0;
 }
 

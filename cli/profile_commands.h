@@ -13,7 +13,8 @@ int runNewProfile(const GlobalOptions& options, std::span<const std::string> arg
 // check FILE: reads a .spf or .wpf and prints "ok" or the message key of the failure; a file
 // holding values outside the unit's limits exits 1 with a line on stderr for each value.
 int runCheckProfile(const GlobalOptions& options, std::span<const std::string> args);
-// curves FILE.spf [--repeat N]: the six channel curves of a scene file as CSV.
+// curves FILE.spf [--repeat N] [--complex] [--sum LIST]: the six channel curves of a scene file
+// as CSV, with their phase and group delay, or the complex sum of some of them.
 int runCurves(const GlobalOptions& options, std::span<const std::string> args);
 
 }  // namespace oberin::cli

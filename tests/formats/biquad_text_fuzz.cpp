@@ -1,11 +1,12 @@
 // Feeds arbitrary text to the coefficient reader: accepted sections are finite and read back
-// equal from the writer's text.
+// equal from the writer's text, and import into an output without a NaN or an infinity in its
+// curve.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "formats/biquad_text.h"
-#include "tests/formats/interchange_fuzz_check.h"
+#include "tests/formats/import_fuzz_check.h"
 
 namespace {
 bool sameSections(const std::vector<oberin::Biquad>& x, const std::vector<oberin::Biquad>& y) {
@@ -34,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Parsed<std::vector<Biquad>> again = parseBiquadText(biquadText(*parsed.value));
     test::require(again && sameSections(*again.value, *parsed.value),
                   "written text reads back equal");
+    test::requireFiniteImport(importItems(*parsed.value));
     return 0;
 }

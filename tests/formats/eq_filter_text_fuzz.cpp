@@ -1,10 +1,11 @@
 // Feeds arbitrary text to the equalizer filter reader: what it accepts holds only finite
-// numbers and reads back equal from what the writer makes of it.
+// numbers, reads back equal from what the writer makes of it, and imports into an output
+// without a NaN or an infinity in its curve.
 #include <cstddef>
 #include <cstdint>
 
 #include "formats/eq_filter_text.h"
-#include "tests/formats/interchange_fuzz_check.h"
+#include "tests/formats/import_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Parsed<EqFilterText> again = parseEqFilterText(eqFilterText(*parsed.value));
     test::require(again && *again.value == *parsed.value, "written text reads back equal");
+    test::requireFiniteImport(importItems(*parsed.value, 0));
     return 0;
 }

@@ -1,10 +1,11 @@
 // Feeds arbitrary text to the configuration reader: accepted filters hold only finite numbers
-// and the block-style text the writer makes reads back equal.
+// and the block-style text the writer makes reads back equal; what they become on an output
+// has no NaN or infinity in its curve.
 #include <cstddef>
 #include <cstdint>
 
 #include "formats/pipeline_config.h"
-#include "tests/formats/interchange_fuzz_check.h"
+#include "tests/formats/import_fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace oberin;
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Parsed<PipelineConfig> again = parsePipelineYaml(pipelineYaml(*parsed.value));
     test::require(again && *again.value == *parsed.value, "written text reads back equal");
+    test::requireFiniteImport(importItems(*parsed.value, 0));
     return 0;
 }
