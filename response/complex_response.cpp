@@ -1,5 +1,6 @@
 #include "response/complex_response.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -12,18 +13,26 @@
 namespace oberin {
 namespace {
 
-// The angular frequency of each grid point in radians per sample, with its cosine and sine.
+// Points are evaluated in blocks of this many, each step a plain loop over the block that the
+// compiler turns into vector instructions.
+constexpr std::size_t kBlock = 8;
+constexpr std::size_t kPaddedPoints = (kResponsePoints + kBlock - 1) / kBlock * kBlock;
+using Block = std::array<double, kBlock>;
+
+// The angular frequency of each grid point in radians per sample with its cosine and sine
+// (x = e^-jw), padded with w = 0.
 struct GridAngles {
-    std::array<double, kResponsePoints> w{};
-    std::array<double, kResponsePoints> cosW{};
-    std::array<double, kResponsePoints> sinW{};
+    std::array<double, kPaddedPoints> w{};
+    std::array<double, kPaddedPoints> cos1{};
+    std::array<double, kPaddedPoints> sin1{};
 
     GridAngles() {
+        cos1.fill(1.0);
         const auto grid = StandardFrequencyGrid();
         for (std::size_t p = 0; p < kResponsePoints; ++p) {
             w[p] = 2.0 * std::numbers::pi * grid[p] / kResponseSampleRate;
-            cosW[p] = std::cos(w[p]);
-            sinW[p] = std::sin(w[p]);
+            cos1[p] = std::cos(w[p]);
+            sin1[p] = std::sin(w[p]);
         }
     }
 };
@@ -38,6 +47,98 @@ Complex value(ComplexValue v) {
 }
 
 constexpr double kSamplesPerMs = kResponseSampleRate / 1000.0;
+
+// A product of polynomials P(x) = p0 + p1 x + p2 x^2 at the block's points, with its
+// derivative over w by the product rule: P' = -j (p1 x + 2 p2 x^2). No division per section.
+struct ProductBlock {
+    Block re, im, dre, dim;
+
+    ProductBlock() {
+        re.fill(1.0);
+        im.fill(0.0);
+        dre.fill(0.0);
+        dim.fill(0.0);
+    }
+
+    [[gnu::always_inline]] void times(double p0, double p1, double p2, const double* c,
+                                      const double* s) {
+        for (std::size_t j = 0; j < kBlock; ++j) {
+            // Horner's rule in the curve's own order, so that the magnitude carries the curve's
+            // rounding: near 0 Hz a high-pass numerator is a small difference of ones.
+            const ComplexValue v = evalSectionPolynomial(p0, p1, p2, c[j], s[j]);
+            // P' = -j R with R = p1 x + 2 p2 x^2.
+            const ComplexValue r = evalSectionPolynomial(0.0, p1, 2.0 * p2, c[j], s[j]);
+            const double dpr = r.im;
+            const double dpi = -r.re;
+            const double nre = re[j] * v.re - im[j] * v.im;
+            const double nim = re[j] * v.im + im[j] * v.re;
+            const double ndre = dre[j] * v.re - dim[j] * v.im + re[j] * dpr - im[j] * dpi;
+            const double ndim = dre[j] * v.im + dim[j] * v.re + re[j] * dpi + im[j] * dpr;
+            re[j] = nre;
+            im[j] = nim;
+            dre[j] = ndre;
+            dim[j] = ndim;
+        }
+    }
+};
+
+// Both products over every section at the block's points. On x86-64 built by GCC the function
+// also comes in an AVX2 form, picked when the processor has it: four points per instruction
+// instead of two. The operations and their order are the same (no fused multiply-add), so are
+// the results.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void multiplySections(std::span<const ChannelSection> sections, const double* cosW,
+                      const double* sinW, ProductBlock& numOut, ProductBlock& denOut) {
+    // Local copies: the compiler then knows nothing aliases and vectorises without checks.
+    Block c;
+    Block s;
+    std::copy_n(cosW, kBlock, c.begin());
+    std::copy_n(sinW, kBlock, s.begin());
+    ProductBlock num;
+    ProductBlock den;
+    for (const ChannelSection& section : sections) {
+        const Biquad& q = section.biquad;
+        num.times(q.b[0], q.b[1], q.b[2], c.data(), s.data());
+        den.times(1.0, q.a[1], q.a[2], c.data(), s.data());
+    }
+    numOut = num;
+    denOut = den;
+}
+
+// One point the section by section way: for the rare point where a product of the block nears
+// the end of the double range.
+void pointBySections(const std::vector<ChannelSection>& sections, double c, double s, Complex& h,
+                     Complex& logSlope) {
+    for (const ChannelSection& section : sections) {
+        const Biquad& q = section.biquad;
+        const Complex num = value(evalSectionPolynomial(q.b[0], q.b[1], q.b[2], c, s));
+        const Complex den = value(evalSectionPolynomial(1.0, q.a[1], q.a[2], c, s));
+        const Complex numRamp = value(evalSectionPolynomial(0.0, q.b[1], 2.0 * q.b[2], c, s));
+        const Complex denRamp = value(evalSectionPolynomial(0.0, q.a[1], 2.0 * q.a[2], c, s));
+        h *= num / den;
+        logSlope += Complex{0.0, -1.0} * (numRamp / num - denRamp / den);
+    }
+}
+
+// The plain formulas: the library's complex operators take the slow road of checking for
+// infinities and NaN at every point, which the ranges checked here rule out.
+Complex product(Complex a, Complex b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+Complex quotient(Complex a, Complex b) {
+    const double inverse = 1.0 / (b.real() * b.real() + b.imag() * b.imag());
+    return {(a.real() * b.real() + a.imag() * b.imag()) * inverse,
+            (a.imag() * b.real() - a.real() * b.imag()) * inverse};
+}
+
+// Whether a product's power stays where its quotient keeps full precision.
+bool comfortable(double re, double im) {
+    const double power = re * re + im * im;
+    return power > 1e-250 && power < 1e250;
+}
 
 }  // namespace
 
@@ -90,26 +191,33 @@ ComplexResponse channelChainResponse(const SceneProfile& profile, int channel, C
     }
     const double delaySamples = parts.delay ? double{ch.delay} * kSamplesPerMs : 0.0;
     const GridAngles& a = angles();
-    for (std::size_t p = 0; p < kResponsePoints; ++p) {
-        const double c = a.cosW[p];
-        const double s = a.sinW[p];
-        Complex h = scale;
-        // d ln h / dw: each polynomial P(e^-jw) adds -j (p1 x + 2 p2 x^2) / P, x = e^-jw.
-        Complex logSlope{0.0, -delaySamples};
-        for (const ChannelSection& section : sections) {
-            const Biquad& q = section.biquad;
-            const Complex num = value(evalSectionPolynomial(q.b[0], q.b[1], q.b[2], c, s));
-            const Complex den = value(evalSectionPolynomial(1.0, q.a[1], q.a[2], c, s));
-            const Complex numRamp = value(evalSectionPolynomial(0.0, q.b[1], 2.0 * q.b[2], c, s));
-            const Complex denRamp = value(evalSectionPolynomial(0.0, q.a[1], 2.0 * q.a[2], c, s));
-            h *= num / den;
-            logSlope += Complex{0.0, -1.0} * (numRamp / num - denRamp / den);
+    for (std::size_t first = 0; first < kResponsePoints; first += kBlock) {
+        const double* c1 = a.cos1.data() + first;
+        const double* s1 = a.sin1.data() + first;
+        ProductBlock num;
+        ProductBlock den;
+        multiplySections(sections, c1, s1, num, den);
+        for (std::size_t j = 0; j < kBlock && first + j < kResponsePoints; ++j) {
+            const std::size_t p = first + j;
+            Complex h = scale;
+            // d ln h / dw: the delay's -j D, then N'/N - D'/D.
+            Complex logSlope{0.0, -delaySamples};
+            if (comfortable(num.re[j], num.im[j]) && comfortable(den.re[j], den.im[j])) {
+                const Complex n{num.re[j], num.im[j]};
+                const Complex d{den.re[j], den.im[j]};
+                h = product(h, quotient(n, d));
+                logSlope +=
+                    quotient({num.dre[j], num.dim[j]}, n) - quotient({den.dre[j], den.dim[j]}, d);
+            } else {
+                pointBySections(sections, a.cos1[p], a.sin1[p], h, logSlope);
+            }
+            if (delaySamples != 0.0) {
+                const double turn = -a.w[p] * delaySamples;
+                h = product(h, {std::cos(turn), std::sin(turn)});
+            }
+            out.h[p] = h;
+            out.dh[p] = product(h, logSlope);
         }
-        if (delaySamples != 0.0) {
-            h *= std::polar(1.0, -a.w[p] * delaySamples);
-        }
-        out.h[p] = h;
-        out.dh[p] = h * logSlope;
     }
     return out;
 }

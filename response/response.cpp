@@ -69,8 +69,14 @@ void foldPoint(double pn, double pd, double& num, double& den, double& db) {
     }
 }
 
-// The sections' responses summed in dB at the block's points. The sections' powers are
-// multiplied, one logarithm per point; floored sections add -400 dB each.
+// The sections' responses summed in dB at the block's points. On x86-64 built by GCC it also
+// comes in an AVX2 form, picked when the processor has it: the same operations in the same
+// order (no fused multiply-add), four points per instruction instead of two. The sections' powers
+// are multiplied, one logarithm per point; floored sections add -400 dB each.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && \
+    !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 void blockResponseDb(std::span<const Biquad> sections, const double* c, const double* s,
                      Block& outDb) {
     Block num, den, db, pn, pd, unusual;

@@ -1,15 +1,18 @@
 // One channel with two order-8 crossovers and 31 active bands, computed by the production code
 // and by a literal evaluation: every section evaluated on its own with complex Horner
 // polynomials, a sine, a cosine, a phase and a logarithm per point, and its own scratch array.
-// The program first checks that both agree to 1e-9 dB at every point.
+// The program first checks that both agree to 1e-9 dB at every point. Then the complex chain
+// (phase and group delay besides), alone and for six channels and a sum.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "response/channel_response.h"
+#include "response/complex_response.h"
 #include "response/crossover_design.h"
 #include "tests/support/literal_response.h"
 
@@ -78,6 +81,41 @@ void BM_ChannelResponseLiteral(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ChannelResponseLiteral)->Unit(benchmark::kMicrosecond);
+
+// The same channel as a complex response with its group delay: level, phase and delay views.
+void BM_ChannelChainComplex(benchmark::State& state) {
+    const auto p = busyProfile(kTypeButterworth);
+    for (auto _ : state) {
+        const ComplexResponse r = channelChainResponse(*p, 0);
+        benchmark::DoNotOptimize(r.h.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ChannelChainComplex)->Unit(benchmark::kMicrosecond);
+
+// What a drag recomputes with the sum shown: six busy channels, then the sum of two of them.
+void BM_SixChannelsAndASum(benchmark::State& state) {
+    auto p = busyProfile(kTypeLinkwitzRiley);
+    for (std::size_t c = 1; c < kOutputChannels; ++c) {
+        p->channels[c] = p->channels[0];
+        std::copy(p->bandsOf(0).begin(), p->bandsOf(0).end(),
+                  p->bandsOf(static_cast<int>(c)).begin());
+    }
+    for (auto _ : state) {
+        std::array<ComplexResponse, kOutputChannels> each;
+        for (int c = 0; c < kOutputChannels; ++c) {
+            each[static_cast<std::size_t>(c)] = channelChainResponse(*p, c);
+        }
+        ComplexResponse sum = each[0];
+        sum += each[1];
+        benchmark::DoNotOptimize(sum.h.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_SixChannelsAndASum)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace oberin
