@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/advance_menu.h"
+#include "app/alignment_menu.h"
 #include "app/analysis_menu.h"
 #include "app/automatic_backup.h"
 #include "app/file_locations.h"
@@ -147,6 +148,8 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
         InterchangeMenu::Setup{this, manager_.get(), prompt_.get(), options.fileChooser,
                                [this] { history_->refresh(); }, options.configDir});
     analysisMenu_ = std::make_unique<AnalysisMenu>(this, *manager_);
+    alignmentMenu_ = std::make_unique<AlignmentMenu>(AlignmentMenu::Setup{
+        this, manager_.get(), options.configDir, [this] { history_->refresh(); }});
     advanceMenu_ = std::make_unique<AdvanceMenu>(AdvanceMenu::Setup{
         this, manager_.get(), &link.device(), options.events, connected, &waitClock(options),
         [this] {
@@ -194,6 +197,7 @@ CMainWnd::~CMainWnd() {
     snapshotMenu_.reset();
     interchangeMenu_.reset();
     analysisMenu_.reset();
+    alignmentMenu_.reset();
     advanceMenu_.reset();
     manager_.reset();
 }
@@ -267,6 +271,7 @@ void CMainWnd::buildRoutes() {
     snapshotMenu_->addRoutes(menuRoutes_);
     interchangeMenu_->addRoutes(menuRoutes_);
     analysisMenu_->addRoutes(menuRoutes_);
+    alignmentMenu_->addRoutes(menuRoutes_);
     advanceMenu_->addRoutes(menuRoutes_);
     optionMenu_->addRoutes(menuRoutes_);
     menuRoutes_.add({ui::notify::kClick}, NameMatch::StartsWith,

@@ -35,6 +35,7 @@ class TuneCompare;
 class SnapshotMenu;
 class InterchangeMenu;
 class AnalysisMenu;
+class AlignmentMenu;
 class UIEqualizerView;
 class UpgradeFlow;
 class WholeUnitReading;
@@ -162,6 +163,7 @@ private:
     std::unique_ptr<SnapshotMenu> snapshotMenu_;
     std::unique_ptr<InterchangeMenu> interchangeMenu_;
     std::unique_ptr<AnalysisMenu> analysisMenu_;
+    std::unique_ptr<AlignmentMenu> alignmentMenu_;
     std::unique_ptr<AdvanceMenu> advanceMenu_;
     std::unique_ptr<UpgradeFlow> upgrades_;
     std::unique_ptr<OptionMenu> optionMenu_;

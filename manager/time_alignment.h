@@ -24,11 +24,11 @@ struct AlignmentInput {
 
 struct DelayProposal {
     int channel = 0;
-    double exactMs = 0;     // what the distance asks for
-    float proposedMs = 0;   // on the unit's thousandths of a millisecond
+    double exactMs = 0;    // what the distance asks for
+    float proposedMs = 0;  // on the unit's thousandths of a millisecond
     float currentMs = 0;
-    bool refused = false;   // beyond the unit's delay
-    std::string reason;     // why, with language keys
+    bool refused = false;  // beyond the unit's delay
+    std::string reason;    // why, with language keys
 };
 
 struct AlignmentPlan {

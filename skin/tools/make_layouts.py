@@ -595,6 +595,42 @@ def analysis_layout():
     dialog("analysis", "AnalysisWnd", body, 760, 520, title="${analysis_title}")
 
 
+def alignment_layout():
+    # One row per output: its distance from the listening position, its delay now and the delay
+    # proposed; the names and values are filled by the window.
+    rows = Layout("QGridLayout", hspacing=10, vspacing=4)
+    for col, text in enumerate(["${align_output}", "${align_distance}", "${align_now}",
+                                "${align_proposed}"]):
+        rows.add(label(text, f"align_head_{col}", cls="groupLabel").fixed(None, 20), 0, col)
+    for c in range(6):
+        edit = Widget("QLineEdit", f"align_distance_{c}")
+        edit.set("focusPolicy", Enum("Qt::StrongFocus"))
+        edit.set("maxLength", 8)
+        rows.add(label("", f"align_name_{c}", cls="caption").fixed(None, 24), c + 1, 0)
+        rows.add(edit.fixed(90, 24), c + 1, 1)
+        rows.add(label("", f"align_now_{c}", cls="caption").fixed(90, 24), c + 1, 2)
+        rows.add(label("", f"align_proposed_{c}", cls="caption").fixed(None, 24), c + 1, 3)
+    unit = combo("align_unit", ["cm", "${align_inches}"])
+    unit.set("focusPolicy", Enum("Qt::StrongFocus"))
+    temperature = Widget("QLineEdit", "align_temperature", text="20")
+    temperature.set("focusPolicy", Enum("Qt::StrongFocus"))
+    temperature.set("maxLength", 6)
+    body = panel(None, vbox(
+        label("${align_tips}", "align_tips", cls="messageText", wordWrap=True),
+        Widget("QWidget", None, layout=hbox(
+            label("${align_unit}", cls="groupLabel"), unit.fixed(90, 26), Spacer(),
+            label("${align_temperature}", cls="groupLabel"), temperature.fixed(60, 26),
+            label("°C", cls="groupLabel"), spacing=8)),
+        Widget("QWidget", "align_rows", layout=rows),
+        label("", "align_note", cls="messageText", wordWrap=True),
+        button_row(button("confirm_btn", "${align_apply}", cls="primaryButton",
+                          focus=True).fixed(None, 30),
+                   button("cancel_btn", "${cancel}", cls="dialogButton",
+                          focus=True).fixed(None, 30)),
+        margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
+    dialog("alignment", "AlignmentWnd", body, 560, 470, title="${align_title}")
+
+
 def update_fw_layout():
     edit = Widget("QLineEdit", "file_path_edt")
     edit.set("placeholderText", "${update_choose_file}")
@@ -754,6 +790,7 @@ def main():
         ("advance_item_load_target", "${menu_load_target}"),
         ("advance_item_clear_overlays", "${menu_clear_overlays}"),
         ("advance_item_analysis", "${menu_analysis}"),
+        ("advance_item_alignment", "${menu_alignment}"),
         None,
         ("advance_item_export_filters", "${menu_export_filters}"),
         ("advance_item_export_biquads", "${menu_export_biquads}"),
@@ -773,6 +810,7 @@ def main():
     update_fw_layout()
     force_update_layout()
     analysis_layout()
+    alignment_layout()
 
 
 if __name__ == "__main__":

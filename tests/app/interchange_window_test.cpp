@@ -3,15 +3,21 @@
 // the history that reaches the unit.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTextStream>
+#include <QTimer>
 #include <cmath>
 #include <string>
 
+#include "app/alignment_menu.h"
 #include "app/analysis_menu.h"
 #include "app/overlay_files.h"
 #include "device/value_encoding.h"
+#include "dialogs/alignment_wnd.h"
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
 #include "response/channel_response.h"
@@ -188,6 +194,71 @@ TEST_F(InterchangeWindow, ThePhaseAndSumWindowFollowsTheTuneAndTheMeasurements) 
     EXPECT_EQ(readout->size(), 4);
     EXPECT_TRUE(readout->at(0).endsWith(QStringLiteral("Hz")));
     EXPECT_FALSE(plot.readoutAt(area.left() - 5).has_value());
+}
+
+// Opens the time alignment from the advanced menu and runs `use` on it once it shows; `use`
+// closes it.
+void withAlignment(CMainWnd& window, const std::function<void(CAlignmentWnd&)>& use) {
+    bool used = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<CAlignmentWnd*>(top);
+            if (w != nullptr && w->isVisible() && !used) {
+                used = true;
+                use(*w);
+            }
+        }
+    });
+    poll.start(10);
+    postWindowMessage(&window, msg::kMenuCommand, 0, QStringLiteral("advance_item_alignment"));
+    ASSERT_TRUE(waitFor([&] { return used; }));
+}
+
+void type(CAlignmentWnd& w, const QString& field, const QString& text) {
+    qobject_cast<QLineEdit*>(w.control(field))->setText(text);
+}
+
+QString shown(CAlignmentWnd& w, const QString& label) {
+    return qobject_cast<QLabel*>(w.control(label))->text();
+}
+
+TEST_F(InterchangeWindow, TimeAlignmentProposesFromDistancesAndAppliesAsOneStep) {
+    ASSERT_TRUE(connect());
+    window->manager().restartHistory();
+    withAlignment(*window, [&](CAlignmentWnd& w) {
+        type(w, QStringLiteral("align_distance_0"), QStringLiteral("100"));
+        type(w, QStringLiteral("align_distance_1"), QStringLiteral("200"));
+        type(w, QStringLiteral("align_distance_4"), QStringLiteral("800"));
+        // 7 m nearer than the subwoofer: beyond the unit's 15 ms, shown and not taken.
+        EXPECT_TRUE(shown(w, QStringLiteral("align_proposed_0")).contains(QStringLiteral("beyond")))
+            << shown(w, QStringLiteral("align_proposed_0")).toStdString();
+        type(w, QStringLiteral("align_distance_4"), QStringLiteral("abc"));
+        EXPECT_TRUE(shown(w, QStringLiteral("align_note")).contains(QStringLiteral("number")));
+        EXPECT_FALSE(w.control(QStringLiteral("confirm_btn"))->isEnabled());
+        type(w, QStringLiteral("align_distance_4"), QStringLiteral(""));
+        EXPECT_EQ(shown(w, QStringLiteral("align_proposed_0")), QStringLiteral("2.914 ms"));
+        EXPECT_EQ(shown(w, QStringLiteral("align_proposed_1")), QStringLiteral("0.000 ms"));
+        EXPECT_EQ(shown(w, QStringLiteral("align_now_0")), QStringLiteral("0.000 ms"));
+        qobject_cast<QAbstractButton*>(w.control(QStringLiteral("confirm_btn")))->click();
+    });
+    const auto unitDelay = [&] {
+        return decodeDelay(unit->state().settings.scenes[0].outputs[0].delay);
+    };
+    ASSERT_TRUE(waitFor([&] { return std::fabs(unitDelay() - 2.914f) < 1e-4f; })) << unitDelay();
+    EXPECT_EQ(live().channels[0].delay, 2.914f);
+    EXPECT_EQ(window->manager().history().undoLabel(), "${tune_step_alignment}");
+
+    // The distances come back the next time, also after the program was started again.
+    EXPECT_EQ(readAlignmentInput(dir.path()).distance[1], 200.0);
+    reopen();
+    ASSERT_TRUE(connect());  // the unit's delays come back with its readback
+    withAlignment(*window, [&](CAlignmentWnd& w) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(w.control(QStringLiteral("align_distance_0")))->text(),
+                  QStringLiteral("100"));
+        EXPECT_EQ(shown(w, QStringLiteral("align_now_0")), QStringLiteral("2.914 ms"));
+        w.done(0);
+    });
 }
 
 }  // namespace
