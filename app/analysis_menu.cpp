@@ -2,6 +2,9 @@
 
 #include "manager/acoustic_curves.h"
 #include "manager/equalizer_manager.h"
+#include "ui/keyed_text.h"
+
+#include <cmath>
 
 namespace oberin {
 namespace {
@@ -42,22 +45,34 @@ void AnalysisMenu::open() {
 
 CAnalysisWnd::Shown AnalysisMenu::shown(const std::vector<int>& outputs,
                                         CAnalysisWnd::View view) const {
-    const ResponseView v = view == CAnalysisWnd::Phase        ? ResponseView::Phase
-                           : view == CAnalysisWnd::GroupDelay ? ResponseView::GroupDelay
-                                                              : ResponseView::Magnitude;
+    const ResponseView shownView = view == CAnalysisWnd::Phase        ? ResponseView::Phase
+                                   : view == CAnalysisWnd::GroupDelay ? ResponseView::GroupDelay
+                                                                      : ResponseView::Magnitude;
     const AcousticCurves curves =
-        acousticCurves(manager_.data().live, manager_.graph().overlays(), outputs, v);
+        acousticCurves(manager_.data().live, manager_.graph().overlays(), outputs, shownView);
     CAnalysisWnd::Shown out;
     for (const AcousticCurve& c : curves.curves) {
         out.curves.push_back(
             {QString::fromStdString(c.label), QColor::fromRgba(c.color), c.dashed, c.values});
     }
     out.axis = {curves.axis.min, curves.axis.max, curves.axis.step,
-                QString::fromStdString(curves.axis.unit), axisTitle(v)};
+                QString::fromStdString(curves.axis.unit), axisTitle(shownView)};
     out.note = outputs.empty()        ? QStringLiteral("${analysis_none}")
                : !curves.note.empty() ? QString::fromStdString(curves.note)
                : curves.acoustic      ? QStringLiteral("${analysis_acoustic}")
                                       : QStringLiteral("${analysis_electrical_only}");
+    if (curves.polarity) {
+        const PolarityHint& p = *curves.polarity;
+        const auto db = [](double level) {
+            return level < -99.0 ? QStringLiteral("< -99") : QString::number(level, 'f', 1);
+        };
+        const QString inverted = QStringLiteral("CH%1").arg(p.inverted + 1);
+        out.note +=
+            QStringLiteral("\n") + ui::formatKeyed(QStringLiteral("${analysis_polarity}"),
+                                                   {QStringLiteral("CH%1").arg(outputs[0] + 1),
+                                                    inverted, QString::number(std::lround(p.hz)),
+                                                    db(p.asSetDb), db(p.invertedDb), inverted});
+    }
     return out;
 }
 

@@ -89,6 +89,38 @@ ComplexResponse measuredResponse(const ChannelAcoustics& a) {
     return out;
 }
 
+std::optional<PolarityHint> polarityHint(const ComplexResponse& first,
+                                         const ComplexResponse& second, int secondChannel) {
+    constexpr double kBothPlayWithinDb = 24.0;
+    const auto grid = StandardFrequencyGrid();
+    std::optional<bool> firstLouder;
+    for (std::size_t i = 0; i < first.size() && i < second.size() && i < grid.size(); ++i) {
+        if (grid[i] < kAudibleLowHz || grid[i] > kAudibleHighHz) {
+            continue;
+        }
+        const double a = first.db(i);
+        const double b = second.db(i);
+        if (std::fabs(a - b) > kBothPlayWithinDb || std::max(a, b) < -60.0) {
+            firstLouder.reset();
+            continue;
+        }
+        const bool louder = a >= b;
+        if (firstLouder && *firstLouder != louder) {
+            // The crossing lies between this point and the one before: take the nearer.
+            const std::size_t at =
+                std::fabs(a - b) <= std::fabs(first.db(i - 1) - second.db(i - 1)) ? i : i - 1;
+            PolarityHint hint;
+            hint.hz = grid[at];
+            hint.inverted = secondChannel;
+            hint.asSetDb = ComplexResponse{{first.h[at] + second.h[at]}, {Complex{}}}.db(0);
+            hint.invertedDb = ComplexResponse{{first.h[at] - second.h[at]}, {Complex{}}}.db(0);
+            return hint;
+        }
+        firstLouder = louder;
+    }
+    return std::nullopt;
+}
+
 ValueAxis axisFor(ResponseView view, std::span<const AcousticCurve> curves) {
     const auto grid = StandardFrequencyGrid();
     double low = 0.0;
@@ -150,10 +182,12 @@ AcousticCurves acousticCurves(const SceneProfile& live, const ChannelOverlays& o
     }
 
     ComplexResponse sum;
+    std::vector<ComplexResponse> parts;
     for (std::size_t k = 0; k < chosen.size(); ++k) {
         const int c = chosen[k];
         const ComplexResponse chain = channelChainResponse(live, c);
-        const ComplexResponse part = out.acoustic ? times(measured[k], chain) : chain;
+        parts.push_back(out.acoustic ? times(measured[k], chain) : chain);
+        const ComplexResponse& part = parts.back();
         sum += part;
         const bool alone = chosen.size() == 1;
         if (alone && out.acoustic) {
@@ -168,6 +202,9 @@ AcousticCurves acousticCurves(const SceneProfile& live, const ChannelOverlays& o
     }
     if (chosen.size() > 1) {
         out.curves.push_back({"${analysis_sum}", kSumColor, false, valuesOf(sum, view)});
+    }
+    if (chosen.size() == 2) {
+        out.polarity = polarityHint(parts[0], parts[1], chosen[1]);
     }
     out.axis = axisFor(view, out.curves);
     return out;

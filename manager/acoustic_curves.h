@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ struct ValueAxis {
     std::string unit;  // "dB", "°", "ms"
 };
 
+// Two outputs that cross over: their sum where their levels meet, as they are and with the
+// second one inverted, so the user sees which polarity sums better.
+struct PolarityHint {
+    double hz = 0;
+    int inverted = 0;  // the output the inverted sum turns round
+    double asSetDb = 0;
+    double invertedDb = 0;
+};
+
 struct AcousticCurves {
     std::vector<AcousticCurve> curves;
     ValueAxis axis;
@@ -37,6 +47,8 @@ struct AcousticCurves {
     bool acoustic = false;
     // Why the sum is electrical although measurements are loaded; language keys allowed.
     std::string note;
+    // With two outputs chosen that share a crossover region.
+    std::optional<PolarityHint> polarity;
 };
 
 // The curves of the chosen outputs in `view`: one output alone as it plays (with its
@@ -49,6 +61,11 @@ AcousticCurves acousticCurves(const SceneProfile& live, const ChannelOverlays& o
 // measured, not moved), with the derivative taken from the level and the phase unwrapped along
 // the grid; empty without a measurement with phase.
 ComplexResponse measuredResponse(const ChannelAcoustics& acoustics);
+
+// Where two parts cross over, 20 Hz-20 kHz: the first point where the louder one changes while
+// both play within 24 dB of the louder there; nothing when they never meet so.
+std::optional<PolarityHint> polarityHint(const ComplexResponse& first,
+                                         const ComplexResponse& second, int secondChannel);
 
 // Rounded axis limits that hold `curves` between 20 Hz and 20 kHz.
 ValueAxis axisFor(ResponseView view, std::span<const AcousticCurve> curves);

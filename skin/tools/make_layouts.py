@@ -590,7 +590,9 @@ def analysis_layout():
             label("${analysis_show}", cls="groupLabel"), view.fixed(150, 26),
             Spacer(), label("${analysis_outputs}", cls="groupLabel"), *outputs, spacing=8)),
         plot,
-        label("", "analysis_note", cls="messageText", wordWrap=True),
+        # Room for three lines: what the curves are, and the polarity hint of a pair.
+        label("", "analysis_note", cls="messageText", wordWrap=True).set(
+            "minimumSize", Size(0, 60)),
         margins=(16, 12, 16, 14), spacing=10, stretch="0,1,0"), cls="dialogBody")
     dialog("analysis", "AnalysisWnd", body, 760, 520, title="${analysis_title}")
 

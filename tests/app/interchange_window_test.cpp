@@ -21,6 +21,7 @@
 #include "graph/ui_equalizer.h"
 #include "manager/equalizer_manager.h"
 #include "response/channel_response.h"
+#include "response/crossover_design.h"
 #include "tests/app/simulated_window.h"
 #include "tests/support/question_answerer.h"
 #include "tests/support/queued_file_chooser.h"
@@ -175,6 +176,15 @@ TEST_F(InterchangeWindow, ThePhaseAndSumWindowFollowsTheTuneAndTheMeasurements) 
     const auto note = qobject_cast<QLabel*>(analysis.control(QStringLiteral("analysis_note")));
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->text().contains(QStringLiteral("CH2"))) << note->text().toStdString();
+
+    // A two-way front: the note says how the pair sums where the two meet, either way round.
+    live().channels[0].crossover.lp = {2000, kTypeLinkwitzRiley, 4, 0};
+    live().channels[1].crossover.hp = {2000, kTypeLinkwitzRiley, 4, 0};
+    window->manager().refreshAll();
+    ASSERT_TRUE(waitFor([&] { return note->text().contains(QStringLiteral("meet")); }))
+        << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QStringLiteral("with CH2 inverted")))
+        << note->text().toStdString();
 
     // Every text of the graph lies inside it, and none covers another.
     analysis.setView(CAnalysisWnd::Phase);

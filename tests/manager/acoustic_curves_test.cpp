@@ -52,12 +52,33 @@ TEST_F(AcousticCurvesTest, SeveralOutputsAreDashedPartsBehindTheirSum) {
     EXPECT_EQ(r.axis.unit, "dB");
     EXPECT_GE(r.axis.max, 0.0);
 
-    // Inverted, the pair cancels at its corner.
+    // The hint finds where the two meet and says the pair sums flat as set, not inverted.
+    ASSERT_TRUE(r.polarity.has_value());
+    EXPECT_NEAR(std::log2(r.polarity->hz / 1000.0), 0.0, 0.02);
+    EXPECT_EQ(r.polarity->inverted, 1);
+    EXPECT_NEAR(r.polarity->asSetDb, 0.0, 0.05);
+    EXPECT_LT(r.polarity->invertedDb, -30.0);
+
+    // Inverted, the pair cancels at its corner, and the hint says the other way round.
     live->channels[1].phase = 1;
     const AcousticCurves inverted = acousticCurves(*live, overlays, pair, ResponseView::Magnitude);
+    ASSERT_TRUE(inverted.polarity.has_value());
+    EXPECT_LT(inverted.polarity->asSetDb, -30.0);
+    EXPECT_NEAR(inverted.polarity->invertedDb, 0.0, 0.05);
     const auto corner =
         static_cast<std::size_t>(std::lower_bound(grid.begin(), grid.end(), 1000.0) - grid.begin());
     EXPECT_LT(inverted.curves[2].values[corner], -20.0);
+}
+
+TEST_F(AcousticCurvesTest, OutputsThatNeverCrossOverGiveNoPolarityHint) {
+    // A subwoofer below 80 Hz and a tweeter above 3 kHz: 40 dB apart wherever either plays.
+    live->channels[4].crossover.lp = {80, kTypeLinkwitzRiley, 8, 0};
+    live->channels[0].crossover.hp = {3000, kTypeLinkwitzRiley, 8, 0};
+    const int pair[] = {4, 0};
+    EXPECT_FALSE(acousticCurves(*live, overlays, pair, ResponseView::Magnitude).polarity);
+    // Two flat outputs are alike everywhere: no crossing either.
+    const int flat[] = {2, 3};
+    EXPECT_FALSE(acousticCurves(*live, overlays, flat, ResponseView::Magnitude).polarity);
 }
 
 TEST_F(AcousticCurvesTest, AMeasurementWithPhasePredictsThePhaseOfItsOutput) {
