@@ -64,7 +64,7 @@ CAnalysisWnd::Shown AnalysisMenu::shown(const std::vector<int>& outputs,
     if (curves.polarity) {
         const PolarityHint& p = *curves.polarity;
         const auto db = [](double level) {
-            return level < -99.0 ? QStringLiteral("< -99") : QString::number(level, 'f', 1);
+            return level < -99.0 ? QStringLiteral("< -99") : ResponsePlot::number(level, 1);
         };
         const QString inverted = QStringLiteral("CH%1").arg(p.inverted + 1);
         out.note +=

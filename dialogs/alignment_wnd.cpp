@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "model/speaker_types.h"
 #include "ui/keyed_text.h"
@@ -123,6 +124,9 @@ void CAlignmentWnd::update() {
         note = QStringLiteral("${align_not_number}");
     } else if (!plan_.error.empty()) {
         note = QString::fromStdString(plan_.error);
+    } else if (std::any_of(plan_.rows.begin(), plan_.rows.end(),
+                           [](const DelayProposal& row) { return row.refused; })) {
+        note = QStringLiteral("${align_refused_note}");
     } else {
         note = ui::formatKeyed(QStringLiteral("${align_sound_speed}"),
                                {QString::number(speedOfSound(in.celsius), 'f', 1),

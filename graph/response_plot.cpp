@@ -37,10 +37,20 @@ QString frequencyText(double hz) {
 
 QString valueText(double v, const QString& unit) {
     const int decimals = unit == QStringLiteral("ms") ? 3 : 1;
-    return QString::number(v, 'f', decimals) + (unit == QStringLiteral("°") ? "" : " ") + unit;
+    return ResponsePlot::number(v, decimals) + (unit == QStringLiteral("°") ? "" : " ") + unit;
 }
 
 }  // namespace
+
+QString ResponsePlot::number(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
+    // A value that rounds to zero from below reads "-0.0"; no reader wants the sign.
+    if (text.startsWith(QLatin1Char('-')) &&
+        text.mid(1).remove(QLatin1Char('0')).remove(QLatin1Char('.')).isEmpty()) {
+        text.remove(0, 1);
+    }
+    return text;
+}
 
 ResponsePlot::ResponsePlot(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
@@ -233,7 +243,11 @@ void ResponsePlot::paintEvent(QPaintEvent*) {
             const int left = *cursorX_ + 8 + w + 2 * kPad < a.right()
                                  ? *cursorX_ + 8
                                  : *cursorX_ - 8 - w - 2 * kPad;
-            const QRect box(left, a.top() + kPad, w + 2 * kPad, h);
+            QRect box(left, a.top() + kPad, w + 2 * kPad, h);
+            // Below the legend where the two would meet.
+            if (!rows.empty() && box.intersects(rows.front().united(rows.back()))) {
+                box.moveTop(rows.back().bottom() + kPad);
+            }
             p.fillRect(box, QColor::fromRgba(kBoxColor));
             p.setPen(QColor::fromRgba(kTextColor));
             int y = box.top() + kPad;

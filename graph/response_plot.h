@@ -46,6 +46,9 @@ public:
     // Every text the graph draws with its box, to check that none is cut or overlaps another.
     std::vector<std::pair<QString, QRect>> textBoxes() const;
 
+    // `value` with `decimals` decimals, never "-0.0".
+    static QString number(double value, int decimals);
+
     QSize sizeHint() const override { return {720, 400}; }
     QSize minimumSizeHint() const override { return {420, 260}; }
 

@@ -630,7 +630,7 @@ def alignment_layout():
                    button("cancel_btn", "${cancel}", cls="dialogButton",
                           focus=True).fixed(None, 30)),
         margins=(20, 14, 20, 16), spacing=10), cls="dialogBody")
-    dialog("alignment", "AlignmentWnd", body, 560, 470, title="${align_title}")
+    dialog("alignment", "AlignmentWnd", body, 600, 480, title="${align_title}")
 
 
 def update_fw_layout():

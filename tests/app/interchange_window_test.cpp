@@ -241,7 +241,8 @@ TEST_F(InterchangeWindow, TimeAlignmentProposesFromDistancesAndAppliesAsOneStep)
         type(w, QStringLiteral("align_distance_1"), QStringLiteral("200"));
         type(w, QStringLiteral("align_distance_4"), QStringLiteral("800"));
         // 7 m nearer than the subwoofer: beyond the unit's 15 ms, shown and not taken.
-        EXPECT_TRUE(shown(w, QStringLiteral("align_proposed_0")).contains(QStringLiteral("beyond")))
+        EXPECT_TRUE(
+            shown(w, QStringLiteral("align_proposed_0")).contains(QStringLiteral("over 15 ms")))
             << shown(w, QStringLiteral("align_proposed_0")).toStdString();
         type(w, QStringLiteral("align_distance_4"), QStringLiteral("abc"));
         EXPECT_TRUE(shown(w, QStringLiteral("align_note")).contains(QStringLiteral("number")));
