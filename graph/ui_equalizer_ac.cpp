@@ -1,5 +1,6 @@
 #include "graph/ui_equalizer_ac.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -13,6 +14,20 @@ namespace {
 
 const QColor kPlotBackground(0x0c, 0x0f, 0x13);
 constexpr double kCurvePenWidth = 2.0;
+constexpr QRgb kAxisTextColor = 0xFF7D8795;
+constexpr int kSmallTextPx = 10;
+constexpr int kTextGap = 4;
+constexpr std::array<std::pair<int, const char*>, 10> kFrequencyTexts{{{20, "20"},
+                                                                       {50, "50"},
+                                                                       {100, "100"},
+                                                                       {200, "200"},
+                                                                       {500, "500"},
+                                                                       {1000, "1k"},
+                                                                       {2000, "2k"},
+                                                                       {5000, "5k"},
+                                                                       {10000, "10k Hz"},
+                                                                       {20000, ""}}};
+constexpr std::array<int, 5> kLevelTexts = {15, 10, 0, -10, -15};
 
 template <size_t Points>
 void copyCurves(std::span<const double> from, int n,
@@ -58,12 +73,64 @@ bool UIEqualizerAc::event(QEvent* e) {
     return ui::SkinControl::event(e);
 }
 
+QFont UIEqualizerAc::smallFont() const {
+    QFont f = font();
+    f.setPixelSize(kSmallTextPx);
+    return f;
+}
+
+void UIEqualizerAc::updateLegend() {
+    std::vector<GraphOverlay> rows;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const auto k = static_cast<size_t>(c);
+        const std::string channel = "CH" + std::to_string(c + 1) + " ";
+        if (c < eq_.count && eq_.visible[k] != 0) {
+            rows.push_back({channel + "${irc_legend_correction}", kCorrectionColors[k], false, {}});
+        }
+        if (c < measured_.count && measured_.visible[k] != 0) {
+            rows.push_back({channel + "${overlay_measured}", kMeasuredColors[k], true, {}});
+        }
+    }
+    legend_.set(rows);
+}
+
+std::vector<PlotRect> UIEqualizerAc::legendRows() const {
+    return legend_.legendRows(plotRect(), smallFont(), kUnitScale);
+}
+
+std::vector<std::pair<QString, PlotRect>> UIEqualizerAc::axisTexts() const {
+    std::vector<std::pair<QString, PlotRect>> texts;
+    const PlotRect plot = plotRect();
+    const float zeroY = calibrationZeroLineY(plot);
+    const QFontMetrics m(smallFont());
+    const int h = m.height();
+    for (const auto& [hz, text] : kFrequencyTexts) {
+        const QString t = QString::fromLatin1(text);
+        if (t.isEmpty()) {
+            continue;
+        }
+        const int x = static_cast<int>(calibrationPoint(plot, zeroY, hz, 0).x) + kTextGap;
+        texts.emplace_back(t, PlotRect{x, plot.bottom - h - kTextGap, x + m.horizontalAdvance(t),
+                                       plot.bottom - kTextGap});
+    }
+    for (const int level : kLevelTexts) {
+        const QString t = (level > 0 ? QStringLiteral("+%1") : QStringLiteral("%1")).arg(level) +
+                          (level == 15 ? QStringLiteral(" dB") : QString());
+        const int y = static_cast<int>(calibrationPoint(plot, zeroY, kAxisMinHz, level).y);
+        texts.emplace_back(t,
+                           PlotRect{plot.left + kTextGap, y - h / 2,
+                                    plot.left + kTextGap + m.horizontalAdvance(t), y - h / 2 + h});
+    }
+    return texts;
+}
+
 void UIEqualizerAc::SetEqCurves(std::span<const double> freq, std::span<const double> db, int n,
                                 std::span<const uint8_t> visible) {
     if (n <= 0) {
         return;
     }
     eq_.assign(freq, db, n, visible);
+    updateLegend();
     update();
 }
 
@@ -73,6 +140,7 @@ void UIEqualizerAc::SetMeasuredCurves(std::span<const double> freq, std::span<co
         return;
     }
     measured_.assign(freq, db, n, visible);
+    updateLegend();
     update();
 }
 
@@ -105,7 +173,9 @@ void UIEqualizerAc::paintEvent(QPaintEvent*) {
         }
         const std::vector<PlotPoint> pts =
             calibrationCurvePoints(plot, zeroY, measured_.freq[k], measured_.db[k], false);
-        p.setPen(curvePen(kMeasuredColors[k]));
+        QPen measuredPen = curvePen(kMeasuredColors[k]);
+        measuredPen.setStyle(Qt::DashLine);  // told apart from the correction by the legend
+        p.setPen(measuredPen);
         p.drawPath(bezierChain(cardinalSplineBezier(pts)));
     }
     for (int c = 0; c < eq_.count; ++c) {
@@ -118,6 +188,15 @@ void UIEqualizerAc::paintEvent(QPaintEvent*) {
         p.setPen(curvePen(kCorrectionColors[k]));
         p.drawPath(bezierChain(pts, bezierPointCount(pts.size())));
     }
+    p.setClipping(false);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setFont(smallFont());
+    p.setPen(QColor::fromRgba(kAxisTextColor));
+    for (const auto& [text, r] : axisTexts()) {
+        p.drawText(QRect(r.left, r.top, r.width(), r.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text);
+    }
+    legend_.drawLegend(p, plot, smallFont(), kUnitScale);
 }
 
 }  // namespace oberin

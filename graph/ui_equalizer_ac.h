@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "graph/graph_overlays.h"
 #include "graph/label_text_style.h"
 #include "model/audio_constants.h"
 #include "response/calibration_plot_geometry.h"
@@ -14,7 +15,8 @@ namespace oberin {
 
 // The calibration graph: display only. It shows, per output channel, the correction curve the
 // unit proposes (512 points on the response grid) and the response it measured (121 points),
-// on a 20 Hz - 20 kHz, +20 to -20 dB plot. It keeps its own copy of what it shows.
+// on a 20 Hz - 20 kHz, +20 to -20 dB plot with its axis values and a legend. It keeps its own
+// copy of what it shows.
 class UIEqualizerAc : public ui::SkinControl {
     Q_OBJECT
 
@@ -48,6 +50,11 @@ public:
     }
     const LabelTextStyle& textStyle() const { return text_; }
     PlotRect plotRect() const { return {0, 0, width(), height()}; }
+    // The legend: for each channel shown, its correction (solid) and its measurement (dashed).
+    const GraphOverlays& legend() const { return legend_; }
+    std::vector<PlotRect> legendRows() const;
+    // The axis texts with their boxes: level on the left, frequency along the bottom.
+    std::vector<std::pair<QString, PlotRect>> axisTexts() const;
 
 protected:
     bool event(QEvent* e) override;
@@ -65,7 +72,11 @@ private:
                     std::span<const uint8_t> flags);
     };
 
+    void updateLegend();
+    QFont smallFont() const;
+
     LabelTextStyle text_;
+    GraphOverlays legend_;
     CurveSet<kResponsePoints> eq_;
     CurveSet<kMeasuredPoints> measured_;
 };

@@ -59,13 +59,59 @@ TEST(UIEqualizerAc, DrawsVisibleChannelsAtTheirLevels) {
     graph.SetMeasuredCurves(measured.freq, measured.db, 2, std::array<uint8_t, 2>{0, 1});
     const QImage image = graph.grab().toImage();
     // Shown: the correction of channel 0 at -10 dB (T + 300) and the measured response of
-    // channel 1 at +10 dB (T + 100), each in its colour. Nothing else is drawn in the column.
+    // channel 1 at +10 dB (T + 100, dashed), each in its colour. Nothing else is drawn in the
+    // column above the frequency values along the bottom.
     const int x = 300;
     EXPECT_TRUE(nearColor(image.pixel(x, 300), UIEqualizerAc::kCorrectionColors[0]));
-    EXPECT_TRUE(nearColor(image.pixel(x, 100), UIEqualizerAc::kMeasuredColors[1]));
-    for (int y : curveRows(image, x)) {
-        EXPECT_TRUE(std::abs(y - 300) <= 2 || std::abs(y - 100) <= 2) << y;
+    bool dashSeen = false;
+    for (int dx = -12; dx <= 12; ++dx) {
+        dashSeen =
+            dashSeen || nearColor(image.pixel(x + dx, 100), UIEqualizerAc::kMeasuredColors[1]);
     }
+    EXPECT_TRUE(dashSeen);
+    for (int y : curveRows(image, x)) {
+        if (y < 380) {
+            EXPECT_TRUE(std::abs(y - 300) <= 2 || std::abs(y - 100) <= 2) << y;
+        }
+    }
+}
+
+TEST(UIEqualizerAc, NamesItsCurvesAndItsAxes) {
+    UIEqualizerAc graph;
+    graph.resize(560, 300);
+    const Curves eq = flatCurves({-10.0, -15.0, 0.0}, kResponsePoints);
+    const Curves measured = flatCurves({15.0, 10.0, 0.0}, kMeasuredPoints);
+    graph.SetEqCurves(eq.freq, eq.db, 3, std::array<uint8_t, 3>{1, 1, 0});
+    graph.SetMeasuredCurves(measured.freq, measured.db, 3, std::array<uint8_t, 3>{1, 0, 1});
+    std::vector<std::string> labels;
+    for (const GraphOverlay& row : graph.legend().all()) {
+        labels.push_back(row.label + (row.dashed ? " (dashed)" : ""));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "CH1 ${irc_legend_correction}", "CH1 ${overlay_measured} (dashed)",
+                          "CH2 ${irc_legend_correction}", "CH3 ${overlay_measured} (dashed)"}));
+    const PlotRect plot = graph.plotRect();
+    const auto rows = graph.legendRows();
+    ASSERT_EQ(rows.size(), 4u);
+    const auto texts = graph.axisTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const PlotRect& r = texts[i].second;
+        EXPECT_TRUE(r.left >= plot.left && r.right <= plot.right && r.top >= plot.top &&
+                    r.bottom <= plot.bottom)
+            << texts[i].first.toStdString();
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const PlotRect& o = texts[j].second;
+            EXPECT_TRUE(r.right <= o.left || o.right <= r.left || r.bottom <= o.top ||
+                        o.bottom <= r.top)
+                << texts[i].first.toStdString() << " / " << texts[j].first.toStdString();
+        }
+        for (const PlotRect& row : rows) {
+            EXPECT_TRUE(r.right <= row.left || row.right <= r.left || r.bottom <= row.top ||
+                        row.bottom <= r.top)
+                << texts[i].first.toStdString() << " under the legend";
+        }
+    }
+    EXPECT_FALSE(graph.grab().toImage().isNull());
 }
 
 TEST(UIEqualizerAc, NoChannelsKeepsWhatIsShown) {
