@@ -45,17 +45,6 @@ constexpr double kCurvePenWidth = 2.0;
 constexpr int kLegendTextPx = 11;
 constexpr double kWideCurvePenWidth = 3.0;
 
-// Labels of the axes, drawn faintly inside the plot.
-constexpr std::array<std::pair<int, const char*>, 9> kFrequencyLabels{{{20, "20"},
-                                                                       {50, "50"},
-                                                                       {100, "100"},
-                                                                       {200, "200"},
-                                                                       {500, "500"},
-                                                                       {1000, "1k"},
-                                                                       {2000, "2k"},
-                                                                       {5000, "5k"},
-                                                                       {10000, "10k"}}};
-
 QRect toQRect(const PlotRect& r) {
     return {r.left, r.top, r.width(), r.height()};
 }
@@ -304,7 +293,7 @@ void UIEqualizer::drawGrid(QPainter& p) const {
     p.setPen(QColor::fromRgba(kAxisTextColor));
     const int textH = scaled(kAxisLabelHeight, scale_);
     const int textW = scaled(kAxisLabelWidth, scale_);
-    for (const auto& [hz, text] : kFrequencyLabels) {
+    for (const auto& [hz, text] : kFrequencyAxisLabels) {
         const int x = frequencyToX(plotRect_, hz);
         p.drawText(
             QRect(x + scaled(kFrequencyLabelGap, scale_),

@@ -17,16 +17,6 @@ constexpr double kCurvePenWidth = 2.0;
 constexpr QRgb kAxisTextColor = 0xFF7D8795;
 constexpr int kSmallTextPx = 10;
 constexpr int kTextGap = 4;
-constexpr std::array<std::pair<int, const char*>, 10> kFrequencyTexts{{{20, "20"},
-                                                                       {50, "50"},
-                                                                       {100, "100"},
-                                                                       {200, "200"},
-                                                                       {500, "500"},
-                                                                       {1000, "1k"},
-                                                                       {2000, "2k"},
-                                                                       {5000, "5k"},
-                                                                       {10000, "10k Hz"},
-                                                                       {20000, ""}}};
 constexpr std::array<int, 5> kLevelTexts = {15, 10, 0, -10, -15};
 
 template <size_t Points>
@@ -104,11 +94,11 @@ std::vector<std::pair<QString, PlotRect>> UIEqualizerAc::axisTexts() const {
     const float zeroY = calibrationZeroLineY(plot);
     const QFontMetrics m(smallFont());
     const int h = m.height();
-    for (const auto& [hz, text] : kFrequencyTexts) {
-        const QString t = QString::fromLatin1(text);
-        if (t.isEmpty()) {
-            continue;
-        }
+    for (const auto& [hz, text] : kFrequencyAxisLabels) {
+        // The last value carries the axis's unit.
+        const QString t =
+            QString::fromLatin1(text) +
+            (hz == kFrequencyAxisLabels.back().first ? QStringLiteral(" Hz") : QString());
         const int x = static_cast<int>(calibrationPoint(plot, zeroY, hz, 0).x) + kTextGap;
         texts.emplace_back(t, PlotRect{x, plot.bottom - h - kTextGap, x + m.horizontalAdvance(t),
                                        plot.bottom - kTextGap});

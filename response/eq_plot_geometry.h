@@ -50,6 +50,16 @@ inline constexpr double kCurveMaxHz = 20100.0;
 inline constexpr std::array<int, 28> kGridFrequencies = {
     20,  30,  40,  50,   60,   70,   80,   90,   100,  200,  300,  400,  500,   600,
     700, 800, 900, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
+// The frequencies the graphs write along their bottom, and how.
+inline constexpr std::array<std::pair<int, const char*>, 9> kFrequencyAxisLabels{{{20, "20"},
+                                                                                  {50, "50"},
+                                                                                  {100, "100"},
+                                                                                  {200, "200"},
+                                                                                  {500, "500"},
+                                                                                  {1000, "1k"},
+                                                                                  {2000, "2k"},
+                                                                                  {5000, "5k"},
+                                                                                  {10000, "10k"}}};
 // Dotted level lines; the solid 0 dB line is drawn on its own.
 inline constexpr std::array<int, 5> kGridLevels = {-15, -10, -5, 5, 10};
 
