@@ -108,8 +108,9 @@ std::vector<std::pair<QString, PlotRect>> UIEqualizerAc::axisTexts() const {
                           (level == 15 ? QStringLiteral(" dB") : QString());
         const int y = static_cast<int>(calibrationPoint(plot, zeroY, kAxisMinHz, level).y);
         texts.emplace_back(t,
-                           PlotRect{plot.left + kTextGap, y - h / 2,
-                                    plot.left + kTextGap + m.horizontalAdvance(t), y - h / 2 + h});
+                           // Just above its line, which stays in sight.
+                           PlotRect{plot.left + kTextGap, y - h,
+                                    plot.left + kTextGap + m.horizontalAdvance(t), y});
     }
     return texts;
 }
