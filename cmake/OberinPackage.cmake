@@ -2,21 +2,20 @@
 # (scripts/package.sh builds one from scratch). Its run-time dependencies are computed from the
 # programs by dpkg-shlibdeps; installing it reloads the udev rules.
 
-set(OBERIN_PACKAGE_MAINTAINER "Oberin DSP maintainers <maintainers@oberin.invalid>"
-    CACHE STRING "The Maintainer field of the Debian package")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME oberin-dsp)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Oberin")
 set(CPACK_PACKAGE_CONTACT ${OBERIN_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tuner for the KX470 car-audio DSP over USB")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Oberin DSP tunes the KX470 car-audio signal processor from a PC over USB: the 31-band EQ, \
-crossovers, level, delay, phase and mute of each output, input routing, stored scenes, room \
-calibration and firmware upgrades. The package holds the desktop application oberin-dsp, the \
-command-line tool oberin-dspctl and the udev rule that lets the user at the seat reach the unit \
-without root. Both programs also run against a built-in simulated unit (--simulate).")
+# The extended description in lines a terminal shows whole (under 80 columns).
+set(CPACK_PACKAGE_DESCRIPTION "Oberin DSP tunes the KX470 car-audio signal processor from a PC over
+USB: the 31-band EQ, crossovers, level, delay, phase and mute of each output,
+input routing, stored scenes, room calibration and firmware upgrades. The
+package holds the desktop application oberin-dsp, the command-line tool
+oberin-dspctl and the udev rule that lets the user at the seat reach the unit
+without root. Both programs also run against a built-in simulated unit
+(--simulate).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Installed programs carry no debugging sections, and with them no paths of the build machine.
 set(CPACK_STRIP_FILES ON)

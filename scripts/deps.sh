@@ -8,7 +8,7 @@ packages=(
     libgl-dev libhidapi-dev libcjson-dev libudev-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-wqy-microhei
-    dpkg-dev file desktop-file-utils appstream
+    dpkg-dev file desktop-file-utils appstream lintian
 )
 
 missing=()

@@ -63,6 +63,8 @@ done
     done
     echo ./usr/share/man/man1/oberin-dsp.1.gz
     echo ./usr/share/man/man1/oberin-dspctl.1.gz
+    echo ./usr/share/doc/oberin-dsp/copyright
+    echo ./usr/share/doc/oberin-dsp/changelog.gz
 } | sort >"$work/expected"
 dpkg-deb --contents "$deb" | awk '$1 ~ /^-/ { print $6 }' | sort >"$work/files"
 diff -u "$work/expected" "$work/files" || fail "the package holds other files than expected"
@@ -70,6 +72,23 @@ cat "$work/files"
 
 dpkg-deb --extract "$deb" "$work/root" || fail "cannot extract the package"
 root=$work/root
+
+# What a distribution's checks say of it: nothing at the error or warning level.
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error,warning "$deb" 2>"$work/lintian.err" >"$work/lintian.out" ||
+        { cat "$work/lintian.out" "$work/lintian.err"; fail "lintian found errors or warnings"; }
+    cat "$work/lintian.out"
+else
+    echo "lintian is not installed: the distribution's checks were skipped"
+fi
+copyright=$root/usr/share/doc/oberin-dsp/copyright
+head -n 1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -q '^License: MIT$' "$copyright" || fail "the copyright file names no MIT licence"
+gzip -dc "$root/usr/share/doc/oberin-dsp/changelog.gz" | head -n 1 |
+    grep -q "^oberin-dsp ($version) " || fail "the changelog does not start with $version"
+grep -q '<project_license>MIT</project_license>' "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+    fail "the metainfo names no licence"
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop" ||
     fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
