@@ -3,9 +3,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
-cmake -S . -B build -G Ninja
-cmake --build build -j "${JOBS:-2}"
+# Only what it runs: the two programs and the simulated unit's firmware images. A build folder
+# already there (scripts/test.sh makes one) is used as it is; a new one is a release build
+# without the tests.
+bash scripts/deps.sh --demo
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOBERIN_BUILD_TESTS=OFF \
+        -DOBERIN_BUILD_BENCHMARKS=OFF
+fi
+cmake --build build -j "${JOBS:-2}" --target oberin-dsp oberin-dspctl sim_firmware_images
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "scripts/demo.sh: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the" >&2

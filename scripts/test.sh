@@ -11,7 +11,10 @@ export QT_QPA_PLATFORM=offscreen
 bash scripts/deps.sh
 
 echo "== build (gcc, warnings as errors)"
-cmake -S . -B build -G Ninja -DOBERIN_WERROR=ON
+# Tests and benchmarks on, and the default build type, whatever a build folder made by
+# scripts/demo.sh had.
+cmake -S . -B build -G Ninja -DOBERIN_WERROR=ON -DOBERIN_BUILD_TESTS=ON \
+    -DOBERIN_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"
