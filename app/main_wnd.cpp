@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/accessible_names.h"
 #include "app/advance_menu.h"
 #include "app/alignment_menu.h"
 #include "app/analysis_menu.h"
@@ -36,6 +37,7 @@
 #include "model/tune_values.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
+#include "ui/language_manager.h"
 #include "ui/skin.h"
 #include "ui/skin_menu.h"
 #include "ui/window_message.h"
@@ -180,6 +182,7 @@ CMainWnd::CMainWnd(const MainWndOptions& options, UnitLink& link)
     optionMenu_->selectSavedLanguage();
     interchangeMenu_->restoreFiles();
     ui::retranslate(this);
+    nameControls();
     showConnectionState(UnitConnection::State::Disconnected);
     // The window opens with the focus on itself, not on the first typing field (the main
     // volume), where the first arrow key would change the unit.
@@ -298,6 +301,7 @@ void CMainWnd::onNotify(const Notification& n) {
     }
     history_->refresh();
     moveTypingFocus(n, *controls_);
+    nameControls();
 }
 
 void CMainWnd::openMenu(const QString& layoutFile, QWidget* anchor) {
@@ -345,6 +349,18 @@ void CMainWnd::onMenuCommand(const QString& item) {
     if (route != nullptr && route->action) {
         route->action(n);
     }
+    nameControls();  // the language may have changed
+}
+
+void CMainWnd::nameControls() {
+    const int channel = manager_->currentChannel();
+    const QString& language = ui::LanguageManager::instance().current();
+    if (channel == namedChannel_ && language == namedLanguage_) {
+        return;
+    }
+    nameMainWindowControls(*controls_, channel);
+    namedChannel_ = channel;
+    namedLanguage_ = language;
 }
 
 void CMainWnd::showConnectionState(UnitConnection::State s) {

@@ -121,6 +121,11 @@ private:
     void onMenuCommand(const QString& item);
     // Gives the keyboard focus to the window itself, where no key changes the unit.
     void parkFocus();
+    // The controls' names for screen readers, again when the current output or the language
+    // changed.
+    void nameControls();
+    int namedChannel_ = -1;
+    QString namedLanguage_;
     // The unit's records the window takes: all go to the manager, the identity is kept for the
     // about window, a refused handshake offers new firmware.
     void listenTo(UnitEvents& events);

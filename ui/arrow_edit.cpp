@@ -140,4 +140,11 @@ bool UIArrowEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void UIArrowEdit::setAccessibleTexts(const QString& name, const QString& up, const QString& down) {
+    setAccessibleName(name);
+    edit_->setAccessibleName(name);
+    up_->setAccessibleName(name + QStringLiteral(", ") + up);
+    down_->setAccessibleName(name + QStringLiteral(", ") + down);
+}
+
 }  // namespace oberin::ui

@@ -29,6 +29,9 @@ public:
     void setAlignment(Qt::Alignment a);
 
     QLineEdit* lineEdit() const { return edit_; }
+    // What a screen reader says: the field's name for the edit, and "up" and "down" for its
+    // arrows (`up` and `down` are those words in the chosen language).
+    void setAccessibleTexts(const QString& name, const QString& up, const QString& down);
 
 signals:
     void stepUp();
