@@ -31,17 +31,6 @@ namespace {
 
 class MainWndRender : public ::testing::TestWithParam<const char*> {};
 
-// The pictures' folder; runs at another screen scale keep theirs apart ("test-output/scale-2").
-QString pictureFolder() {
-    const QString scale = qEnvironmentVariable("QT_SCALE_FACTOR");
-    QString out = QStringLiteral(OBERIN_TEST_OUTPUT_DIR);
-    if (!scale.isEmpty() && scale != QStringLiteral("1")) {
-        out += QStringLiteral("/scale-") + scale;
-    }
-    QDir().mkpath(out);
-    return out;
-}
-
 TEST_P(MainWndRender, EveryTextFitsItsControl) {
     test::LanguageScope language(QString::fromLatin1(GetParam()));
     QTemporaryDir dir;
@@ -60,7 +49,7 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
     EXPECT_EQ(image.devicePixelRatio(), ratio);
     EXPECT_EQ(image.size(), (QSizeF(w.size()) * ratio).toSize());
 
-    const QString out = pictureFolder();
+    const QString out = test::pictureFolder();
     const QString file = QStringLiteral("%1/main_%2.png").arg(out, QLatin1String(GetParam()));
     EXPECT_TRUE(image.save(file)) << file.toStdString();
     EXPECT_EQ(w.size(), QSize(1230, 650));
@@ -75,7 +64,7 @@ TEST_P(MainWndRender, EveryTextFitsItsControl) {
 
 TEST_P(MainWndRender, MenusAndWindowsFitTheirTexts) {
     test::LanguageScope language(QString::fromLatin1(GetParam()));
-    const QString out = pictureFolder();
+    const QString out = test::pictureFolder();
     for (const char* layout :
          {"xml/option_menu.ui", "xml/scene_menu.ui", "xml/advance_menu.ui", "xml/output_menu.ui"}) {
         ui::SkinMenu menu(QLatin1String(layout), nullptr);

@@ -69,8 +69,11 @@ TEST(AcousticWindows, EveryViewFitsInBothLanguages) {
                 EXPECT_TRUE(plot.plotArea().contains(row)) << language << " view " << view;
             }
             EXPECT_FALSE(plot.axis().title.contains(QLatin1Char('$'))) << language;
-            const QImage picture = analysis.grab().toImage();
-            EXPECT_FALSE(picture.isNull());
+            if (view == CAnalysisWnd::Level) {
+                EXPECT_TRUE(
+                    analysis.grab().save(QStringLiteral("%1/CAnalysisWnd_%2.png")
+                                             .arg(test::pictureFolder(), QLatin1String(language))));
+            }
         }
         analysis.done(0);
 
@@ -79,6 +82,9 @@ TEST(AcousticWindows, EveryViewFitsInBothLanguages) {
         remembered.distance = {85.0, 140.0, std::nullopt, std::nullopt, 20.0, 700.0};
         CAlignmentWnd alignment(nullptr, *live, remembered);
         alignment.show();
+        EXPECT_TRUE(
+            alignment.grab().save(QStringLiteral("%1/CAlignmentWnd_%2.png")
+                                      .arg(test::pictureFolder(), QLatin1String(language))));
         const QStringList problems =
             test::textFitProblems(&alignment) + test::rawKeyProblems(&alignment);
         EXPECT_TRUE(problems.isEmpty())
