@@ -1,19 +1,15 @@
 #include "app/alignment_menu.h"
 
-#include <QDir>
 #include <QSettings>
 #include <memory>
 
+#include "app/app_config.h"
 #include "common/debug_log.h"
 #include "dialogs/alignment_wnd.h"
 #include "manager/equalizer_manager.h"
 
 namespace oberin {
 namespace {
-
-QString configFile(const QString& dir) {
-    return QDir(dir).filePath(QStringLiteral("config.ini"));
-}
 
 QString distanceKey(int channel) {
     return QStringLiteral("alignment/distance%1").arg(channel + 1);
@@ -22,7 +18,7 @@ QString distanceKey(int channel) {
 }  // namespace
 
 AlignmentInput readAlignmentInput(const QString& configDir) {
-    const QSettings ini(configFile(configDir), QSettings::IniFormat);
+    const QSettings ini(configFilePath(configDir), QSettings::IniFormat);
     AlignmentInput in;
     for (int c = 0; c < kOutputChannels; ++c) {
         bool ok = false;
@@ -43,7 +39,7 @@ AlignmentInput readAlignmentInput(const QString& configDir) {
 }
 
 bool writeAlignmentInput(const QString& configDir, const AlignmentInput& input) {
-    QSettings ini(configFile(configDir), QSettings::IniFormat);
+    QSettings ini(configFilePath(configDir), QSettings::IniFormat);
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto& d = input.distance[static_cast<std::size_t>(c)];
         if (d) {

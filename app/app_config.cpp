@@ -4,21 +4,19 @@
 #include <QSettings>
 
 namespace oberin {
-namespace {
-QString configPath(const QString& dir) {
+QString configFilePath(const QString& dir) {
     return QDir(dir).filePath(QStringLiteral("config.ini"));
 }
-}  // namespace
 
 int readLanguageSetting(const QString& dir) {
-    const QSettings ini(configPath(dir), QSettings::IniFormat);
+    const QSettings ini(configFilePath(dir), QSettings::IniFormat);
     bool ok = false;
     const int value = ini.value(QStringLiteral("config/lan")).toString().trimmed().toInt(&ok);
     return ok ? value : 0;
 }
 
 bool writeLanguageSetting(const QString& dir, int value) {
-    QSettings ini(configPath(dir), QSettings::IniFormat);
+    QSettings ini(configFilePath(dir), QSettings::IniFormat);
     ini.setValue(QStringLiteral("config/lan"), QString::number(value));
     ini.sync();
     return ini.status() == QSettings::NoError;

@@ -9,6 +9,9 @@ namespace oberin {
 inline constexpr const char* kLanguageEnglish = "en";
 inline constexpr const char* kLanguageChinese = "cn_zh";
 
+// The settings file "config.ini" in `dir`.
+QString configFilePath(const QString& dir);
+
 int readLanguageSetting(const QString& dir);
 bool writeLanguageSetting(const QString& dir, int value);
 // The language name a setting selects.

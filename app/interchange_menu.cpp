@@ -86,8 +86,8 @@ void InterchangeMenu::restoreFiles() {
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         for (const auto& [path, show] :
-             {std::pair{saved.measurement[i], &InterchangeMenu::showMeasurement},
-              std::pair{saved.target[i], &InterchangeMenu::showTarget}}) {
+             {std::pair<QString, ShowFile>{saved.measurement[i], &InterchangeMenu::showMeasurement},
+              std::pair<QString, ShowFile>{saved.target[i], &InterchangeMenu::showTarget}}) {
             if (path.isEmpty()) {
                 continue;
             }
@@ -104,26 +104,20 @@ void InterchangeMenu::restoreFiles() {
 }
 
 void InterchangeMenu::loadMeasurement() {
-    const QString path = chooser().openPath(setup_.window, ProfileKind::Measurement);
-    if (path.isEmpty()) {
-        return;
-    }
-    EqualizerManager& m = *setup_.manager;
-    if (const std::string error = showMeasurement(m.currentChannel(), path); !error.empty()) {
-        setup_.prompt->tell("${tips}", error);
-        return;
-    }
-    rememberFiles();
-    m.refreshAll();
+    loadOverlay(ProfileKind::Measurement, &InterchangeMenu::showMeasurement);
 }
 
 void InterchangeMenu::loadTarget() {
-    const QString path = chooser().openPath(setup_.window, ProfileKind::Target);
+    loadOverlay(ProfileKind::Target, &InterchangeMenu::showTarget);
+}
+
+void InterchangeMenu::loadOverlay(ProfileKind kind, ShowFile show) {
+    const QString path = chooser().openPath(setup_.window, kind);
     if (path.isEmpty()) {
         return;
     }
     EqualizerManager& m = *setup_.manager;
-    if (const std::string error = showTarget(m.currentChannel(), path); !error.empty()) {
+    if (const std::string error = (this->*show)(m.currentChannel(), path); !error.empty()) {
         setup_.prompt->tell("${tips}", error);
         return;
     }

@@ -50,6 +50,9 @@ private:
     // Reads and shows a file over `channel`; the error when it cannot.
     std::string showMeasurement(int channel, const QString& path);
     std::string showTarget(int channel, const QString& path);
+    using ShowFile = std::string (InterchangeMenu::*)(int channel, const QString& path);
+    // Asks for a file of `kind` and shows it over the current output.
+    void loadOverlay(ProfileKind kind, ShowFile show);
     void rememberFiles();
 
     Setup setup_;

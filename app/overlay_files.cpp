@@ -1,6 +1,6 @@
 #include "app/overlay_files.h"
+#include "app/app_config.h"
 
-#include <QDir>
 #include <QSettings>
 
 namespace oberin {
@@ -13,8 +13,7 @@ QString key(const char* kind, int channel) {
 }  // namespace
 
 OverlayFiles readOverlayFiles(const QString& configDir) {
-    const QSettings ini(QDir(configDir).filePath(QStringLiteral("config.ini")),
-                        QSettings::IniFormat);
+    const QSettings ini(configFilePath(configDir), QSettings::IniFormat);
     OverlayFiles files;
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
@@ -25,7 +24,7 @@ OverlayFiles readOverlayFiles(const QString& configDir) {
 }
 
 bool writeOverlayFiles(const QString& configDir, const OverlayFiles& files) {
-    QSettings ini(QDir(configDir).filePath(QStringLiteral("config.ini")), QSettings::IniFormat);
+    QSettings ini(configFilePath(configDir), QSettings::IniFormat);
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         const auto put = [&](const QString& k, const QString& path) {
