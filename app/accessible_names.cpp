@@ -4,48 +4,84 @@
 #include <array>
 #include <string>
 
+#include "device/unit_limits.h"
 #include "model/audio_constants.h"
+#include "model/value_limits.h"
 #include "ui/arrow_edit.h"
 #include "ui/keyed_text.h"
 
 namespace oberin {
 namespace {
 
+// What a screen reader adds after the name: the range a value takes and how the keyboard changes
+// it ("%s" is the lowest value, the highest, then the unit), or what Space does.
+struct Description {
+    const char* text;
+    const ValueLimit* limit;  // none: the text takes no values
+    const char* unit;
+};
+
+constexpr Description kTypedGainDb{"${acc_desc_typed}", &unit_limit::kEqGainDb, "dB"};
+constexpr Description kTypedMainDb{"${acc_desc_typed}", &unit_limit::kMainVolumeDb, "dB"};
+constexpr Description kTypedLevelDb{"${acc_desc_typed}", &unit_limit::kChannelLevelDb, "dB"};
+constexpr Description kTypedHz{"${acc_desc_typed}", &unit_limit::kFrequencyHz, "Hz"};
+constexpr Description kTypedQ{"${acc_desc_typed_plain}", &unit_limit::kQ, ""};
+constexpr Description kTypedDelay{"${acc_desc_delay}", &unit_limit::kDelayMs, ""};
+constexpr Description kSliderGainDb{"${acc_desc_slider}", &unit_limit::kEqGainDb, "dB"};
+constexpr Description kSliderMainDb{"${acc_desc_slider}", &unit_limit::kMainVolumeDb, "dB"};
+constexpr Description kSliderLevelDb{"${acc_desc_slider}", &unit_limit::kChannelLevelDb, "dB"};
+constexpr Description kSliderMs{"${acc_desc_slider}", &unit_limit::kDelayMs, "ms"};
+constexpr Description kBandSwitch{"${acc_desc_band_on}", nullptr, ""};
+constexpr Description kCurveSwitch{"${acc_desc_curve}", nullptr, ""};
+
 // How the controls of a kind are named: their name in the window's layout before the index,
-// how many there are, and the text ("%s" is the channel, then the band).
+// how many there are, the text ("%s" is the channel, then the band) and the description.
 struct NameRule {
     const char* control;  // the index follows for counted controls
     int count;            // 0: one control without an index, named for the current channel
     bool perBand;         // the index is a band of the current channel, not a channel
     const char* text;
+    const Description* description;
 };
 
 constexpr std::array<NameRule, 14> kNameRules = {{
-    {"edit_main_volume", 0, false, "${acc_main_volume}"},
-    {"slider_main_volume", 0, false, "${acc_main_volume_slider}"},
-    {"hp_freq", 0, false, "${acc_hp_freq}"},
-    {"lp_freq", 0, false, "${acc_lp_freq}"},
-    {"pt_enable_", kEqBands, true, "${acc_band_on}"},
-    {"eq_slider_", kEqBands, true, "${acc_band_slider}"},
-    {"eq_gain_", kEqBands, true, "${acc_band_gain}"},
-    {"eq_q_", kEqBands, true, "${acc_band_q}"},
-    {"eq_freq_", kEqBands, true, "${acc_band_freq}"},
-    {"edit_ch_volume_", kOutputChannels, false, "${acc_level}"},
-    {"slider_ch_volume_", kOutputChannels, false, "${acc_level_slider}"},
-    {"edit_ch_delay_", kOutputChannels, false, "${acc_delay}"},
-    {"slider_ch_delay_", kOutputChannels, false, "${acc_delay_slider}"},
-    {"ch_show_", kOutputChannels, false, "${acc_curve}"},
+    {"edit_main_volume", 0, false, "${acc_main_volume}", &kTypedMainDb},
+    {"slider_main_volume", 0, false, "${acc_main_volume_slider}", &kSliderMainDb},
+    {"hp_freq", 0, false, "${acc_hp_freq}", &kTypedHz},
+    {"lp_freq", 0, false, "${acc_lp_freq}", &kTypedHz},
+    {"pt_enable_", kEqBands, true, "${acc_band_on}", &kBandSwitch},
+    {"eq_slider_", kEqBands, true, "${acc_band_slider}", &kSliderGainDb},
+    {"eq_gain_", kEqBands, true, "${acc_band_gain}", &kTypedGainDb},
+    {"eq_q_", kEqBands, true, "${acc_band_q}", &kTypedQ},
+    {"eq_freq_", kEqBands, true, "${acc_band_freq}", &kTypedHz},
+    {"edit_ch_volume_", kOutputChannels, false, "${acc_level}", &kTypedLevelDb},
+    {"slider_ch_volume_", kOutputChannels, false, "${acc_level_slider}", &kSliderLevelDb},
+    {"edit_ch_delay_", kOutputChannels, false, "${acc_delay}", &kTypedDelay},
+    {"slider_ch_delay_", kOutputChannels, false, "${acc_delay_slider}", &kSliderMs},
+    {"ch_show_", kOutputChannels, false, "${acc_curve}", &kCurveSwitch},
 }};
 
-void name(QWidget* w, const QString& text) {
+QString describe(const Description& d) {
+    QStringList args;
+    if (d.limit != nullptr) {
+        args << QString::fromStdString(shortNumber(d.limit->lowest))
+             << QString::fromStdString(shortNumber(d.limit->highest));
+        if (*d.unit != '\0') {
+            args << QString::fromLatin1(d.unit);
+        }
+    }
+    return ui::formatKeyed(QString::fromLatin1(d.text), args);
+}
+
+void name(QWidget* w, const QString& text, const QString& description) {
     if (w == nullptr) {
         return;
     }
     if (auto* edit = qobject_cast<ui::UIArrowEdit*>(w)) {
-        edit->setAccessibleTexts(text, ui::formatKeyed(QStringLiteral("${acc_step_up}"), {}),
-                                 ui::formatKeyed(QStringLiteral("${acc_step_down}"), {}));
+        edit->setAccessibleTexts(text, description);
     } else {
         w->setAccessibleName(text);
+        w->setAccessibleDescription(description);
     }
 }
 
@@ -55,8 +91,9 @@ void nameMainWindowControls(const ui::WidgetControls& controls, int currentChann
     const QString current = QString::number(currentChannel + 1);
     for (const NameRule& rule : kNameRules) {
         const QString format = QString::fromLatin1(rule.text);
+        const QString description = describe(*rule.description);
         if (rule.count == 0) {
-            name(controls.widget(rule.control), ui::formatKeyed(format, {current}));
+            name(controls.widget(rule.control), ui::formatKeyed(format, {current}), description);
             continue;
         }
         for (int i = 0; i < rule.count; ++i) {
@@ -64,7 +101,7 @@ void nameMainWindowControls(const ui::WidgetControls& controls, int currentChann
             const QStringList args =
                 rule.perBand ? QStringList{current, index} : QStringList{index};
             name(controls.widget(std::string(rule.control) + std::to_string(i)),
-                 ui::formatKeyed(format, args));
+                 ui::formatKeyed(format, args), description);
         }
     }
 }

@@ -22,4 +22,12 @@ endif()
 
 function(oberin_target_defaults target)
     target_compile_options(${target} PRIVATE ${OBERIN_WARNINGS})
+    # Most of a file's compile time goes to the headers it shares with its neighbours (Qt's above
+    # all); a batch reads them once. The tests are left out: each test file keeps its fixtures
+    # file-local under short names that neighbours share.
+    get_target_property(_dir ${target} SOURCE_DIR)
+    file(RELATIVE_PATH _dir ${PROJECT_SOURCE_DIR} ${_dir})
+    if(OBERIN_UNITY_BUILD AND NOT _dir MATCHES "^tests(/|$)")
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    endif()
 endfunction()

@@ -8,6 +8,7 @@
 
 #include "model/speaker_types.h"
 #include "ui/keyed_text.h"
+#include "ui/language_manager.h"
 
 namespace oberin {
 namespace {
@@ -58,11 +59,16 @@ CAlignmentWnd::CAlignmentWnd(QWidget* owner, const SceneProfile& live,
     for (int c = 0; c < kOutputChannels; ++c) {
         const auto i = static_cast<std::size_t>(c);
         const SpeakerTypeInfo& type = speakerTypeInfo(live.outputs[i]);
-        ui::setKeyedText(control(named("align_name_%1", c)),
-                         QStringLiteral("CH%1 ").arg(c + 1) +
-                             QString::fromUtf8(type.labelText.data(),
-                                               static_cast<qsizetype>(type.labelText.size())));
+        const QString outputName =
+            QStringLiteral("CH%1 ").arg(c + 1) +
+            QString::fromUtf8(type.labelText.data(), static_cast<qsizetype>(type.labelText.size()));
+        ui::setKeyedText(control(named("align_name_%1", c)), outputName);
         if (auto* edit = qobject_cast<QLineEdit*>(control(named("align_distance_%1", c)))) {
+            edit->setAccessibleName(
+                ui::formatKeyed(QStringLiteral("${acc_align_distance}"),
+                                {ui::LanguageManager::instance().resolve(outputName)}));
+            edit->setAccessibleDescription(
+                ui::formatKeyed(QStringLiteral("${acc_align_distance_desc}"), {}));
             if (remembered.distance[i]) {
                 edit->setText(QString::number(*remembered.distance[i], 'g', 6));
             }

@@ -27,7 +27,7 @@ namespace {
 
 const QString kStartButton = QStringLiteral("start_auto_cal");
 const QString kCloseButton = QStringLiteral("closebtn");
-const QString kTips = QStringLiteral("tips");
+const QString kTipsLabel = QStringLiteral("tips");
 constexpr int kTargetCurves = 9;
 
 // The close question's answers, as the message box gives them: its close button and Escape
@@ -135,12 +135,12 @@ bool CAutoCalWnd::checked(const QString& name) {
 }
 
 QString CAutoCalWnd::tipsText() const {
-    auto* label = qobject_cast<QLabel*>(control(kTips));
+    auto* label = qobject_cast<QLabel*>(control(kTipsLabel));
     return label ? label->text() : QString();
 }
 
 void CAutoCalWnd::setTips(const QString& keyedText) {
-    controls().setText(kTips.toStdString(), keyedText.toStdString());
+    controls().setText(kTipsLabel.toStdString(), keyedText.toStdString());
 }
 
 void CAutoCalWnd::showCorrections() {

@@ -9,10 +9,12 @@
 #include "device/dsp_device.h"
 #include "device/protocol.h"
 #include "device/unit_commands.h"
+#include "device/unit_limits.h"
 #include "model/input_sources.h"
 #include "model/scene_profile.h"
 #include "model/value_rules.h"
 #include "ui/arrow_edit.h"
+#include "ui/keyed_text.h"
 #include "ui/language_manager.h"
 
 namespace oberin {
@@ -47,6 +49,13 @@ CNoiseThresholdWnd::CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDe
     closeOnClick(QStringLiteral("cancel_btn"), 0);
 
     showThreshold(live_.inputThreshold);
+    if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
+        edit->setAccessibleTexts(
+            ui::formatKeyed(QStringLiteral("${acc_threshold}"), {}),
+            ui::formatKeyed(QStringLiteral("${acc_threshold_desc}"),
+                            {QString::number(kInputThresholdOff + 1),
+                             QString::number(unit_limit::kInputThresholdDb.highest)}));
+    }
     channelCount_ = sourceTrimCount(live_.currentSource);
     for (int i = 0; i < kNoiseRows; ++i) {
         controls().setValue(QStringLiteral("progress_%1").arg(i).toStdString(), kNoNoise);

@@ -31,7 +31,7 @@ constexpr ModeTexts kModeTexts[] = {
     {"${delete_scene}", "${delete}"},
 };
 
-const QString kTips = QStringLiteral("${tips}");
+const QString kTipsCaption = QStringLiteral("${tips}");
 
 QString nameText(const SceneName& slot) {
     return QString::fromStdU16String(sceneNameText(slot));
@@ -169,7 +169,7 @@ QString CSceneWnd::sceneQuestion(const QString& namedKey, const QString& emptyKe
 
 void CSceneWnd::load(int scene) {
     OLOG("LoadSence\n");
-    if (CMsgWnd::ask(this, kTips,
+    if (CMsgWnd::ask(this, kTipsCaption,
                      sceneQuestion(QStringLiteral("${load_scene_tips1}"),
                                    QStringLiteral("${load_scene_tips2}"), scene)) != 1) {
         return;
@@ -185,7 +185,7 @@ void CSceneWnd::save(int scene) {
     auto& names = jobs_.sceneNames();
     const auto index = static_cast<std::size_t>(scene - 1);
     if (!sceneNameEmpty(names[index]) &&
-        CMsgWnd::ask(this, kTips,
+        CMsgWnd::ask(this, kTipsCaption,
                      ui::formatKeyed(QStringLiteral("${save_scene_overwrite}"),
                                      {QString::number(scene)})) != 1) {
         return;
@@ -216,7 +216,7 @@ void CSceneWnd::save(int scene) {
 // A deleted scene cannot be had back, so the user confirms it by number and name first.
 void CSceneWnd::remove(int scene) {
     OLOG("DeleteSence\n");
-    if (CMsgWnd::ask(this, kTips,
+    if (CMsgWnd::ask(this, kTipsCaption,
                      sceneQuestion(QStringLiteral("${delete_scene_tips1}"),
                                    QStringLiteral("${delete_scene_tips2}"), scene)) != 1) {
         return;

@@ -13,7 +13,7 @@ namespace {
 using P = PipelineParam;
 using T = PipelineFilterType;
 
-constexpr std::uint32_t kCoefficients =
+constexpr std::uint32_t kBiquadCoefficients =
     paramBit(P::B0) | paramBit(P::B1) | paramBit(P::B2) | paramBit(P::A1) | paramBit(P::A2);
 constexpr std::uint32_t kFreqQ = paramBit(P::Freq) | paramBit(P::Q);
 constexpr std::uint32_t kFreqGain = paramBit(P::Freq) | paramBit(P::Gain);
@@ -21,7 +21,7 @@ constexpr std::uint32_t kQOrSlope = paramBit(P::Q) | paramBit(P::Slope);
 constexpr std::uint32_t kFreqOrder = paramBit(P::Freq) | paramBit(P::Order);
 
 constexpr std::array kTypes{
-    PipelineTypeRow{T::FreeBiquad, "Biquad", "Free", kCoefficients, 0},
+    PipelineTypeRow{T::FreeBiquad, "Biquad", "Free", kBiquadCoefficients, 0},
     PipelineTypeRow{T::Peaking, "Biquad", "Peaking", kFreqGain | paramBit(P::Q), 0},
     PipelineTypeRow{T::Highpass, "Biquad", "Highpass", kFreqQ, 0},
     PipelineTypeRow{T::Lowpass, "Biquad", "Lowpass", kFreqQ, 0},

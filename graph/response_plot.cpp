@@ -19,7 +19,7 @@ constexpr int kGridHz[] = {20,   30,   40,   50,   60,   70,   80,    90,   100,
                            4000, 5000, 6000, 7000, 8000, 9000, 10000, 20000};
 constexpr int kLabelledHz[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
 constexpr QRgb kBackground = 0xFF12161C;
-constexpr QRgb kGridColor = 0xFF2C333D;
+constexpr QRgb kResponseGridColor = 0xFF2C333D;
 constexpr QRgb kTextColor = 0xFFB8C2CE;
 constexpr QRgb kBoxColor = 0xE0161B22;
 constexpr QRgb kCursorColor = 0xFF8893A0;
@@ -163,7 +163,7 @@ void ResponsePlot::paintEvent(QPaintEvent*) {
     const QRect a = plotArea();
     const QFontMetrics m(font());
 
-    p.setPen(QPen(QColor::fromRgba(kGridColor), 1));
+    p.setPen(QPen(QColor::fromRgba(kResponseGridColor), 1));
     for (const int hz : kGridHz) {
         p.drawLine(xOf(hz), a.top(), xOf(hz), a.bottom());
     }

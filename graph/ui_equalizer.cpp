@@ -24,8 +24,6 @@ constexpr QRgb kCurrentCurveColor = 0xFFFF0000;
 constexpr QRgb kMarkerColor = 0xFFFFFFFF;
 constexpr QRgb kSelectedColor = 0xFFFF0000;
 constexpr QRgb kBypassTextColor = 0x77777777;
-constexpr QRgb kAxisTextColor = 0xFF7D8795;
-const QColor kPlotBackground(0x0c, 0x0f, 0x13);
 
 // Text sizes in pixels (units of s): the all-bypass notice, the axis labels, the band markers.
 constexpr int kBypassTextPx = 22;
@@ -39,10 +37,9 @@ constexpr int kAxisLabelWidth = 30;
 constexpr int kFrequencyLabelGap = 2;
 constexpr int kFrequencyLabelLift = 1;
 constexpr int kLevelLabelIndent = 3;
-// Curve pens in pixels at s = 100: every curve 2 wide, the background curves 3 wide when the
-// current channel has no colour of its own and only its red tells it apart.
-constexpr double kCurvePenWidth = 2.0;
 constexpr int kLegendTextPx = 11;
+// Curve pens in pixels at s = 100: every curve kCurvePenWidth wide, the background curves 3 wide
+// when the current channel has no colour of its own and only its red tells it apart.
 constexpr double kWideCurvePenWidth = 3.0;
 
 QRect toQRect(const PlotRect& r) {
@@ -237,7 +234,7 @@ void UIEqualizer::paintEvent(QPaintEvent*) {
         refreshLayout();
     }
     QPainter p(this);
-    p.fillRect(rect(), kPlotBackground);
+    p.fillRect(rect(), QColor::fromRgba(kPlotBackground));
     drawGrid(p);
     const QRect plot = toQRect(plotRect_);
     if (!curveLogo_.isEmpty()) {

@@ -12,9 +12,6 @@ namespace oberin {
 
 namespace {
 
-const QColor kPlotBackground(0x0c, 0x0f, 0x13);
-constexpr double kCurvePenWidth = 2.0;
-constexpr QRgb kAxisTextColor = 0xFF7D8795;
 constexpr int kSmallTextPx = 10;
 constexpr int kTextGap = 4;
 constexpr std::array<int, 5> kLevelTexts = {15, 10, 0, -10, -15};
@@ -140,7 +137,7 @@ void UIEqualizerAc::paintEvent(QPaintEvent*) {
     const PlotRect plot = plotRect();
     const float zeroY = calibrationZeroLineY(plot);
     QPainter p(this);
-    p.fillRect(rect(), kPlotBackground);
+    p.fillRect(rect(), QColor::fromRgba(kPlotBackground));
     std::array<int, kCalibrationGridLevels.size()> levelYs{};
     std::transform(kCalibrationGridLevels.begin(), kCalibrationGridLevels.end(), levelYs.begin(),
                    [&](int level) {

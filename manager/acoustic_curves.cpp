@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "manager/overlay_colors.h"
 #include "response/channel_response.h"
 #include "response/frequency_grid.h"
 
@@ -14,8 +15,6 @@ namespace {
 constexpr std::array<std::uint32_t, kOutputChannels> kOutputColors = {
     0xFF5DADE2, 0xFFF1948A, 0xFF82E0AA, 0xFFF7DC6F, 0xFFBB8FCE, 0xFFF0B27A};
 constexpr std::uint32_t kSumColor = 0xFFFFFFFF;
-constexpr std::uint32_t kMeasuredColor = 0xFF7FB2F0;
-constexpr std::uint32_t kPredictedColor = 0xFF4ADE80;
 constexpr double kAudibleLowHz = 20.0;
 constexpr double kAudibleHighHz = 20000.0;
 

@@ -2,13 +2,12 @@
 
 #include <utility>
 
+#include "manager/overlay_colors.h"
 #include "response/channel_response.h"
 
 namespace oberin {
 namespace {
 
-constexpr std::uint32_t kMeasuredColor = 0xFF7FB2F0;
-constexpr std::uint32_t kPredictedColor = 0xFF4ADE80;
 constexpr std::uint32_t kTargetColor = 0xFFF5B041;
 constexpr double kLevelFromHz = 100.0;
 constexpr double kLevelToHz = 10000.0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "common/index_cast.h"
 #include "device/dsp_device.h"
 #include "device/unit_commands.h"
 #include "manager/band_controls.h"
@@ -45,9 +46,6 @@ std::string indicator(int type) {
 }
 bool hasIndicator(int32_t type) {
     return type >= 1 && type < kSpeakerTypeCount;
-}
-std::size_t at(int index) {
-    return static_cast<std::size_t>(index);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/debug_log.h"
+#include "common/index_cast.h"
 #include "device/dsp_device.h"
 #include "device/unit_commands.h"
 #include "manager/control_text.h"
@@ -28,10 +29,6 @@ constexpr int kLastFourInputBox = 4;
 
 std::string box(int k, int channel) {
     return controlText("option_ch_in%d_%d", k, channel);
-}
-
-std::size_t at(int index) {
-    return static_cast<std::size_t>(index);
 }
 
 }  // namespace

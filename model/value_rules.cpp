@@ -45,12 +45,13 @@ std::optional<int32_t> leadingInteger(std::string_view text) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
 }
 
-const double kLogMin = std::log10(static_cast<double>(kMinFrequency));
-const double kLogSpan = std::log10(static_cast<double>(kMaxFrequency)) - kLogMin;
+const double kStepLogMin = std::log10(static_cast<double>(kMinFrequency));
+const double kStepLogSpan = std::log10(static_cast<double>(kMaxFrequency)) - kStepLogMin;
 constexpr int kLogSteps = 200;
 
 int32_t frequencyAtStep(int step) {
-    return static_cast<int32_t>(std::lround(std::pow(10.0, kLogMin + kLogSpan * step / kLogSteps)));
+    return static_cast<int32_t>(
+        std::lround(std::pow(10.0, kStepLogMin + kStepLogSpan * step / kLogSteps)));
 }
 
 }  // namespace
@@ -147,8 +148,8 @@ bool isValidQ(float q) {
 
 int32_t logFrequencyStep(int32_t hz, bool up) {
     const int32_t f = std::clamp(hz, kMinFrequency, kMaxFrequency);
-    const int p =
-        static_cast<int>((std::log10(static_cast<double>(f)) - kLogMin) * kLogSteps / kLogSpan);
+    const int p = static_cast<int>((std::log10(static_cast<double>(f)) - kStepLogMin) * kLogSteps /
+                                   kStepLogSpan);
     const auto stepBy = [&](int n) {
         return frequencyAtStep(up ? std::min(p + n, kLogSteps) : std::max(p - n, 0));
     };

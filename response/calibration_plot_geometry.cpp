@@ -7,21 +7,20 @@ namespace oberin {
 
 namespace {
 
-const double kLogMin = std::log10(static_cast<double>(kAxisMinHz));
-const double kLogSpan = std::log10(static_cast<double>(kAxisMaxHz)) - kLogMin;
 constexpr int kFullTurn = 360;
 // The 0 dB line sits 20 dB below the top of a 40 dB axis.
-constexpr int kDbAboveZero = 20;
-constexpr int kDbRange = 40;
+constexpr int kCalibrationDbAboveZero = 20;
+constexpr int kCalibrationDbRange = 40;
 
 }  // namespace
 
 float calibrationZeroLineY(const PlotRect& plot) {
-    return static_cast<float>(plot.top + kDbAboveZero * plot.height() / kDbRange);
+    return static_cast<float>(plot.top +
+                              kCalibrationDbAboveZero * plot.height() / kCalibrationDbRange);
 }
 
 PlotPointF calibrationPoint(const PlotRect& plot, float zeroY, double hz, double db) {
-    const double x = (std::log10(hz) - kLogMin) * plot.width() / kLogSpan + plot.left;
+    const double x = frequencyToXExact(plot, hz);
     const double y0 = zeroY;
     double y = y0;
     if (db > 0.0) {

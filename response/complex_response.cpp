@@ -15,9 +15,10 @@ namespace {
 
 // Points are evaluated in blocks of this many, each step a plain loop over the block that the
 // compiler turns into vector instructions.
-constexpr std::size_t kBlock = 8;
-constexpr std::size_t kPaddedPoints = (kResponsePoints + kBlock - 1) / kBlock * kBlock;
-using Block = std::array<double, kBlock>;
+constexpr std::size_t kComplexBlock = 8;
+constexpr std::size_t kPaddedPoints =
+    (kResponsePoints + kComplexBlock - 1) / kComplexBlock * kComplexBlock;
+using ComplexBlock = std::array<double, kComplexBlock>;
 
 // The angular frequency of each grid point in radians per sample with its cosine and sine
 // (x = e^-jw), padded with w = 0.
@@ -51,7 +52,7 @@ constexpr double kSamplesPerMs = kResponseSampleRate / 1000.0;
 // A product of polynomials P(x) = p0 + p1 x + p2 x^2 at the block's points, with its
 // derivative over w by the product rule: P' = -j (p1 x + 2 p2 x^2). No division per section.
 struct ProductBlock {
-    Block re, im, dre, dim;
+    ComplexBlock re, im, dre, dim;
 
     ProductBlock() {
         re.fill(1.0);
@@ -62,7 +63,7 @@ struct ProductBlock {
 
     [[gnu::always_inline]] void times(double p0, double p1, double p2, const double* c,
                                       const double* s) {
-        for (std::size_t j = 0; j < kBlock; ++j) {
+        for (std::size_t j = 0; j < kComplexBlock; ++j) {
             // Horner's rule in the curve's own order, so that the magnitude carries the curve's
             // rounding: near 0 Hz a high-pass numerator is a small difference of ones.
             const ComplexValue v = evalSectionPolynomial(p0, p1, p2, c[j], s[j]);
@@ -93,10 +94,10 @@ __attribute__((target_clones("avx2", "default")))
 void multiplySections(std::span<const ChannelSection> sections, const double* cosW,
                       const double* sinW, ProductBlock& numOut, ProductBlock& denOut) {
     // Local copies: the compiler then knows nothing aliases and vectorises without checks.
-    Block c;
-    Block s;
-    std::copy_n(cosW, kBlock, c.begin());
-    std::copy_n(sinW, kBlock, s.begin());
+    ComplexBlock c;
+    ComplexBlock s;
+    std::copy_n(cosW, kComplexBlock, c.begin());
+    std::copy_n(sinW, kComplexBlock, s.begin());
     ProductBlock num;
     ProductBlock den;
     for (const ChannelSection& section : sections) {
@@ -191,13 +192,13 @@ ComplexResponse channelChainResponse(const SceneProfile& profile, int channel, C
     }
     const double delaySamples = parts.delay ? double{ch.delay} * kSamplesPerMs : 0.0;
     const GridAngles& a = angles();
-    for (std::size_t first = 0; first < kResponsePoints; first += kBlock) {
+    for (std::size_t first = 0; first < kResponsePoints; first += kComplexBlock) {
         const double* c1 = a.cos1.data() + first;
         const double* s1 = a.sin1.data() + first;
         ProductBlock num;
         ProductBlock den;
         multiplySections(sections, c1, s1, num, den);
-        for (std::size_t j = 0; j < kBlock && first + j < kResponsePoints; ++j) {
+        for (std::size_t j = 0; j < kComplexBlock && first + j < kResponsePoints; ++j) {
             const std::size_t p = first + j;
             Complex h = scale;
             // d ln h / dw: the delay's -j D, then N'/N - D'/D.

@@ -84,8 +84,12 @@ float zeroLineY(const PlotRect& plot) {
     return static_cast<float>(plot.top + plot.height() * kDbAboveZero / kDbRange);
 }
 
+double frequencyToXExact(const PlotRect& plot, double hz) {
+    return (std::log10(hz) - kLogMin) * plot.width() / kLogSpan + plot.left;
+}
+
 int frequencyToX(const PlotRect& plot, double hz) {
-    return static_cast<int>((std::log10(hz) - kLogMin) * plot.width() / kLogSpan + plot.left);
+    return static_cast<int>(frequencyToXExact(plot, hz));
 }
 
 int xToFrequency(const PlotRect& plot, int x) {

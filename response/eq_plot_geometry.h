@@ -74,6 +74,9 @@ constexpr int scaled(int n, int s) {
 // The 0 dB line: 12/30 of the height below the top, integer division.
 float zeroLineY(const PlotRect& plot);
 
+// The x of a frequency on the logarithmic axis, unrounded, for curves drawn with subpixel
+// precision.
+double frequencyToXExact(const PlotRect& plot, double hz);
 int frequencyToX(const PlotRect& plot, double hz);
 // Rounded to whole Hz.
 int xToFrequency(const PlotRect& plot, int x);

@@ -5,11 +5,11 @@ cd "$(dirname "$0")/.."
 
 # Only what it runs: the two programs and the simulated unit's firmware images. A build folder
 # already there (scripts/test.sh makes one) is used as it is; a new one is a release build
-# without the tests.
+# without the tests, its sources compiled in batches (half the time of a file-by-file build).
 bash scripts/deps.sh --demo
 if [ ! -f build/CMakeCache.txt ]; then
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DOBERIN_BUILD_TESTS=OFF \
-        -DOBERIN_BUILD_BENCHMARKS=OFF
+        -DOBERIN_BUILD_BENCHMARKS=OFF -DOBERIN_UNITY_BUILD=ON
 fi
 cmake --build build -j "${JOBS:-2}" --target oberin-dsp oberin-dspctl sim_firmware_images
 

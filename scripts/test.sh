@@ -12,9 +12,11 @@ bash scripts/deps.sh
 
 echo "== build (gcc, warnings as errors)"
 # Tests and benchmarks on, and the default build type, whatever a build folder made by
-# scripts/demo.sh had.
+# scripts/demo.sh had. The product is compiled in batches, as the demo compiles it; the sanitizer
+# builds below compile the core file by file, so a file that builds only beside its neighbours
+# is caught there.
 cmake -S . -B build -G Ninja -DOBERIN_WERROR=ON -DOBERIN_BUILD_TESTS=ON \
-    -DOBERIN_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DOBERIN_BUILD_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOBERIN_UNITY_BUILD=ON
 cmake --build build -j "$jobs"
 echo "== tests"
 ctest --test-dir build --output-on-failure -j "$jobs"

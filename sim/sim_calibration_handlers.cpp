@@ -110,7 +110,7 @@ void rta(SimState&, const SimFrame& f, SimReplies& out) {
     ackReady(f, out);
 }
 
-constexpr SimHandlerEntry kHandlers[] = {
+constexpr SimHandlerEntry kCalibrationHandlers[] = {
     {command("IRC_Ctrl"), control},
     {command("IRC_Get"), status},
     {command("IRC_Get_Distance"), distance},
@@ -129,7 +129,7 @@ constexpr SimHandlerEntry kHandlers[] = {
 }  // namespace
 
 std::span<const SimHandlerEntry> simCalibrationHandlers() {
-    return kHandlers;
+    return kCalibrationHandlers;
 }
 
 }  // namespace oberin::sim

@@ -19,18 +19,18 @@ const SimInputChannel& input(const SimScene& scene, int ch) {
     return scene.inputs[static_cast<std::size_t>(ch)];
 }
 
-using ByteField = std::uint8_t SimInputChannel::*;
+using InputByteField = std::uint8_t SimInputChannel::*;
 
-template <ByteField Field>
-void writeByte(SimState& s, const SimFrame& f, SimReplies& out) {
+template <InputByteField Field>
+void writeInputByte(SimState& s, const SimFrame& f, SimReplies& out) {
     applyRangeWrite<1>(s, f, out, kInputChannels,
                        [](SimScene& scene, int ch, std::span<const std::uint8_t, 1> e) {
                            input(scene, ch).*Field = e[0];
                        });
 }
 
-template <ByteField Field>
-void readByte(SimState& s, const SimFrame& f, SimReplies& out) {
+template <InputByteField Field>
+void readInputByte(SimState& s, const SimFrame& f, SimReplies& out) {
     answerRangeRead<1>(s, f, out, kInputChannels,
                        [](const SimScene& scene, int ch, std::vector<std::uint8_t>& payload) {
                            payload.push_back(input(scene, ch).*Field);
@@ -38,7 +38,7 @@ void readByte(SimState& s, const SimFrame& f, SimReplies& out) {
 }
 
 // scene, source, channel, first band, last band, then one entry per band
-void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
+void writeInputEq(SimState& s, const SimFrame& f, SimReplies& out) {
     const PayloadView p(f.payload);
     SimScene* scene = sceneForWrite(s, p[0]);
     if (scene == nullptr || p.size() < 5 || p[2] >= kInputChannels) {
@@ -53,7 +53,7 @@ void writeEq(SimState& s, const SimFrame& f, SimReplies& out) {
     ackReady(f, out);
 }
 
-void readEq(SimState& s, const SimFrame& f, SimReplies& out) {
+void readInputEq(SimState& s, const SimFrame& f, SimReplies& out) {
     answerBandRead(
         s, f, out, kInputChannels, kInputEqBands,
         [](const SimScene& scene, int ch) -> const auto& { return input(scene, ch).bands; });
@@ -130,15 +130,15 @@ void readNoise(SimState& s, const SimFrame& f, SimReplies& out) {
     out.push_back(simReport(f, std::move(payload)));
 }
 
-constexpr SimHandlerEntry kHandlers[] = {
-    {command("Input_Trim_Ctrl"), writeByte<&SimInputChannel::trim>},
-    {command("Get_Input_Trim"), readByte<&SimInputChannel::trim>},
-    {command("Mute_Input_Ch_Ctrl"), writeByte<&SimInputChannel::mute>},
-    {command("Get_Mute_Input_Ch"), readByte<&SimInputChannel::mute>},
-    {command("Input_Phase_Ctrl"), writeByte<&SimInputChannel::phase>},
-    {command("Get_Input_Phase"), readByte<&SimInputChannel::phase>},
-    {command("Input_EQ_Ctrl"), writeEq},
-    {command("Get_Input_EQ"), readEq},
+constexpr SimHandlerEntry kInputHandlers[] = {
+    {command("Input_Trim_Ctrl"), writeInputByte<&SimInputChannel::trim>},
+    {command("Get_Input_Trim"), readInputByte<&SimInputChannel::trim>},
+    {command("Mute_Input_Ch_Ctrl"), writeInputByte<&SimInputChannel::mute>},
+    {command("Get_Mute_Input_Ch"), readInputByte<&SimInputChannel::mute>},
+    {command("Input_Phase_Ctrl"), writeInputByte<&SimInputChannel::phase>},
+    {command("Get_Input_Phase"), readInputByte<&SimInputChannel::phase>},
+    {command("Input_EQ_Ctrl"), writeInputEq},
+    {command("Get_Input_EQ"), readInputEq},
     {command("Input_Mix_Trim_Ctrl"), writeMixTrim},
     {command("Get_Input_Mix_CH_Trim"), readMixTrim},
     {command("Input_Ch_Threshold_Ctrl"), writeThreshold},
@@ -149,7 +149,7 @@ constexpr SimHandlerEntry kHandlers[] = {
 }  // namespace
 
 std::span<const SimHandlerEntry> simInputHandlers() {
-    return kHandlers;
+    return kInputHandlers;
 }
 
 }  // namespace oberin::sim

@@ -337,7 +337,7 @@ void readEqReset(SimState& s, const SimFrame& f, SimReplies& out) {
     out.push_back(simReport(f, {sceneNumber}));
 }
 
-constexpr SimHandlerEntry kHandlers[] = {
+constexpr SimHandlerEntry kOutputHandlers[] = {
     {command("Get_Source_Config"), sourceConfig},
     {command("Source_Switch_Ctrl"), writeSource},
     {command("Get_Source"), readSource},
@@ -383,7 +383,7 @@ constexpr SimHandlerEntry kHandlers[] = {
 }  // namespace
 
 std::span<const SimHandlerEntry> simOutputHandlers() {
-    return kHandlers;
+    return kOutputHandlers;
 }
 
 }  // namespace oberin::sim

@@ -16,23 +16,17 @@
 #include "model/input_sources.h"
 #include "model/speaker_types.h"
 #include "transfer/difference_push.h"
+#include "transfer/unit_bytes.h"
 #include "transfer/unit_requests.h"
 
 namespace oberin {
 namespace {
 
-using U8 = std::uint8_t;
-
-constexpr U8 kLastOutput = kOutputChannels - 1;
 constexpr U8 kFilterHighPass = 2;
 constexpr U8 kFilterLowPass = 1;
 constexpr U8 kLiveScene = 0;
 // The unit needs this long after the last write of a whole push.
 constexpr auto kWholePushWait = std::chrono::milliseconds(200);
-
-U8 u8(int v) {
-    return static_cast<U8>(v);
-}
 
 template <typename T, typename F>
 std::array<T, kOutputChannels> perChannel(const SceneProfile& p, F field) {

@@ -9,22 +9,16 @@
 #include "common/debug_log.h"
 #include "model/audio_constants.h"
 #include "model/input_sources.h"
+#include "transfer/unit_bytes.h"
 
 namespace oberin {
 namespace {
 
-using U8 = std::uint8_t;
-
-constexpr U8 kLastOutput = kOutputChannels - 1;
 constexpr int kBandsPerRequest = 8;
 // The unit needs this long to load a stored scene before its values can be read.
 constexpr auto kSceneLoadWait = std::chrono::milliseconds(1000);
 // The names read after each stored scene; the live readback that ends a backup reads all ten.
 constexpr int kNamesAfterStoredScene = 7;
-
-U8 u8(int v) {
-    return static_cast<U8>(v);
-}
 
 // The items both readbacks share, for scene 0 (live) or a stored scene, from the filters to
 // the routing masks.

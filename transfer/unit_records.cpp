@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/debug_log.h"
+#include "common/index_cast.h"
 #include "device/protocol.h"
 #include "model/input_sources.h"
 
@@ -30,10 +31,6 @@ bool isChannel(int channel) {
 
 bool isSource(int source) {
     return source >= 0 && source < kInputSources;
-}
-
-std::size_t at(int index) {
-    return static_cast<std::size_t>(index);
 }
 
 RecordOutcome taken(int scene, int channel = -1) {

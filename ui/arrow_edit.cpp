@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include "ui/language_manager.h"
+
 namespace oberin::ui {
 
 UIArrowEdit::UIArrowEdit(QWidget* parent)
@@ -140,9 +142,13 @@ bool UIArrowEdit::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void UIArrowEdit::setAccessibleTexts(const QString& name, const QString& up, const QString& down) {
+void UIArrowEdit::setAccessibleTexts(const QString& name, const QString& description) {
+    const QString up = LanguageManager::instance().resolve(QStringLiteral("${acc_step_up}"));
+    const QString down = LanguageManager::instance().resolve(QStringLiteral("${acc_step_down}"));
     setAccessibleName(name);
+    setAccessibleDescription(description);
     edit_->setAccessibleName(name);
+    edit_->setAccessibleDescription(description);
     up_->setAccessibleName(name + QStringLiteral(", ") + up);
     down_->setAccessibleName(name + QStringLiteral(", ") + down);
 }

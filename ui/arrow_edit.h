@@ -29,9 +29,9 @@ public:
     void setAlignment(Qt::Alignment a);
 
     QLineEdit* lineEdit() const { return edit_; }
-    // What a screen reader says: the field's name for the edit, and "up" and "down" for its
-    // arrows (`up` and `down` are those words in the chosen language).
-    void setAccessibleTexts(const QString& name, const QString& up, const QString& down);
+    // What a screen reader says: the field's name and description for the edit, and the name
+    // followed by "up" and "down" (in the chosen language) for its arrows.
+    void setAccessibleTexts(const QString& name, const QString& description);
 
 signals:
     void stepUp();

@@ -13,10 +13,24 @@ namespace {
 
 constexpr const char* kRawText = "skinText";
 constexpr const char* kShownText = "skinShown";
-constexpr const char* kRawTip = "skinToolTip";
 constexpr const char* kRawTitle = "skinWindowTitle";
 constexpr const char* kRawItems = "skinItems";
 constexpr const char* kRawPlaceholder = "skinPlaceholder";
+
+// Texts of a control besides its visible one that a layout may give as language keys: what the
+// mouse shows and what a screen reader says. Each is kept raw so a language switch resolves it
+// again.
+struct KeyedProperty {
+    const char* raw;
+    QString (QWidget::*get)() const;
+    void (QWidget::*set)(const QString&);
+};
+const KeyedProperty kKeyedProperties[] = {
+    {"skinToolTip", &QWidget::toolTip, &QWidget::setToolTip},
+    {"skinAccessibleName", &QWidget::accessibleName, &QWidget::setAccessibleName},
+    {"skinAccessibleDescription", &QWidget::accessibleDescription,
+     &QWidget::setAccessibleDescription},
+};
 
 // The property that carries a control's visible text.
 const char* textProperty(const QWidget* w) {
@@ -52,9 +66,12 @@ void captureOne(QWidget* w) {
             applyText(w, raw);
         }
     }
-    if (hasKey(w->toolTip())) {
-        w->setProperty(kRawTip, w->toolTip());
-        w->setToolTip(LanguageManager::instance().resolve(w->toolTip()));
+    for (const KeyedProperty& k : kKeyedProperties) {
+        const QString keyed = (w->*k.get)();
+        if (hasKey(keyed)) {
+            w->setProperty(k.raw, keyed);
+            (w->*k.set)(LanguageManager::instance().resolve(keyed));
+        }
     }
     if (w->isWindow() && hasKey(w->windowTitle())) {
         w->setProperty(kRawTitle, w->windowTitle());
@@ -82,9 +99,11 @@ void retranslateOne(QWidget* w) {
     if (raw.isValid() && shownText(w) == w->property(kShownText).toString()) {
         applyText(w, raw.toString());
     }
-    const QVariant tip = w->property(kRawTip);
-    if (tip.isValid()) {
-        w->setToolTip(LanguageManager::instance().resolve(tip.toString()));
+    for (const KeyedProperty& k : kKeyedProperties) {
+        const QVariant keyed = w->property(k.raw);
+        if (keyed.isValid()) {
+            (w->*k.set)(LanguageManager::instance().resolve(keyed.toString()));
+        }
     }
     const QVariant title = w->property(kRawTitle);
     if (title.isValid()) {

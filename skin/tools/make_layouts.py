@@ -23,9 +23,10 @@ def label(text, name=None, cls="caption", **props):
 
 def button(name, text, checkable=False, cls=None, user=None, tip=None, focus=False):
     w = Widget("QPushButton", name, text=text)
-    # Only the buttons of a notice take the keyboard (Tab, Space, Return); elsewhere the focus
-    # stays off the buttons, so that a click never leaves it where a key would change the unit.
-    w.set("focusPolicy", Enum("Qt::StrongFocus" if focus else "Qt::NoFocus"))
+    # A notice's buttons take the focus on a click too (Return answers); elsewhere only Tab
+    # brings the keyboard to a control, so that a click never leaves the focus where a key would
+    # change the unit, and every control is still reached without a mouse.
+    w.set("focusPolicy", Enum("Qt::StrongFocus" if focus else "Qt::TabFocus"))
     if checkable:
         w.set("checkable", True)
     if cls:
@@ -37,9 +38,17 @@ def button(name, text, checkable=False, cls=None, user=None, tip=None, focus=Fal
     return w
 
 
+def spoken(w, name, description=None):
+    """What a screen reader says of a control its visible text does not name."""
+    w.set("accessibleName", name)
+    if description:
+        w.set("accessibleDescription", description)
+    return w
+
+
 def check(name, text="", user=None, cls=None):
     w = Widget("QCheckBox", name, text=text)
-    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    w.set("focusPolicy", Enum("Qt::TabFocus"))
     if user is not None:
         w.dynamic("userData", str(user))
     if cls:
@@ -62,7 +71,7 @@ def slider(name, lo, hi, value, vertical=False, user=None, step=1, page=None):
     w = Widget("QSlider", name, minimum=lo, maximum=hi, value=value, singleStep=step,
                pageStep=page or step)
     w.set("orientation", Enum("Qt::Vertical" if vertical else "Qt::Horizontal"))
-    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    w.set("focusPolicy", Enum("Qt::TabFocus"))
     if user is not None:
         w.dynamic("userData", str(user))
     return w
@@ -72,7 +81,7 @@ def combo(name, items, current=0, hidden_rows=None, item_names=None):
     w = Widget("QComboBox", name)
     w.items = list(items)
     w.set("currentIndex", current)
-    w.set("focusPolicy", Enum("Qt::NoFocus"))
+    w.set("focusPolicy", Enum("Qt::TabFocus"))
     if hidden_rows:
         w.dynamic("hiddenRows", ",".join(str(r) for r in hidden_rows))
     if item_names:
@@ -89,7 +98,9 @@ def panel(name, layout, cls="panel"):
 def title_bar(title_name, title_text, close=True):
     parts = [label(title_text, title_name, cls="dialogTitle"), Spacer()]
     if close:
-        parts.append(button("closebtn", "\u2715", cls="closeButton").fixed(28, 24))
+        # Escape is its key, so Tab leaves it out and walks only the window's own controls.
+        parts.append(button("closebtn", "\u2715", cls="closeButton").set(
+            "focusPolicy", Enum("Qt::NoFocus")).fixed(28, 24))
     return panel(None, hbox(*parts, margins=(12, 4, 6, 4), spacing=6), cls="titleBar")
 
 
@@ -499,7 +510,7 @@ def scene_layout():
         label("${scene_name}", "list_header_name", cls="columnHeader"),
         Spacer(), margins=(10, 0, 10, 0), spacing=6), cls="listHeader").fixed(None, 25)
     # The ten rows ("listitem_%d", each with its "value") are added by the window.
-    scenes = Widget("QListWidget", "listview")
+    scenes = spoken(Widget("QListWidget", "listview"), "${acc_scene_list}")
     scenes.dynamic("class", "sceneList")
     scenes.set("horizontalScrollBarPolicy", Enum("Qt::ScrollBarAlwaysOff"))
     scenes.set("minimumSize", Size(0, 10 * 26 + 4))
@@ -546,11 +557,12 @@ def compare_layout():
 
 def snapshots_layout():
     # The snapshots of the session, A and B among them; the rows are filled by the window.
-    snapshots = Widget("QListWidget", "snapshot_list")
+    snapshots = spoken(Widget("QListWidget", "snapshot_list"), "${acc_snapshot_list}")
     snapshots.dynamic("class", "sceneList")
     snapshots.set("focusPolicy", Enum("Qt::StrongFocus"))
     snapshots.set("minimumSize", Size(0, 8 * 26 + 4))
-    name = Widget("QLineEdit", "snapshot_name")
+    name = spoken(Widget("QLineEdit", "snapshot_name"), "${acc_snapshot_name}",
+                  "${acc_snapshot_name_desc}")
     name.set("placeholderText", "${snapshot_name_hint}")
     name.set("maxLength", 40)
     scenes = combo("scene_combo", ["${limit_stored_scene} %d" % n for n in range(1, 11)])
@@ -614,7 +626,8 @@ def alignment_layout():
         rows.add(label("", f"align_proposed_{c}", cls="caption").fixed(None, 24), c + 1, 3)
     unit = combo("align_unit", ["cm", "${align_inches}"])
     unit.set("focusPolicy", Enum("Qt::StrongFocus"))
-    temperature = Widget("QLineEdit", "align_temperature", text="20")
+    temperature = spoken(Widget("QLineEdit", "align_temperature", text="20"),
+                         "${acc_align_temperature}", "${acc_align_temperature_desc}")
     temperature.set("focusPolicy", Enum("Qt::StrongFocus"))
     temperature.set("maxLength", 6)
     body = panel(None, vbox(
@@ -634,7 +647,8 @@ def alignment_layout():
 
 
 def update_fw_layout():
-    edit = Widget("QLineEdit", "file_path_edt")
+    edit = spoken(Widget("QLineEdit", "file_path_edt"), "${acc_firmware_file}",
+                  "${acc_firmware_file_desc}")
     edit.set("placeholderText", "${update_choose_file}")
     bar = Widget("QProgressBar", "progress", minimum=0, maximum=100, value=0, textVisible=False)
     tips = label("", "update_tips", cls="messageText", wordWrap=True)
@@ -709,7 +723,7 @@ def auto_cal_layout():
     targets = Layout("QGridLayout", hspacing=8, vspacing=4)
     for k in range(9):
         option = Widget("QRadioButton", f"audio_effect_{k}", text=f"${{irc_target}} {k + 1}")
-        option.set("focusPolicy", Enum("Qt::NoFocus"))
+        option.set("focusPolicy", Enum("Qt::TabFocus"))
         targets.add(option.fixed(None, 22), k // 3, k % 3)
     left = vbox(
         label("${irc_channels}", cls="panelTitle"),
@@ -733,7 +747,7 @@ def auto_cal_layout():
     start.dynamic("class", "primaryButton")
     start.dynamic("selectedbkcolor", "#FFB91C1C")
     start.dynamic("selectedtextcolor", "#FFFFFFFF")
-    start.set("focusPolicy", Enum("Qt::NoFocus"))
+    start.set("focusPolicy", Enum("Qt::TabFocus"))
     status = hbox(progress.fixed(56, 56),
                   label("", "tips", cls="messageText", wordWrap=True), spacing=12,
                   stretch="0,1")

@@ -15,7 +15,11 @@ fail() {
 tmp=$(mktemp -d) || exit 1
 home=$tmp/home
 work=$tmp/work
-mkdir -p "$home" "$work"
+# A runtime folder of its own: the single-instance lock lives there, so a tuner the developer
+# left open does not refuse this one.
+run=$tmp/run
+mkdir -p "$home" "$work" "$run"
+chmod 700 "$run"
 : >"$work/savelog.ini"  # the debug log, written beside it
 cleanup() {
     [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null
@@ -43,7 +47,7 @@ openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 wm_pid=$!
 sleep 0.5
 
-(cd "$work" && HOME=$home QT_QPA_PLATFORM=xcb exec "$app" --simulate >"$tmp/app.log" 2>&1) &
+(cd "$work" && HOME=$home XDG_RUNTIME_DIR=$run QT_QPA_PLATFORM=xcb exec "$app" --simulate >"$tmp/app.log" 2>&1) &
 app_pid=$!
 wid=$(timeout 30 xdotool search --sync --onlyvisible --name '^Oberin Audio DSP$' | head -n 1)
 [ -n "$wid" ] || fail "the window did not show: $(cat "$tmp/app.log")"
