@@ -291,8 +291,10 @@ void CMainWnd::parkFocus() {
 
 void CMainWnd::onNotify(const Notification& n) {
     OLOG("Notify %s\n", qPrintable(n.type));
-    if (n.type == ui::notify::kClick && leavesFocusOnWindow(n.sender)) {
-        // A typing field that held the focus applies its text first (its "killfocus").
+    if (n.type == ui::notify::kClick && leavesFocusOnWindow(n.sender) && !n.sender->hasFocus()) {
+        // A typing field that held the focus applies its text first (its "killfocus"). A button
+        // pressed from the keyboard holds the focus itself and keeps it, so the next Tab goes on
+        // from there.
         parkFocus();
     }
     if (!routes_.dispatch(n)) {
