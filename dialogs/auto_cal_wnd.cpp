@@ -30,11 +30,6 @@ const QString kCloseButton = QStringLiteral("closebtn");
 const QString kTipsLabel = QStringLiteral("tips");
 constexpr int kTargetCurves = 9;
 
-// The close question's answers, as the message box gives them: its close button and Escape
-// give 0, which must lose nothing.
-constexpr int kAnswerApply = 1;
-constexpr int kAnswerDiscard = 2;
-
 QString channelBox(int c) {
     return QStringLiteral("ch_checkbox_%1").arg(c);
 }
@@ -276,10 +271,11 @@ ResultChoice CAutoCalWnd::askAboutResult() {
         CMsgWnd::ask(this, QStringLiteral("${tips}"), QStringLiteral("${irc_apply_tips}"),
                      {QStringLiteral("${irc_apply}"), QStringLiteral("${cancel}"),
                       QStringLiteral("${irc_discard}")});
-    // Back to the window, the measured result still there to apply or discard, on anything else.
-    return answer == kAnswerApply     ? ResultChoice::Apply
-           : answer == kAnswerDiscard ? ResultChoice::Discard
-                                      : ResultChoice::Keep;
+    // Back to the window, the measured result still there to apply or discard, on anything else
+    // (the message box's close button and Escape among them, which must lose nothing).
+    return answer == CMsgWnd::kConfirmed ? ResultChoice::Apply
+           : answer == CMsgWnd::kThird   ? ResultChoice::Discard
+                                         : ResultChoice::Keep;
 }
 
 void CAutoCalWnd::onMessage(const WindowMessageEvent& m) {

@@ -12,6 +12,11 @@ class CMsgWnd : public ui::SkinDialog {
     Q_OBJECT
 
 public:
+    // The results of exec(), by the button that closed it (Escape is the close button).
+    static constexpr int kConfirmed = 1;
+    static constexpr int kDeclined = 0;
+    static constexpr int kThird = 2;
+
     explicit CMsgWnd(QWidget* owner);
 
     // The buttons as the layout defines them (confirm and cancel).

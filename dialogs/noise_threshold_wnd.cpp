@@ -10,6 +10,7 @@
 #include "device/protocol.h"
 #include "device/unit_commands.h"
 #include "device/unit_limits.h"
+#include "dialogs/msg_wnd.h"
 #include "model/input_sources.h"
 #include "model/scene_profile.h"
 #include "model/value_rules.h"
@@ -82,6 +83,29 @@ void CNoiseThresholdWnd::done(int result) {
                                                       Delivery::Queued);
     }
     SkinDialog::done(result);
+}
+
+void CNoiseThresholdWnd::onNotify(const Notification& n) {
+    if (n.type == ui::notify::kClick && n.senderName() == QStringLiteral("closebtn") &&
+        live_.inputThreshold != opened_) {
+        // A threshold tried on the unit is not dropped unasked.
+        const int answer = CMsgWnd::ask(
+            this, QStringLiteral("${tips}"),
+            ui::formatKeyed(QStringLiteral("${noise_keep_tips}"),
+                            {live_.inputThreshold < kInputThresholdOff + 1
+                                 ? offText()
+                                 : QStringLiteral("%1 dBu").arg(live_.inputThreshold)}),
+            {QStringLiteral("${noise_keep}"), QStringLiteral("${cancel}"),
+             QStringLiteral("${noise_discard}")});
+        // Any other answer goes back to the window.
+        if (answer == CMsgWnd::kConfirmed) {
+            done(1);
+        } else if (answer == CMsgWnd::kThird) {
+            done(0);
+        }
+        return;
+    }
+    SkinDialog::onNotify(n);
 }
 
 void CNoiseThresholdWnd::poll() {

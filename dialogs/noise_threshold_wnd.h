@@ -14,10 +14,10 @@ struct SceneProfile;
 
 // The input noise threshold window: the threshold of the live setting, sent to the unit on
 // every change so that its effect is heard at once, beside the live noise level of each input of
-// the current source, which the window asks the unit for twice a second while it is open. Only
-// OK keeps a changed threshold: closed any other way, the window puts the threshold it opened
-// with back on the unit and in the model. The unit's noise reports reach it once the opener
-// has it listen to the unit's records (listenTo).
+// the current source, which the window asks the unit for twice a second while it is open. OK
+// keeps a changed threshold and Cancel puts the one the window opened with back on the unit and
+// in the model; the close button and Escape ask which, after a change. The unit's noise reports
+// reach it once the opener has it listen to the unit's records (listenTo).
 class CNoiseThresholdWnd : public ui::SkinDialog {
     Q_OBJECT
 
@@ -40,6 +40,9 @@ public:
 
     // Shows the noise reports of `events` from now on, for as long as the window lives.
     void listenTo(UnitEvents& events);
+
+protected:
+    void onNotify(const ui::Notification& n) override;
 
 private:
     void commitTyped();

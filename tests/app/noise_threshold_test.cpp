@@ -22,6 +22,7 @@
 #include "tests/app/simulated_window.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/gui_events.h"
+#include "tests/support/message_dismisser.h"
 #include "ui/arrow_edit.h"
 #include "ui/language_manager.h"
 #include "ui/rejected_text.h"
@@ -178,6 +179,9 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
     const auto click = [&](const char* name) {
         qobject_cast<QAbstractButton*>(wnd->control(QString::fromLatin1(name)))->click();
     };
+    // The close button asks first after a change; "Discard" is what Cancel does at once.
+    test::MessageDismisser dismisser;
+    dismisser.answers = {2};
     for (const char* way : {"cancel_btn", "closebtn"}) {
         // The unit holds -48 when the window opens.
         open();
@@ -214,6 +218,46 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
     EXPECT_TRUE(unitHolds(-44));
     QTest::qWait(20);
     EXPECT_EQ(unitThreshold(), -44);
+    EXPECT_EQ(dismisser.texts.size(), 1) << "only the close button after a change asked";
+}
+
+TEST_F(NoiseThreshold, EscapeAfterAChangeAsksWhetherToKeepIt) {
+    ASSERT_TRUE(connect());
+    test::MessageDismisser dismisser;
+    const auto tryThreshold = [&](int db) {
+        open();
+        type(QString::number(db));
+        ASSERT_TRUE(unitHolds(db));
+        QTest::keyClick(edit()->lineEdit(), Qt::Key_Escape);
+    };
+    const int opened = live().inputThreshold;
+
+    // Back to the window: it stays, the tried threshold with it.
+    dismisser.answers = {0};
+    tryThreshold(-50);
+    EXPECT_TRUE(wnd->isVisible());
+    EXPECT_EQ(live().inputThreshold, -50);
+    ASSERT_EQ(dismisser.texts.size(), 1);
+    EXPECT_EQ(dismisser.texts[0],
+              QStringLiteral("The noise threshold is now -50 dBu. Keep it, or go back to the one "
+                             "the window opened with?"));
+    close(0);
+    EXPECT_TRUE(unitHolds(opened));
+
+    // Keep: as OK.
+    dismisser.answers = {1};
+    tryThreshold(-52);
+    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_EQ(wnd->result(), 1);
+    EXPECT_EQ(live().inputThreshold, -52);
+    wnd.reset();
+
+    // Unchanged: Escape closes without a question.
+    open();
+    QTest::keyClick(edit()->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_EQ(dismisser.texts.size(), 2);
+    EXPECT_TRUE(unitHolds(-52));
 }
 
 TEST_F(NoiseThreshold, RowsFollowTheSourceAndADisconnectedWindowNeverPolls) {
