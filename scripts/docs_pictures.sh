@@ -7,9 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 cmake --build build -j "${JOBS:-2}" --target app_tests dialogs_tests
-build/bin/app_tests --gtest_filter='*MainWndRender.*' >/dev/null
+build/bin/app_tests --gtest_filter='*MainWndRender.*:*GuidePictures.*' >/dev/null
 build/bin/dialogs_tests --gtest_filter='AcousticWindows.*' >/dev/null
-for picture in $(grep -o 'images/[A-Za-z_]*\.png' docs/guide.md | sort -u); do
+for picture in $(grep -ho 'images/[A-Za-z_]*\.png' docs/guide.md README.md | sort -u); do
     cp "build/test-output/$(basename "$picture")" "docs/$picture"
 done
 echo "docs/images refreshed"
