@@ -99,7 +99,7 @@ def title_bar(title_name, title_text, close=True):
     parts = [label(title_text, title_name, cls="dialogTitle"), Spacer()]
     if close:
         # Escape is its key, so Tab leaves it out and walks only the window's own controls.
-        parts.append(button("closebtn", "\u2715", cls="closeButton").set(
+        parts.append(spoken(button("closebtn", "\u2715", cls="closeButton"), "${acc_close}").set(
             "focusPolicy", Enum("Qt::NoFocus")).fixed(28, 24))
     return panel(None, hbox(*parts, margins=(12, 4, 6, 4), spacing=6), cls="titleBar")
 
@@ -138,8 +138,9 @@ def speaker_panel():
     for row, (group, chips) in enumerate(SPEAKER_GROUPS):
         grid.add(label(group, cls="groupLabel").fixed(62, 20), row, 0)
         for col, (n, text, tip) in enumerate(chips):
-            chip = button(f"speaker_{n}", text, checkable=True, cls="speakerChip", user=n,
-                          tip=tip).fixed(25, 20)
+            # The chip shows a letter; a screen reader says the speaker's whole name.
+            chip = spoken(button(f"speaker_{n}", text, checkable=True, cls="speakerChip",
+                                 user=n, tip=tip), tip).fixed(25, 20)
             grid.add(chip, row, col + 1)
     grid.add(Spacer(), 0, 7)
     speakers = panel("panel_speakers", vbox(label("${speaker_positions}", cls="panelTitle"),
@@ -236,9 +237,11 @@ def top_bar():
         Spacer(True, 12, 0, fixed=True),
         button("btn_undo", "${undo}", cls="barButton", tip="${undo_tip}").fixed(None, 26),
         button("btn_redo", "${redo}", cls="barButton", tip="${redo_tip}").fixed(None, 26),
-        button("btn_tune_a", "A", checkable=True, cls="abButton", tip="${ab_empty_tip}")
+        spoken(button("btn_tune_a", "A", checkable=True, cls="abButton", tip="${ab_empty_tip}"),
+               "${acc_tune_a}")
         .fixed(32, 26),
-        button("btn_tune_b", "B", checkable=True, cls="abButton", tip="${ab_empty_tip}")
+        spoken(button("btn_tune_b", "B", checkable=True, cls="abButton", tip="${ab_empty_tip}"),
+               "${acc_tune_b}")
         .fixed(32, 26),
         check("chk_match_loudness", "${ab_match}", cls="barCheck"),
         label("", "ab_offset", cls="barLabel").fixed(48, None),

@@ -39,6 +39,9 @@ TEST(AccessibleNames, EveryControlIsNamedInBothLanguagesAndFollowsTheOutput) {
             spokenDescription(w.control(QStringLiteral("eq_gain_6"))),
             QStringLiteral("From -18 to 12 dB. Type a value and press Return, or step it with "
                            "the Up and Down keys."));
+        EXPECT_EQ(spokenName(w.control(QStringLiteral("speaker_1"))),
+                  QStringLiteral("Front left tweeter"));
+        EXPECT_EQ(spokenName(w.control(QStringLiteral("btn_tune_b"))), QStringLiteral("Tune B"));
         EXPECT_EQ(spokenDescription(w.control(QStringLiteral("slider_ch_delay_2"))),
                   QStringLiteral("From 0 to 15 ms. Move it with the arrow keys."));
         qobject_cast<QAbstractButton*>(w.control(QStringLiteral("ch_enable_1")))->click();

@@ -24,8 +24,9 @@ inline QString spokenDescription(QWidget* w) {
     return spokenText(w, QAccessible::Description);
 }
 
-// What a screen reader misses in `root`: each visible control a user can act on without a name,
-// and each one taking a value (typed or slid) without a description of its range or unit.
+// What a screen reader misses in `root`: each visible control a user can act on without a name
+// (a single letter or sign, as a button shows it, names nothing), and each one taking a value
+// (typed or slid) without a description of its range or unit.
 inline QStringList unspokenControls(QWidget& root) {
     QStringList missing;
     for (QWidget* c : root.findChildren<QWidget*>()) {
@@ -37,7 +38,7 @@ inline QStringList unspokenControls(QWidget& root) {
         const bool acts = value || qobject_cast<QAbstractButton*>(c) ||
                           qobject_cast<QComboBox*>(c) || c->focusPolicy() != Qt::NoFocus;
         const char* lacks = nullptr;
-        if (acts && spokenName(c).isEmpty()) {
+        if (acts && spokenName(c).size() < 2) {
             lacks = "name";
         } else if (value && spokenDescription(c).isEmpty()) {
             lacks = "description";
