@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "common/debug_log.h"
@@ -24,6 +25,14 @@ SkinDialog::SkinDialog(const QString& resourceName, const QString& windowName, Q
         // title bar resolves them and follows a language switch.
         setKeyedWindowTitle(this, content_->windowTitle());
         pump_.attach(content_);
+        // A button Tab reaches but a click does not focus is no default: Return in a typing field
+        // applies what was typed and leaves the window open. Return on the button itself still
+        // presses it (keyPressEvent). A window that wants a default button sets one.
+        for (QPushButton* b : content_->findChildren<QPushButton*>()) {
+            if (b->focusPolicy() == Qt::TabFocus) {
+                b->setAutoDefault(false);
+            }
+        }
     }
     controls_ = std::make_unique<WidgetControls>(this);
     connect(&pump_, &NotifyPump::notified, this, &SkinDialog::onNotify);
@@ -65,6 +74,13 @@ void SkinDialog::keyPressEvent(QKeyEvent* event) {
         if (close != nullptr && close->isVisibleTo(this) && close->isEnabled()) {
             onNotify(Notification{notify::kClick, close});
         }
+        return;
+    }
+    if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+        focused != nullptr && !focused->autoDefault() &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        focused->click();
         return;
     }
     QDialog::keyPressEvent(event);

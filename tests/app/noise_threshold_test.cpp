@@ -221,6 +221,18 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
     EXPECT_EQ(dismisser.texts.size(), 1) << "only the close button after a change asked";
 }
 
+TEST_F(NoiseThreshold, ReturnInTheFieldAppliesTheValueAndLeavesTheWindowOpen) {
+    ASSERT_TRUE(connect());
+    open();
+    QLineEdit* line = edit()->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("-47"));
+    QTest::keyClick(line, Qt::Key_Return);
+    EXPECT_TRUE(unitHolds(-47));
+    EXPECT_TRUE(wnd->isVisible()) << "Return in the field pressed a button";
+}
+
 TEST_F(NoiseThreshold, EscapeAfterAChangeAsksWhetherToKeepIt) {
     ASSERT_TRUE(connect());
     test::MessageDismisser dismisser;
