@@ -12,9 +12,8 @@ class CMsgWnd : public ui::SkinDialog {
     Q_OBJECT
 
 public:
-    // The results of exec(), by the button that closed it (Escape is the close button).
+    // The results of exec() from "confirm_btn" and "third_btn" (the others give 0).
     static constexpr int kConfirmed = 1;
-    static constexpr int kDeclined = 0;
     static constexpr int kThird = 2;
 
     explicit CMsgWnd(QWidget* owner);

@@ -40,8 +40,12 @@ CNoiseThresholdWnd::CNoiseThresholdWnd(QWidget* owner, SceneProfile& live, DspDe
       device_(device),
       opened_(live.inputThreshold) {
     routes()
-        .add({ui::notify::kReturn, ui::notify::kKillFocus}, NameMatch::Is, {kValueEdit},
-             [this](const Notification&) { commitTyped(); })
+        .add({ui::notify::kReturn}, NameMatch::Is, {kValueEdit},
+             [this](const Notification&) { commitTyped(KeepFocus::Yes); })
+        // Leaving the field applies what was typed and lets the focus go where it was sent
+        // (Tab, a click), instead of pulling it back into the field.
+        .add({ui::notify::kKillFocus}, NameMatch::Is, {kValueEdit},
+             [this](const Notification&) { commitTyped(KeepFocus::No); })
         .add({ui::notify::kValueChangedUp}, NameMatch::Is, {kValueEdit},
              [this](const Notification&) { step(1); })
         .add({ui::notify::kValueChangedDown}, NameMatch::Is, {kValueEdit},
@@ -137,7 +141,7 @@ std::optional<int> CNoiseThresholdWnd::shownThreshold() const {
     return readIntegerText(text.toStdString());
 }
 
-void CNoiseThresholdWnd::commitTyped() {
+void CNoiseThresholdWnd::commitTyped(KeepFocus focus) {
     if (stopped_) {
         return;
     }
@@ -147,7 +151,7 @@ void CNoiseThresholdWnd::commitTyped() {
         controls().showRejected(kValueEdit.toStdString());
         return;
     }
-    apply(limitInputThreshold(*typed));
+    apply(limitInputThreshold(*typed), focus);
 }
 
 void CNoiseThresholdWnd::step(int delta) {
@@ -158,12 +162,13 @@ void CNoiseThresholdWnd::step(int delta) {
         static_cast<int64_t>(shownThreshold().value_or(live_.inputThreshold)) + delta));
 }
 
-void CNoiseThresholdWnd::apply(int db) {
+void CNoiseThresholdWnd::apply(int db, KeepFocus focus) {
     OLOG("on input threshold edit change to %d dB\n", db);
     showThreshold(db);
     live_.inputThreshold = db;
     UnitCommands(device_).Input_Ch_Threshold_Ctrl(static_cast<std::int8_t>(db), Delivery::Queued);
-    if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit))) {
+    if (auto* edit = qobject_cast<ui::UIArrowEdit*>(control(kValueEdit));
+        edit != nullptr && focus == KeepFocus::Yes) {
         edit->lineEdit()->setFocus();
     }
 }

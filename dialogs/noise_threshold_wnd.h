@@ -45,10 +45,12 @@ protected:
     void onNotify(const ui::Notification& n) override;
 
 private:
-    void commitTyped();
+    // Whether the threshold field has the focus after a change.
+    enum class KeepFocus { No, Yes };
+    void commitTyped(KeepFocus focus);
     void step(int delta);
     // Steps 3-6 of every change: log, show, store and send.
-    void apply(int db);
+    void apply(int db, KeepFocus focus = KeepFocus::Yes);
     std::optional<int> shownThreshold() const;
     QString offText() const;
     void showThreshold(int db);

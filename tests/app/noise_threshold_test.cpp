@@ -221,7 +221,7 @@ TEST_F(NoiseThreshold, LeftWithoutOkTheOpeningThresholdComesBack) {
     EXPECT_EQ(dismisser.texts.size(), 1) << "only the close button after a change asked";
 }
 
-TEST_F(NoiseThreshold, ReturnInTheFieldAppliesTheValueAndLeavesTheWindowOpen) {
+TEST_F(NoiseThreshold, ReturnAppliesTheFieldTabLeavesItAndReturnPressesTheFocusedButton) {
     ASSERT_TRUE(connect());
     open();
     QLineEdit* line = edit()->lineEdit();
@@ -231,6 +231,18 @@ TEST_F(NoiseThreshold, ReturnInTheFieldAppliesTheValueAndLeavesTheWindowOpen) {
     QTest::keyClick(line, Qt::Key_Return);
     EXPECT_TRUE(unitHolds(-47));
     EXPECT_TRUE(wnd->isVisible()) << "Return in the field pressed a button";
+
+    // Tab leaves the field for the buttons; Return there presses the one that has the focus.
+    wnd->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wnd.get()));
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_Tab);
+    QWidget* ok = wnd->control(QStringLiteral("confirm_btn"));
+    ASSERT_TRUE(ok->hasFocus()) << "Tab stayed in the field";
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(wnd->isVisible());
+    EXPECT_EQ(wnd->result(), 1);
+    EXPECT_EQ(live().inputThreshold, -47);
 }
 
 TEST_F(NoiseThreshold, EscapeAfterAChangeAsksWhetherToKeepIt) {
